@@ -1,0 +1,18 @@
+#pragma once
+// Every command-line option of the game binary, in one place.
+#include <optional>
+#include <string>
+
+struct GameOptions {
+    bool headless = false;
+    std::string scene;          // empty: the main menu
+    std::optional<int> frames;  // run this many frames, then exit
+    std::string dataDir;        // empty: the user's data directory
+    std::string contentDir;     // empty: the installed content
+    unsigned long long seed = 20261222;
+    bool quiet = false;
+};
+
+// Parses argv. Returns the exit status to leave with at once (0 for --help, 2 for a bad
+// option, with one line saying why), or nothing to go on.
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options);

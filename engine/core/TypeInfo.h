@@ -1,0 +1,62 @@
+#pragma once
+// Run-time type information for components and plain records: a name, a base type, a factory,
+// reflected fields (so content can set every field and instantiation can copy them) and methods
+// callable by name with typed arguments.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/json/Json.h"
+
+namespace engine {
+
+class Component;
+class Entity;
+struct FieldReadContext;
+struct CopyContext;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    // `owner` points at the object that declares the field (a component or a record).
+    std::function<bool(void* owner, const JsonValue& json, FieldReadContext& ctx)> read;
+    std::function<void(const void* source, void* target, CopyContext& ctx)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::vector<std::string> parameterTypes;
+    // Returns false (and says why in `error`) when the arguments do not match.
+    std::function<bool(Component* target, std::span<const Value> args, std::string& error)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    // Fields and methods declared by this type itself (bases have their own).
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    // Lower runs earlier in every phase; single instances use negative orders.
+    int executionOrder = 0;
+    // Converts a component of this type to the address its fields are declared on.
+    std::function<void*(Component*)> fieldOwner;
+
+    const FieldInfo* FindField(std::string_view fieldName,
+                               const TypeInfo** declaredOn = nullptr) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+    bool IsA(const TypeInfo& other) const;
+};
+
+// The fields of a plain record type (a struct inside a component, such as a catalogue item).
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+}  // namespace engine
