@@ -1,0 +1,39 @@
+#include "RoomServerOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, int& exitCode) {
+    RoomServerOptions options;
+    std::string level = "info";
+    CLI::App app("Toy Rumble room server: lobby and rooms of online matches.", "room-server");
+    app.add_option("--port", options.port, "UDP port to listen on (0: any free port)")
+        ->required()
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--bind", options.bind, "IPv4 address to bind")
+        ->capture_default_str()
+        ->check(CLI::ValidIPV4);
+    app.add_option("--max-rooms", options.maxRooms, "most rooms held at once")
+        ->capture_default_str()
+        ->check(CLI::Range(size_t(1), size_t(1000000)));
+    app.add_option("--log-level", level, "debug, info, warning, error or off")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        exitCode = 0;
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& ch : what) {
+            if (ch == '\n') ch = ' ';
+        }
+        std::fprintf(stderr, "room-server: %s (see --help)\n", what.c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    netservice::ParseLogLevel(level, options.logLevel);
+    return options;
+}

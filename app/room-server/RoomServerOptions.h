@@ -1,0 +1,19 @@
+#pragma once
+// The command line of the room server.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "netservice/Logger.h"
+
+struct RoomServerOptions {
+    uint16_t port = 0;  // 0: any free port, printed at start
+    std::string bind = "127.0.0.1";
+    size_t maxRooms = 10000;
+    netservice::LogLevel logLevel = netservice::LogLevel::Info;
+};
+
+// Parses argv. On --help prints the usage and sets exitCode 0; on a bad option prints one line to
+// standard error and sets exitCode 2; returns the options otherwise.
+std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, int& exitCode);

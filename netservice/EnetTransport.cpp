@@ -1,0 +1,231 @@
+#include "netservice/EnetTransport.h"
+
+#include <enet/enet.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace netservice {
+
+namespace {
+
+// Bounds one Service() call so a flood cannot keep the caller from its other work.
+constexpr int kMaxEventsPerService = 20000;
+
+enet_uint32 FlagsOf(Channel channel) {
+    return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+}
+
+enet_uint32 Millis(double seconds) {
+    if (seconds < 0.1) seconds = 0.1;
+    if (seconds > 600) seconds = 600;
+    return static_cast<enet_uint32>(seconds * 1000.0);
+}
+
+void SendOn(ENetPeer* peer, Channel channel, std::span<const uint8_t> data) {
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsOf(channel));
+    if (!packet) return;
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) {
+        enet_packet_destroy(packet);
+    }
+}
+
+}  // namespace
+
+bool EnsureEnetInitialized() {
+    static bool ok = [] {
+        if (enet_initialize() != 0) return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return ok;
+}
+
+std::unique_ptr<EnetServerTransport> EnetServerTransport::Create(const EnetServerConfig& config,
+                                                                 std::string& error) {
+    if (!EnsureEnetInitialized()) {
+        error = "the network library could not start";
+        return nullptr;
+    }
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0) {
+        error = "not a numeric IPv4 address: " + config.bindAddress;
+        return nullptr;
+    }
+    address.port = config.port;
+    errno = 0;
+    ENetHost* host = enet_host_create(&address, config.maxPeers, kChannelCount, 0, 0);
+    if (!host) {
+        int err = errno;
+        error = "cannot listen on " + config.bindAddress + ":" + std::to_string(config.port) +
+                ": " + (err ? std::strerror(err) : "the socket could not be opened");
+        return nullptr;
+    }
+    host->maximumPacketSize = config.maxPacketSize;
+    host->maximumWaitingData = config.maxPacketSize * 4;
+    return std::unique_ptr<EnetServerTransport>(new EnetServerTransport(host));
+}
+
+EnetServerTransport::~EnetServerTransport() {
+    if (host) {
+        for (auto& [id, peer] : peers) enet_peer_disconnect_now(peer, 0);
+        enet_host_flush(host);
+        enet_host_destroy(host);
+    }
+}
+
+uint16_t EnetServerTransport::Port() const {
+    return host->address.port;
+}
+
+void EnetServerTransport::Service(TransportSink& sink, int waitMs) {
+    ENetEvent event;
+    for (int n = 0; n < kMaxEventsPerService; ++n) {
+        int r = enet_host_service(host, &event, n == 0 ? static_cast<enet_uint32>(waitMs) : 0);
+        if (r <= 0) break;
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                PeerId id = nextPeer++;
+                event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+                peers[id] = event.peer;
+                sink.OnConnected(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
+                event.peer->data = nullptr;
+                if (id != 0 && peers.erase(id)) sink.OnDisconnected(id, event.data);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
+                if (id != 0 && event.channelID < kChannelCount) {
+                    sink.OnReceived(id, static_cast<Channel>(event.channelID),
+                                    {event.packet->data, event.packet->dataLength});
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uint8_t> data) {
+    auto it = peers.find(peer);
+    if (it != peers.end()) SendOn(it->second, channel, data);
+}
+
+void EnetServerTransport::Flush() {
+    enet_host_flush(host);
+}
+
+void EnetServerTransport::Disconnect(PeerId peer, uint32_t reason) {
+    auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    // The peer stays known until ENet reports the end, but no longer counts as ours.
+    it->second->data = nullptr;
+    enet_peer_disconnect_later(it->second, reason);
+    peers.erase(it);
+}
+
+void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
+    auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    enet_uint32 ms = Millis(seconds);
+    enet_peer_timeout(it->second, 0, ms, ms);
+}
+
+EnetClientTransport::EnetClientTransport(EnetClientConfig config) : config(std::move(config)) {}
+
+EnetClientTransport::~EnetClientTransport() {
+    if (host) {
+        if (peer) enet_peer_disconnect_now(peer, static_cast<uint32_t>(1));
+        enet_host_flush(host);
+        enet_host_destroy(host);
+    }
+}
+
+bool EnetClientTransport::Connect() {
+    if (peer || !EnsureEnetInitialized()) return false;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, config.host.c_str()) != 0) return false;
+    address.port = config.port;
+    if (!host) host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    if (!host) return false;
+    host->maximumPacketSize = 64 * 1024;
+    peer = enet_host_connect(host, &address, kChannelCount, 0);
+    if (!peer) return false;
+    connected = false;
+    ApplyTimeout(config.connectTimeout);
+    return true;
+}
+
+void EnetClientTransport::Service(TransportSink& sink, int waitMs) {
+    if (!host) return;
+    ENetEvent event;
+    for (int n = 0; n < kMaxEventsPerService; ++n) {
+        int r = enet_host_service(host, &event, n == 0 ? static_cast<enet_uint32>(waitMs) : 0);
+        if (r <= 0) break;
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                connected = true;
+                ApplyTimeout(timeout);
+                sink.OnConnected(0);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                peer = nullptr;
+                connected = false;
+                sink.OnDisconnected(0, event.data);
+                return;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (event.channelID < kChannelCount) {
+                    sink.OnReceived(0, static_cast<Channel>(event.channelID),
+                                    {event.packet->data, event.packet->dataLength});
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+void EnetClientTransport::Send(Channel channel, std::span<const uint8_t> data) {
+    if (peer && connected) SendOn(peer, channel, data);
+}
+
+void EnetClientTransport::Flush() {
+    if (host) enet_host_flush(host);
+}
+
+void EnetClientTransport::Disconnect(uint32_t reason) {
+    if (!peer) return;
+    if (connected) {
+        enet_peer_disconnect_later(peer, reason);
+    } else {
+        // Still connecting: nobody to tell, so end at once and report it on the next Service().
+        enet_peer_reset(peer);
+        peer = nullptr;
+    }
+}
+
+void EnetClientTransport::SetTimeout(double seconds) {
+    timeout = seconds;
+    if (connected) ApplyTimeout(seconds);
+}
+
+void EnetClientTransport::ApplyTimeout(double seconds) {
+    if (!peer) return;
+    enet_uint32 ms = Millis(seconds);
+    enet_peer_timeout(peer, 0, ms, ms);
+}
+
+std::string EnetClientTransport::Describe() const {
+    return config.host + ":" + std::to_string(config.port);
+}
+
+}  // namespace netservice

@@ -1,0 +1,596 @@
+#include "netservice/RoomServer.h"
+
+#include <algorithm>
+
+#include "netservice/StreamCodec.h"
+#include "netservice/TextRules.h"
+#include "netservice/ViewIds.h"
+
+namespace netservice {
+
+namespace {
+
+constexpr size_t kMaxLobbyKeys = 32;
+constexpr size_t kMaxRoomListBytes = 48 * 1024;
+constexpr size_t kMaxAppVersionLength = 64;
+
+std::string PeerName(PeerId peer) {
+    return "connection " + std::to_string(peer);
+}
+
+}  // namespace
+
+RoomServer::RoomServer(ServerTransport& transport, const Clock& clock, RoomServerConfig config)
+    : transport(transport), clock(clock), config(std::move(config)) {}
+
+RoomServer::~RoomServer() = default;
+
+size_t RoomServer::RoomCount() const {
+    size_t n = 0;
+    for (auto& [version, lobby] : lobbies) n += lobby.rooms.size();
+    return n;
+}
+
+const ServerRoom* RoomServer::FindRoom(const std::string& appVersion,
+                                       const std::string& name) const {
+    auto l = lobbies.find(appVersion);
+    if (l == lobbies.end()) return nullptr;
+    auto r = l->second.rooms.find(name);
+    return r == l->second.rooms.end() ? nullptr : r->second.room.get();
+}
+
+void RoomServer::Service(int waitMs) {
+    transport.Service(*this, waitMs);
+    FlushStreams();
+    FlushRoomLists();
+    transport.Flush();
+}
+
+void RoomServer::Shutdown() {
+    for (auto& [peer, c] : connections) {
+        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
+    }
+    connections.clear();
+    lobbies.clear();
+    transport.Flush();
+}
+
+// --- transport events ---
+
+void RoomServer::OnConnected(PeerId peer) {
+    if (connections.size() >= config.maxConnections) {
+        config.logger.Warning(PeerName(peer) + " refused: user limit reached");
+        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::UserLimit));
+        return;
+    }
+    Connection c{peer,  false,
+                 {},    {},
+                 false, nullptr,
+                 0,     TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now())};
+    connections.emplace(peer, std::move(c));
+    transport.SetPeerTimeout(peer, config.defaultTimeout);
+}
+
+void RoomServer::OnDisconnected(PeerId peer, uint32_t reason) {
+    auto it = connections.find(peer);
+    if (it == connections.end()) return;
+    Connection& c = it->second;
+    config.logger.Info(PeerName(peer) + (reason == 0 ? " timed out" : " disconnected"));
+    LeaveRoom(c);
+    LeaveLobbyMembership(c);
+    connections.erase(it);
+}
+
+void RoomServer::OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> data) {
+    auto it = connections.find(peer);
+    if (it == connections.end()) return;
+    Connection& c = it->second;
+    if (!c.bucket.Take(clock.Now())) return Drop(c, DropKind::Flood);
+    if (channel == Channel::Stream) return HandleStreams(c, data);
+
+    ++stats.messagesReceived;
+    if (data.size() > config.maxReliableSize) return Drop(c, DropKind::Oversized);
+    Message m;
+    switch (DecodeMessage(data, m)) {
+        case DecodeError::UnknownOp:
+            return Drop(c, DropKind::UnknownOp);
+        case DecodeError::Malformed:
+            return Drop(c, DropKind::Malformed);
+        case DecodeError::None:
+            break;
+    }
+    if (!IsClientOp(OpOf(m))) return Drop(c, DropKind::UnknownOp, OpName(OpOf(m)));
+    if (!c.welcomed && OpOf(m) != Op::Hello) return Drop(c, DropKind::Unexpected, "before hello");
+    HandleMessage(c, m);
+}
+
+void RoomServer::Drop(Connection& c, DropKind kind, std::string_view detail) {
+    stats.dropped[static_cast<int>(kind)]++;
+    uint32_t bit = 1u << static_cast<int>(kind);
+    if (c.loggedDrops & bit) return;
+    c.loggedDrops |= bit;
+    std::string line = PeerName(c.peer);
+    if (c.actor) line += " (actor " + std::to_string(c.actor) + ")";
+    line += ": dropped ";
+    line += DropKindName(kind);
+    if (!detail.empty()) line += " (" + std::string(detail) + ")";
+    line += "; further ones are counted silently";
+    config.logger.Warning(line);
+}
+
+void RoomServer::HandleMessage(Connection& c, Message& m) {
+    std::visit(
+        [&](auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, msg::Hello>)
+                OnHello(c, x);
+            else if constexpr (std::is_same_v<T, msg::JoinLobby>)
+                OnJoinLobby(c);
+            else if constexpr (std::is_same_v<T, msg::LeaveLobby>)
+                OnLeaveLobby(c);
+            else if constexpr (std::is_same_v<T, msg::CreateRoom>)
+                OnCreateRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::JoinRoom>)
+                OnJoinRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::JoinRandomRoom>)
+                OnJoinRandomRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::LeaveRoom>)
+                OnLeaveRoom(c);
+            else if constexpr (std::is_same_v<T, msg::SetRoomProperties>)
+                OnSetRoomProperties(c, x);
+            else if constexpr (std::is_same_v<T, msg::SetNickname>)
+                OnSetNickname(c, x);
+            else if constexpr (std::is_same_v<T, msg::Instantiate>)
+                OnInstantiate(c, x);
+            else if constexpr (std::is_same_v<T, msg::Destroy>)
+                OnDestroy(c, x);
+            else if constexpr (std::is_same_v<T, msg::RequestOwnership>)
+                OnRequestOwnership(c, x);
+            else if constexpr (std::is_same_v<T, msg::TransferOwnership>)
+                OnTransferOwnership(c, x);
+            else if constexpr (std::is_same_v<T, msg::Call>)
+                OnCall(c, x);
+            else if constexpr (std::is_same_v<T, msg::Ping>) {
+                Send(c.peer, msg::Pong{x.clientTime, clock.Now()});
+            }
+        },
+        m);
+}
+
+// --- connection and lobby ---
+
+void RoomServer::OnHello(Connection& c, msg::Hello& m) {
+    if (c.welcomed) return Drop(c, DropKind::Unexpected, "second hello");
+    if (m.protocolVersion != kProtocolVersion) {
+        config.logger.Info(PeerName(c.peer) + " speaks protocol " +
+                           std::to_string(m.protocolVersion) + "; closing");
+        transport.Disconnect(c.peer, static_cast<uint32_t>(DisconnectReason::ProtocolMismatch));
+        connections.erase(c.peer);
+        return;
+    }
+    c.welcomed = true;
+    c.appVersion = CleanText(m.appVersion, kMaxAppVersionLength);
+    c.nickname = CleanNickname(m.nickname);
+    double timeout = m.timeoutSeconds > 0 ? m.timeoutSeconds : config.defaultTimeout;
+    transport.SetPeerTimeout(c.peer, std::clamp(timeout, config.minTimeout, config.maxTimeout));
+    Send(c.peer, msg::Welcome{m.clientTime, clock.Now()});
+}
+
+void RoomServer::OnJoinLobby(Connection& c) {
+    if (c.room) return Fail(c, Op::JoinLobby, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    lobby.members.insert(c.peer);
+    c.inLobby = true;
+    Send(c.peer, msg::LobbyJoined{});
+    SendRoomList(c.peer, lobby);
+}
+
+void RoomServer::OnLeaveLobby(Connection& c) {
+    if (!c.inLobby) return Fail(c, Op::LeaveLobby, ErrorCode::WrongState);
+    LeaveLobbyMembership(c);
+    Send(c.peer, msg::LobbyLeft{});
+}
+
+void RoomServer::LeaveLobbyMembership(Connection& c) {
+    if (!c.inLobby) return;
+    c.inLobby = false;
+    auto it = lobbies.find(c.appVersion);
+    if (it == lobbies.end()) return;
+    it->second.members.erase(c.peer);
+    if (it->second.members.empty() && it->second.rooms.empty()) lobbies.erase(it);
+}
+
+void RoomServer::SendRoomList(PeerId peer, const Lobby& lobby) {
+    msg::RoomList list;
+    size_t bytes = 3;
+    for (auto& [name, slot] : lobby.rooms) {
+        if (!slot.room->options.visible) continue;
+        if (list.rooms.size() >= config.maxListedRooms) break;
+        RoomInfo info = slot.room->Info();
+        size_t size = EncodeMessage(msg::RoomList{{info}}).size() - 3;
+        if (bytes + size > kMaxRoomListBytes) break;
+        bytes += size;
+        list.rooms.push_back(std::move(info));
+    }
+    Send(peer, list);
+}
+
+void RoomServer::FlushRoomLists() {
+    double now = clock.Now();
+    for (auto& [version, lobby] : lobbies) {
+        if (!lobby.dirty || now - lobby.lastList < config.roomListInterval) continue;
+        lobby.dirty = false;
+        lobby.lastList = now;
+        for (PeerId peer : lobby.members) SendRoomList(peer, lobby);
+    }
+}
+
+// --- rooms ---
+
+bool RoomServer::ValidProperties(const PropertyMap& props) const {
+    if (props.size() > config.maxProperties) return false;
+    for (auto& [key, value] : props) {
+        if (key.empty() || key.size() > config.maxKeyLength) return false;
+    }
+    return true;
+}
+
+void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
+    Send(c.peer, msg::OperationFailed{op, code});
+}
+
+RoomServer::RoomSlot* RoomServer::SlotOf(const Connection& c) {
+    if (!c.room) return nullptr;
+    auto l = lobbies.find(c.appVersion);
+    if (l == lobbies.end()) return nullptr;
+    auto r = l->second.rooms.find(c.room->name);
+    return r == l->second.rooms.end() ? nullptr : &r->second;
+}
+
+void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
+    if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
+    RoomOptions& o = m.options;
+    if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
+        return Fail(c, Op::CreateRoom, ErrorCode::InvalidRequest);
+    }
+    std::string name = CleanText(m.name, kMaxRoomNameLength);
+    Lobby& lobby = LobbyOf(c);
+    if (name.empty()) {
+        // The service names rooms created without one.
+        do name = "Room " + std::to_string(nextRoomName++);
+        while (lobby.rooms.count(name));
+    }
+    if (lobby.rooms.count(name)) return Fail(c, Op::CreateRoom, ErrorCode::RoomNameTaken);
+    if (RoomCount() >= config.maxRooms) return Fail(c, Op::CreateRoom, ErrorCode::MaxRoomsReached);
+    if (o.maxPlayers > config.maxPlayersPerRoom) {
+        o.maxPlayers = static_cast<uint8_t>(config.maxPlayersPerRoom);
+    }
+    RoomSlot& slot = lobby.rooms[name];
+    slot.room = std::make_unique<ServerRoom>(name, std::move(o), nextRoomSequence++);
+    config.logger.Debug("room \"" + name + "\" created");
+    EnterRoom(c, lobby, slot, true);
+}
+
+void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
+    if (c.room) return Fail(c, Op::JoinRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    auto it = lobby.rooms.find(m.name);
+    if (it == lobby.rooms.end()) return Fail(c, Op::JoinRoom, ErrorCode::RoomNotFound);
+    ServerRoom& room = *it->second.room;
+    if (!room.options.open) return Fail(c, Op::JoinRoom, ErrorCode::RoomClosed);
+    if (room.Full(config.maxPlayersPerRoom)) return Fail(c, Op::JoinRoom, ErrorCode::RoomFull);
+    EnterRoom(c, lobby, it->second, false);
+}
+
+void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
+    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    // The oldest matching room, so that players gather instead of spreading over many rooms.
+    RoomSlot* best = nullptr;
+    for (auto& [name, slot] : lobby.rooms) {
+        if (!slot.room->MatchesFilter(m.expectedProperties, m.expectedMaxPlayers,
+                                      config.maxPlayersPerRoom)) {
+            continue;
+        }
+        if (!best || slot.room->sequence < best->room->sequence) best = &slot;
+    }
+    if (!best) return Fail(c, Op::JoinRandomRoom, ErrorCode::NoMatchingRoom);
+    EnterRoom(c, lobby, *best, false);
+}
+
+void RoomServer::EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created) {
+    ServerRoom& room = *slot.room;
+    LeaveLobbyMembership(c);
+    RoomMember& me = room.Add(c.peer, c.nickname);
+    c.room = &room;
+    c.actor = me.actor;
+    lobby.dirty = true;
+
+    msg::JoinedRoom joined{created, room.name, room.options, me.actor, room.master, room.Players()};
+    Send(c.peer, joined);
+    // The room as it is now: live objects in creation order, then scene objects that changed.
+    for (const ObjectRecord* r : room.ObjectsInCreationOrder()) {
+        Send(c.peer, msg::Instantiated{*r});
+    }
+    for (auto& [viewId, state] : room.SceneObjects()) {
+        if (state.destroyed) {
+            Send(c.peer, msg::Destroyed{viewId, kRoomActor});
+        } else if (state.owner != kRoomActor) {
+            Send(c.peer, msg::OwnershipChanged{viewId, state.owner, kRoomActor});
+        }
+    }
+    Broadcast(room, msg::PlayerJoined{{me.actor, me.nickname}}, me.actor);
+}
+
+void RoomServer::OnLeaveRoom(Connection& c) {
+    if (!c.room) return Fail(c, Op::LeaveRoom, ErrorCode::WrongState);
+    LeaveRoom(c);
+    Send(c.peer, msg::LeftRoom{});
+}
+
+void RoomServer::LeaveRoom(Connection& c) {
+    if (!c.room) return;
+    ServerRoom& room = *c.room;
+    int32_t actor = c.actor;
+    int32_t oldMaster = room.master;
+    c.room = nullptr;
+    c.actor = 0;
+    Lobby& lobby = LobbyOf(c);
+    lobby.dirty = true;
+
+    LeaverOutcome outcome = room.RemoveMember(actor);
+    if (room.members.empty()) {
+        std::string name = room.name;
+        config.logger.Debug("room \"" + name + "\" closed");
+        lobby.rooms.erase(name);
+        return;
+    }
+    // Remaining clients first learn who left, while the leaver's objects still exist.
+    Broadcast(room, msg::PlayerLeft{actor});
+    if (room.master != oldMaster) Broadcast(room, msg::MasterChanged{room.master});
+    for (auto& [viewId, owner] : outcome.reassigned) {
+        Broadcast(room, msg::OwnershipChanged{viewId, owner, actor});
+    }
+    for (int32_t viewId : outcome.destroyed) Broadcast(room, msg::Destroyed{viewId, actor});
+}
+
+void RoomServer::OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "properties outside a room");
+    ServerRoom& room = *c.room;
+    PropertyMap merged = room.options.properties;
+    for (auto& [key, value] : m.properties) merged[key] = value;
+    if (!ValidProperties(m.properties) || merged.size() > config.maxProperties) {
+        return Drop(c, DropKind::InvalidArgument, "room properties");
+    }
+    bool listed = false;
+    for (auto& [key, value] : m.properties) {
+        auto& keys = room.options.lobbyKeys;
+        listed = listed || std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+    room.options.properties = std::move(merged);
+    if (listed) MarkDirty(c);
+    // The sender hears it too: everyone then applies the changes in the server's order.
+    Broadcast(room, msg::RoomPropertiesChanged{c.actor, std::move(m.properties)});
+}
+
+void RoomServer::OnSetNickname(Connection& c, msg::SetNickname& m) {
+    c.nickname = CleanNickname(m.nickname);
+    if (!c.room) return;
+    if (RoomMember* me = c.room->Member(c.actor)) me->nickname = c.nickname;
+    Broadcast(*c.room, msg::NicknameChanged{c.actor, c.nickname}, c.actor);
+}
+
+// --- objects ---
+
+void RoomServer::OnInstantiate(Connection& c, msg::Instantiate& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "instantiate outside a room");
+    ServerRoom& room = *c.room;
+    ObjectRecord& r = m.record;
+    if (ActorOfViewId(r.viewId) != c.actor || ViewIndex(r.viewId) == 0 || r.viewId <= 0 ||
+        room.Exists(r.viewId)) {
+        return Drop(c, DropKind::BadViewId, std::to_string(r.viewId));
+    }
+    if (r.roomObject && c.actor != room.master) return Drop(c, DropKind::NotMaster);
+    if (r.templateName.empty() || r.templateName.size() > config.maxTemplateName) {
+        return Drop(c, DropKind::InvalidArgument, "template name");
+    }
+    r.creator = c.actor;
+    r.owner = r.roomObject ? kRoomActor : c.actor;
+    msg::Instantiated out{r};
+    room.AddObject(std::move(r));
+    Broadcast(room, out, c.actor);
+}
+
+void RoomServer::OnDestroy(Connection& c, const msg::Destroy& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "destroy outside a room");
+    ServerRoom& room = *c.room;
+    auto controller = room.Controller(m.viewId);
+    if (!controller) {
+        // Destroyed meanwhile by someone else: not an offence.
+        config.logger.Debug("destroy of unknown view " + std::to_string(m.viewId));
+        return;
+    }
+    if (*controller != c.actor && room.master != c.actor) {
+        return Drop(c, DropKind::NotOwner, "destroy " + std::to_string(m.viewId));
+    }
+    room.RemoveObject(m.viewId);
+    Broadcast(room, msg::Destroyed{m.viewId, c.actor}, c.actor);
+}
+
+void RoomServer::AnnounceOwner(ServerRoom& room, int32_t viewId, int32_t newOwner,
+                               int32_t previous) {
+    room.NoteFormerController(viewId, previous == kRoomActor ? room.master : previous, clock.Now());
+    Broadcast(room, msg::OwnershipChanged{viewId, newOwner, previous});
+}
+
+void RoomServer::OnRequestOwnership(Connection& c, const msg::RequestOwnership& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "ownership outside a room");
+    ServerRoom& room = *c.room;
+    auto owner = room.Owner(m.viewId);
+    if (!owner) return;
+    if (*owner == c.actor) return;
+    int32_t controller = *owner == kRoomActor ? room.master : *owner;
+    LiveObject* live = room.Find(m.viewId);
+    // Scene objects are not known here beyond their identifiers: their controller's client
+    // holds their ownership option and decides.
+    OwnershipOption option = live ? live->record.ownership : OwnershipOption::Request;
+    if (option == OwnershipOption::Fixed) {
+        config.logger.Debug("ownership of fixed view " + std::to_string(m.viewId) + " refused");
+        return;
+    }
+    if (option == OwnershipOption::TakeOver || controller == c.actor) {
+        int32_t previous = room.SetOwner(m.viewId, c.actor);
+        return AnnounceOwner(room, m.viewId, c.actor, previous);
+    }
+    RoomMember* decider = room.Member(controller);
+    if (decider) Send(decider->peer, msg::OwnershipRequested{m.viewId, c.actor});
+}
+
+void RoomServer::OnTransferOwnership(Connection& c, const msg::TransferOwnership& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "ownership outside a room");
+    ServerRoom& room = *c.room;
+    auto controller = room.Controller(m.viewId);
+    if (!controller) return;
+    if (*controller != c.actor && room.master != c.actor) {
+        return Drop(c, DropKind::NotOwner, "transfer " + std::to_string(m.viewId));
+    }
+    if (m.newOwner != kRoomActor && !room.Member(m.newOwner)) {
+        return Drop(c, DropKind::InvalidArgument, "transfer to absent actor");
+    }
+    if (room.Owner(m.viewId) == m.newOwner) return;
+    int32_t previous = room.SetOwner(m.viewId, m.newOwner);
+    AnnounceOwner(room, m.viewId, m.newOwner, previous);
+}
+
+// --- calls and streams ---
+
+void RoomServer::OnCall(Connection& c, msg::Call& m) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "call outside a room");
+    ServerRoom& room = *c.room;
+    if (m.method.empty() || m.method.size() > config.maxMethodName) {
+        return Drop(c, DropKind::InvalidArgument, "method name");
+    }
+    scratch.clear();
+    EncodeMessage(msg::CallRelay{c.actor, m.viewId, std::move(m.method), std::move(m.args)},
+                  scratch);
+    auto deliver = [&](const RoomMember& to) {
+        SendEncoded(to.peer, scratch);
+        ++stats.callsRelayed;
+    };
+    switch (m.target) {
+        case CallTargetKind::All:
+        case CallTargetKind::Others:
+            // For All the sender has already run its own handler.
+            for (auto& [actor, member] : room.members) {
+                if (actor != c.actor) deliver(member);
+            }
+            break;
+        case CallTargetKind::MasterClient:
+            if (RoomMember* master = room.Member(room.master)) deliver(*master);
+            break;
+        case CallTargetKind::Player:
+            if (RoomMember* to = room.Member(m.targetActor)) {
+                deliver(*to);
+            } else {
+                config.logger.Debug("call to absent actor " + std::to_string(m.targetActor));
+            }
+            break;
+    }
+}
+
+void RoomServer::HandleStreams(Connection& c, std::span<const uint8_t> data) {
+    if (!c.room) return Drop(c, DropKind::Unexpected, "stream outside a room");
+    if (data.size() > config.maxStreamDatagram) return Drop(c, DropKind::Oversized, "stream");
+    std::vector<StreamItem> items;
+    if (!DecodeStreamDatagram(data, items)) return Drop(c, DropKind::Malformed, "stream");
+    RoomSlot* slot = SlotOf(c);
+    if (!slot) return;
+    ServerRoom& room = *slot->room;
+    for (const StreamItem& item : items) {
+        ++stats.streamItemsReceived;
+        if (item.payload.size() > config.maxStreamPayload) {
+            Drop(c, DropKind::Oversized, "stream item");
+            continue;
+        }
+        auto controller = room.Controller(item.viewId);
+        if (!controller) continue;  // destroyed while the update travelled
+        if (*controller != c.actor) {
+            if (!room.WasControllerRecently(item.viewId, c.actor, clock.Now())) {
+                Drop(c, DropKind::NotOwner, "stream of " + std::to_string(item.viewId));
+            }
+            continue;
+        }
+        auto offset = static_cast<uint32_t>(slot->streamBytes.size());
+        slot->streamBytes.insert(slot->streamBytes.end(), item.payload.begin(), item.payload.end());
+        slot->streams.push_back(
+            {c.actor, item.viewId, item.stamp, offset, static_cast<uint32_t>(item.payload.size())});
+    }
+}
+
+void RoomServer::FlushStreams() {
+    for (auto& [version, lobby] : lobbies) {
+        for (auto& [name, slot] : lobby.rooms) {
+            if (!slot.streams.empty()) FlushStreams(slot);
+        }
+    }
+}
+
+// Everything a member is due goes out in as few datagrams as fit the budget. Clients write their
+// streams on the same ticks of the shared clock, so a room's updates of one tick arrive together
+// and a member gets about one datagram per tick however many players stream.
+void RoomServer::FlushStreams(RoomSlot& slot) {
+    ServerRoom& room = *slot.room;
+    std::vector<const PendingStream*> batch;
+    std::vector<uint8_t> datagram;
+    auto itemOf = [&](const PendingStream& p) {
+        return StreamItem{p.viewId, p.stamp, {slot.streamBytes.data() + p.offset, p.size}};
+    };
+    auto send = [&](const RoomMember& to) {
+        if (batch.empty()) return;
+        datagram.clear();
+        for (size_t i = 0; i < batch.size(); ++i) {
+            AppendStreamItem(datagram, itemOf(*batch[i]), i + 1 == batch.size());
+        }
+        transport.Send(to.peer, Channel::Stream, datagram);
+        ++stats.streamDatagramsSent;
+        stats.streamItemsRelayed += batch.size();
+        batch.clear();
+    };
+    for (auto& [actor, member] : room.members) {
+        size_t size = 0;
+        for (const PendingStream& p : slot.streams) {
+            if (p.sender == actor || !room.Member(p.sender)) continue;
+            size_t itemSize = EncodedItemSize(itemOf(p), false);
+            if (!batch.empty() && size + itemSize > config.streamBatchBudget) {
+                send(member);
+                size = 0;
+            }
+            batch.push_back(&p);
+            size += itemSize;
+        }
+        send(member);
+    }
+    slot.streams.clear();
+    slot.streamBytes.clear();
+}
+
+// --- sending ---
+
+void RoomServer::Send(PeerId peer, const Message& m) {
+    scratch.clear();
+    if (EncodeMessage(m, scratch)) SendEncoded(peer, scratch);
+}
+
+void RoomServer::SendEncoded(PeerId peer, std::span<const uint8_t> bytes) {
+    transport.Send(peer, Channel::Reliable, bytes);
+}
+
+void RoomServer::Broadcast(ServerRoom& room, const Message& m, int32_t except) {
+    std::vector<uint8_t> bytes;
+    if (!EncodeMessage(m, bytes)) return;
+    for (auto& [actor, member] : room.members) {
+        if (actor != except) SendEncoded(member.peer, bytes);
+    }
+}
+
+}  // namespace netservice

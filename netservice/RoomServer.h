@@ -1,0 +1,153 @@
+#pragma once
+// The room server: lobby, rooms, actor numbers and master client, relay of remote calls and
+// state streams, instantiation records for late joiners and the shared clock. It trusts no
+// client: the sender of every relayed message is the connection it arrived on, and what a client
+// may not do is dropped, counted and logged once per connection. Single-threaded: a caller (the
+// room-server program, or a test stepping clients in turn) calls Service() in a loop.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "netservice/Clock.h"
+#include "netservice/Logger.h"
+#include "netservice/MessageCodec.h"
+#include "netservice/ServerRoom.h"
+#include "netservice/ServerStats.h"
+#include "netservice/TokenBucket.h"
+#include "netservice/Transport.h"
+
+namespace netservice {
+
+struct RoomServerConfig {
+    size_t maxRooms = 10000;
+    size_t maxConnections = 5000;    // more are refused with "user limit reached"
+    size_t maxPlayersPerRoom = 255;  // also the limit of rooms created with no limit
+    size_t maxReliableSize = 16 * 1024;
+    size_t maxStreamDatagram = 1200;
+    size_t maxStreamPayload = 256;
+    size_t streamBatchBudget = 1200;  // bytes per relayed stream datagram
+    double messagesPerSecond = 400;   // rate limit over both channels
+    double messageBurst = 800;
+    double roomListInterval = 0.5;  // seconds between room lists of a lobby
+    double minTimeout = 2, maxTimeout = 120, defaultTimeout = 10;
+    size_t maxProperties = 64;
+    size_t maxKeyLength = 32;
+    size_t maxTemplateName = 128;
+    size_t maxMethodName = 64;
+    size_t maxListedRooms = 500;
+    Logger logger;
+};
+
+class RoomServer final : private TransportSink {
+public:
+    RoomServer(ServerTransport& transport, const Clock& clock, RoomServerConfig config = {});
+    ~RoomServer() override;
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // Handles what arrived (waiting up to waitMs for the first event), relays the stream updates
+    // due, sends throttled room lists, and flushes.
+    void Service(int waitMs = 0);
+    // Tells every client the server is closing and flushes.
+    void Shutdown();
+
+    double Now() const { return clock.Now(); }
+    const ServerStats& Stats() const { return stats; }
+    size_t ConnectionCount() const { return connections.size(); }
+    size_t RoomCount() const;
+    const ServerRoom* FindRoom(const std::string& appVersion, const std::string& name) const;
+
+private:
+    struct Connection {
+        PeerId peer = 0;
+        bool welcomed = false;
+        std::string appVersion;
+        std::string nickname;
+        bool inLobby = false;
+        ServerRoom* room = nullptr;
+        int32_t actor = 0;
+        TokenBucket bucket;
+        uint32_t loggedDrops = 0;  // one bit per DropKind
+    };
+
+    struct PendingStream {
+        int32_t sender;
+        int32_t viewId;
+        uint16_t stamp;
+        uint32_t offset, size;  // in Lobby::streamBytes
+    };
+
+    struct RoomSlot {
+        std::unique_ptr<ServerRoom> room;
+        std::vector<PendingStream> streams;
+        std::vector<uint8_t> streamBytes;
+    };
+
+    // Rooms and lobby members of one application version; versions never meet.
+    struct Lobby {
+        std::map<std::string, RoomSlot> rooms;  // by name, the order of room lists
+        std::set<PeerId> members;
+        bool dirty = false;
+        double lastList = -1e9;
+    };
+
+    // TransportSink
+    void OnConnected(PeerId peer) override;
+    void OnDisconnected(PeerId peer, uint32_t reason) override;
+    void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> data) override;
+
+    void HandleMessage(Connection& c, Message& m);
+    void HandleStreams(Connection& c, std::span<const uint8_t> data);
+    void Drop(Connection& c, DropKind kind, std::string_view detail = {});
+
+    void OnHello(Connection& c, msg::Hello& m);
+    void OnJoinLobby(Connection& c);
+    void OnLeaveLobby(Connection& c);
+    void OnCreateRoom(Connection& c, msg::CreateRoom& m);
+    void OnJoinRoom(Connection& c, msg::JoinRoom& m);
+    void OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m);
+    void OnLeaveRoom(Connection& c);
+    void OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m);
+    void OnSetNickname(Connection& c, msg::SetNickname& m);
+    void OnInstantiate(Connection& c, msg::Instantiate& m);
+    void OnDestroy(Connection& c, const msg::Destroy& m);
+    void OnRequestOwnership(Connection& c, const msg::RequestOwnership& m);
+    void OnTransferOwnership(Connection& c, const msg::TransferOwnership& m);
+    void OnCall(Connection& c, msg::Call& m);
+
+    bool ValidProperties(const PropertyMap& props) const;
+    void Fail(Connection& c, Op op, ErrorCode code);
+    void EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created);
+    void LeaveRoom(Connection& c);
+    void LeaveLobbyMembership(Connection& c);
+    void AnnounceOwner(ServerRoom& room, int32_t viewId, int32_t newOwner, int32_t previous);
+
+    void Send(PeerId peer, const Message& m);
+    void SendEncoded(PeerId peer, std::span<const uint8_t> bytes);
+    // To every member of the room except `except` (0: to all).
+    void Broadcast(ServerRoom& room, const Message& m, int32_t except = 0);
+    void SendRoomList(PeerId peer, const Lobby& lobby);
+    void FlushRoomLists();
+    void FlushStreams();
+    void FlushStreams(RoomSlot& slot);
+
+    Lobby& LobbyOf(const Connection& c) { return lobbies[c.appVersion]; }
+    RoomSlot* SlotOf(const Connection& c);
+    void MarkDirty(const Connection& c) { LobbyOf(c).dirty = true; }
+
+    ServerTransport& transport;
+    const Clock& clock;
+    RoomServerConfig config;
+    ServerStats stats;
+    std::unordered_map<PeerId, Connection> connections;
+    std::map<std::string, Lobby> lobbies;
+    uint64_t nextRoomSequence = 0;
+    uint64_t nextRoomName = 1;
+    std::vector<uint8_t> scratch;
+};
+
+}  // namespace netservice
