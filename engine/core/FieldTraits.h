@@ -1,9 +1,11 @@
 #pragma once
 // How each kind of field is read from content and copied by instantiation.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -21,6 +23,7 @@ namespace engine {
 class Entity;
 class Transform;
 class TemplateRef;
+class Component;
 
 // Collects what reading needs beyond the value itself: errors and references to resolve once the
 // whole tree exists.
@@ -36,10 +39,16 @@ struct FieldReadContext {
 
 // Maps objects of the original tree to their copies so copied references point into the copy.
 struct CopyContext {
-    std::map<const Object*, Object*> remap;
+    // Original -> copy of every object of the tree; sorted by Seal() before fields are copied.
+    std::vector<std::pair<const Object*, Object*>> remap;
+    // Original and copy of every component, in tree order.
+    std::vector<std::pair<Component*, Component*>> components;
+    void Add(const Object* original, Object* copy) { remap.emplace_back(original, copy); }
+    void Seal() { std::sort(remap.begin(), remap.end()); }
     Object* Map(Object* original) const {
-        auto it = remap.find(original);
-        return it == remap.end() ? original : it->second;
+        auto it = std::lower_bound(remap.begin(), remap.end(),
+                                   std::pair<const Object*, Object*>(original, nullptr));
+        return it != remap.end() && it->first == original ? it->second : original;
     }
 };
 

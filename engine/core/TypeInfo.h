@@ -43,6 +43,8 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     // Lower runs earlier in every phase; single instances use negative orders.
     int executionOrder = 0;
+    // Which per-frame callbacks the type overrides; the others are never dispatched to it.
+    bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
     // Converts a component of this type to the address its fields are declared on.
     std::function<void*(Component*)> fieldOwner;
 

@@ -60,7 +60,7 @@ bool ArgMatches(const Value& v) {
 }
 
 template <class C, class... Args, size_t... I>
-void CallWith(C* target, void (C::*method)(Args...), std::span<const Value> args,
+void CallWith(C* target, void (C::*method)(Args...), [[maybe_unused]] std::span<const Value> args,
               std::index_sequence<I...>) {
     (target->*method)(std::get<Plain<Args>>(args[I])...);
 }
@@ -156,6 +156,9 @@ const TypeInfo& TypeRegistry::Define(const char* name) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
     }
     info->fieldOwner = [](Component* c) -> void* { return static_cast<T*>(c); };
+    info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    info->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    info->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     TypeInfo& stored = Add(std::move(info));
     // Reflect() may read T::StaticType() indirectly; the entry is complete enough by now.
     if constexpr (HasReflect<T>) {

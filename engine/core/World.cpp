@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -108,11 +107,11 @@ void World::Step(double deltaSeconds) {
     RunPendingStarts();
     FixedSteps();
     RunPendingStarts();
-    Dispatch(&Component::Update);
+    Dispatch(updates_, &Component::Update);
     routines_.Tick(RoutinePhase::Frame);
     routines_.RunDueInvokes(t.time);
     for (auto& s : systems_) s->OnAnimationUpdate(t.deltaTime);
-    Dispatch(&Component::LateUpdate);
+    Dispatch(lateUpdates_, &Component::LateUpdate);
     routines_.Tick(RoutinePhase::EndOfFrame);
     for (auto& s : systems_) s->OnEndOfFrame();
     ProcessDestroys();
@@ -137,7 +136,7 @@ void World::FixedSteps() {
         t.fixedTime += t.fixedDeltaTime;
         t.fixedStepCount++;
         t.inFixedStep = true;
-        Dispatch(&Component::FixedUpdate);
+        Dispatch(fixedUpdates_, &Component::FixedUpdate);
         for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
         routines_.Tick(RoutinePhase::FixedStep);
         t.inFixedStep = false;
@@ -146,29 +145,58 @@ void World::FixedSteps() {
         t.fixedTime = std::max(t.fixedTime, t.time - t.fixedDeltaTime);
 }
 
-void World::Dispatch(void (Component::*callback)()) {
+void World::Dispatch(DispatchList& list, void (Component::*callback)()) {
     // Index loop: components added during the phase wait in dispatchAdds_ for the next frame.
-    for (size_t i = 0; i < dispatch_.size(); ++i) {
-        Component* c = dispatch_[i];
+    auto& items = list.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i].component;
         if (!c || !c->started_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
         (c->*callback)();
     }
 }
 
-void World::CompactDispatch() {
-    if (dispatchHasHoles_) {
-        std::erase(dispatch_, nullptr);
-        dispatchHasHoles_ = false;
+namespace {
+bool SlotBefore(const World::DispatchSlot& a, const World::DispatchSlot& b) {
+    return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
+}
+}  // namespace
+
+void World::MergeAdds(DispatchList& list, bool TypeInfo::*flag) {
+    if (list.hasHoles) {
+        std::erase_if(list.items, [](const DispatchSlot& s) { return !s.component; });
+        list.hasHoles = false;
     }
-    if (dispatchAdds_.empty()) return;
+    size_t middle = list.items.size();
+    for (Component* c : dispatchAdds_)
+        if (c->GetType().*flag)
+            list.items.push_back({c->GetType().executionOrder, c->Sequence(), c});
+    if (list.items.size() == middle) return;
+    std::inplace_merge(list.items.begin(), list.items.begin() + middle, list.items.end(),
+                       SlotBefore);
+}
+
+void World::CompactDispatch() {
     std::erase(dispatchAdds_, nullptr);
     std::sort(dispatchAdds_.begin(), dispatchAdds_.end(),
               [](auto* a, auto* b) { return KeyOf(a) < KeyOf(b); });
-    size_t middle = dispatch_.size();
-    dispatch_.insert(dispatch_.end(), dispatchAdds_.begin(), dispatchAdds_.end());
-    std::inplace_merge(dispatch_.begin(), dispatch_.begin() + middle, dispatch_.end(),
-                       [](auto* a, auto* b) { return KeyOf(a) < KeyOf(b); });
+    MergeAdds(updates_, &TypeInfo::hasUpdate);
+    MergeAdds(fixedUpdates_, &TypeInfo::hasFixedUpdate);
+    MergeAdds(lateUpdates_, &TypeInfo::hasLateUpdate);
     dispatchAdds_.clear();
+}
+
+void World::RemoveFromDispatch(Component* c) {
+    DispatchSlot key{c->GetType().executionOrder, c->Sequence(), c};
+    for (DispatchList* list : {&updates_, &fixedUpdates_, &lateUpdates_}) {
+        auto slot = std::lower_bound(list->items.begin(), list->items.end(), key, SlotBefore);
+        if (slot != list->items.end() && slot->component == c) {
+            slot->component = nullptr;
+            list->hasHoles = true;
+        }
+    }
+    if (!dispatchAdds_.empty())
+        std::replace(dispatchAdds_.begin(), dispatchAdds_.end(), c,
+                     static_cast<Component*>(nullptr));
 }
 
 void World::RunPendingStarts() {
@@ -193,7 +221,6 @@ void World::RunPendingStarts() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void World::RegisterComponent(Component* c) {
-    if (dynamic_cast<Transform*>(c)) return;
     dispatchAdds_.push_back(c);
 }
 
@@ -231,10 +258,11 @@ void World::RunCreationCallbacks(const std::vector<Entity*>& entities) {
         for (auto& c : e->components_)
             if (!c->created_ || (c->enabled_ && !c->enabledCalled_)) pending.emplace_back(c.get());
     // Single instances (negative execution order) come up first; otherwise tree order.
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Ref<Component>& a, const Ref<Component>& b) {
-                         return a->GetType().executionOrder < b->GetType().executionOrder;
-                     });
+    auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) {
+        return a->GetType().executionOrder < b->GetType().executionOrder;
+    };
+    if (!std::is_sorted(pending.begin(), pending.end(), byOrder))
+        std::stable_sort(pending.begin(), pending.end(), byOrder);
     for (auto& ref : pending) {
         Component* c = ref.Get();
         if (!c || !c->entity_->activeInHierarchy_) continue;
@@ -262,7 +290,7 @@ Entity* World::CreateEntity(std::string name, Transform* parent) {
 }
 
 Entity* World::CloneTree(const Entity& original, Transform* parent, bool prototype,
-                         std::vector<Entity*>& created, std::map<const Object*, Object*>& remap) {
+                         std::vector<Entity*>& created, CopyContext& ctx) {
     Entity* e = NewEntity(original.name);
     e->prototype_ = prototype;
     created.push_back(e);
@@ -278,8 +306,8 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, bool prototy
         t.parent_ = parent;
         parent->children_.push_back(&t);
     }
-    remap[&original] = e;
-    remap[&original.transform_] = &t;
+    ctx.Add(&original, e);
+    ctx.Add(&original.transform_, &t);
     for (auto& c : original.components_) {
         const TypeInfo& type = c->GetType();
         if (!type.create) {
@@ -290,11 +318,12 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, bool prototy
         copy->entity_ = e;
         copy->sequence_ = NextSequence();
         copy->enabled_ = c->enabled_;
-        remap[c.get()] = copy.get();
+        ctx.Add(c.get(), copy.get());
+        ctx.components.emplace_back(c.get(), copy.get());
         e->components_.push_back(std::move(copy));
     }
     for (Transform* child : original.transform_.children_)
-        CloneTree(child->GetEntity(), &t, prototype, created, remap);
+        CloneTree(child->GetEntity(), &t, prototype, created, ctx);
     return e;
 }
 
@@ -311,13 +340,10 @@ void CopyFields(const TypeInfo& type, Component* source, Component* target, Copy
 Entity* World::CopyTree(const Entity& original, Transform* parent, bool prototype,
                         std::vector<Entity*>& created) {
     CopyContext ctx;
-    Entity* root = CloneTree(original, parent, prototype, created, ctx.remap);
-    for (auto& [from, to] : ctx.remap) {
-        auto* source = dynamic_cast<const Component*>(from);
-        if (!source || dynamic_cast<const Transform*>(source)) continue;
-        CopyFields(source->GetType(), const_cast<Component*>(source), static_cast<Component*>(to),
-                   ctx);
-    }
+    ctx.remap.reserve(64);
+    Entity* root = CloneTree(original, parent, prototype, created, ctx);
+    ctx.Seal();
+    for (auto& [source, copy] : ctx.components) CopyFields(source->GetType(), source, copy, ctx);
     return root;
 }
 
@@ -429,14 +455,8 @@ void World::DestroyComponentNow(Component* c) {
     OnDeactivated(c);
     if (alive && c->created_) c->OnDestroy();
     if (!alive) return;
-    for (auto& [type, value] : slots_)
-        if (value == c || value == dynamic_cast<void*>(c)) value = nullptr;
-    auto slot = std::find(dispatch_.begin(), dispatch_.end(), c);
-    if (slot != dispatch_.end()) {
-        *slot = nullptr;
-        dispatchHasHoles_ = true;
-    }
-    std::replace(dispatchAdds_.begin(), dispatchAdds_.end(), c, static_cast<Component*>(nullptr));
+    ClearSlotsOf(c);
+    RemoveFromDispatch(c);
     Entity& e = c->GetEntity();
     std::erase_if(e.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
@@ -460,19 +480,11 @@ void World::DestroyEntityTree(Entity* root) {
     }
     if (Transform* parent = root->transform_.parent_) parent->RemoveChild(&root->transform_);
     root->transform_.parent_ = nullptr;
-    std::unordered_set<const Entity*> doomed(tree.begin(), tree.end());
-    for (auto& slot : dispatch_) {
-        if (slot && doomed.count(slot->entity_)) {
-            slot = nullptr;
-            dispatchHasHoles_ = true;
-        }
-    }
-    for (auto& c : dispatchAdds_)
-        if (c && doomed.count(c->entity_)) c = nullptr;
-    for (auto& [type, value] : slots_) {
+    for (Entity* e : tree)
+        for (auto& c : e->components_) RemoveFromDispatch(c.get());
+    if (!slots_.empty()) {
         for (Entity* e : tree)
-            for (auto& c : e->components_)
-                if (value == c.get() || value == dynamic_cast<void*>(c.get())) value = nullptr;
+            for (auto& c : e->components_) ClearSlotsOf(c.get());
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         (*it)->transform_.children_.clear();
@@ -538,11 +550,18 @@ void World::SetApplicationPaused(bool paused) {
     store_->Save();
     for (auto& s : systems_) s->OnApplicationPause(paused);
     std::vector<Ref<Component>> all;
-    for (Component* c : dispatch_)
-        if (c) all.emplace_back(c);
+    for (auto& [seq, e] : entities_)
+        if (!e->prototype_)
+            for (auto& c : e->components_) all.emplace_back(c.get());
     for (auto& ref : all)
         if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
     applicationPaused.Invoke(paused);
+}
+
+void World::ClearSlotsOf(Component* c) {
+    void* mostDerived = dynamic_cast<void*>(c);
+    for (auto& [type, value] : slots_)
+        if (value == c || value == mostDerived) value = nullptr;
 }
 
 // ---- shorthands -----------------------------------------------------------------------------

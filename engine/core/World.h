@@ -19,12 +19,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/RandomSource.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
-
-class SceneManager;
-class TemplateLibrary;
-class KeyValueStore;
 
 struct WorldOptions {
     std::string contentDir;  // empty: TR_CONTENT_DIR, else the source tree's content/
@@ -150,7 +149,23 @@ public:
 
 private:
     void RunPendingStarts();
-    void Dispatch(void (Component::*callback)());
+
+public:
+    struct DispatchSlot {
+        int order;
+        std::uint64_t sequence;
+        Component* component;  // none once removed; the key stays so the list stays sorted
+    };
+    struct DispatchList {
+        std::vector<DispatchSlot> items;  // sorted by (execution order, creation sequence)
+        bool hasHoles = false;
+    };
+
+private:
+    void Dispatch(DispatchList& list, void (Component::*callback)());
+    void MergeAdds(DispatchList& list, bool TypeInfo::*flag);
+    void RemoveFromDispatch(Component* c);
+    void ClearSlotsOf(Component* c);
     void FixedSteps();
     void ProcessDestroys();
     void DestroyNow(Object* object);
@@ -158,7 +173,7 @@ private:
     void DestroyComponentNow(Component* c);
     void CompactDispatch();
     Entity* CloneTree(const Entity& original, Transform* parent, bool prototype,
-                      std::vector<Entity*>& created, std::map<const Object*, Object*>& remap);
+                      std::vector<Entity*>& created, CopyContext& ctx);
 
     WorldOptions options_;
     std::string contentDir_;
@@ -168,10 +183,9 @@ private:
     RoutineScheduler routines_;
     ApplicationSettings app_;
     std::map<std::uint64_t, std::unique_ptr<Entity>> entities_;
-    // Components that receive callbacks, sorted by (execution order, creation sequence).
-    std::vector<Component*> dispatch_;
+    // Components that receive each per-frame callback; new ones join at the next frame.
+    DispatchList updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> dispatchAdds_;
-    bool dispatchHasHoles_ = false;
     std::vector<Ref<Component>> pendingStarts_;
     struct DelayedDestroy {
         std::shared_ptr<LifeToken> target;
