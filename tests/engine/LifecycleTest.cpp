@@ -118,6 +118,37 @@ TEST_F(Lifecycle, FrameOrderWithinOneFrame) {
     EXPECT_EQ(Journal()[fixed + 2], "late:p");
 }
 
+// Marks in the journal where the engine's animation pass runs.
+class AnimationMarker : public WorldSystem {
+public:
+    static inline bool recording = false;
+    void OnAnimationUpdate(double) override {
+        if (recording) Journal().push_back("animation");
+    }
+};
+RegisterWorldSystem<AnimationMarker> animationMarker(100);
+
+TEST_F(Lifecycle, AnimationRunsBetweenPerFrameAndLateCallbacks) {
+    AddProbe(world.CreateEntity("E"), "p");
+    AnimationMarker::recording = true;
+    world.Step(1.0 / 60);
+    AnimationMarker::recording = false;
+    EXPECT_LT(IndexOf("update:p"), IndexOf("animation"));
+    EXPECT_LT(IndexOf("animation"), IndexOf("late:p"));
+}
+
+TEST_F(Lifecycle, OrderWithinAPhaseIsCreationOrderAndRepeats) {
+    for (const char* label : {"one", "two", "three"}) AddProbe(world.CreateEntity(label), label);
+    world.Step(1.0 / 60);
+    Journal().clear();
+    world.RunFrames(2);
+    std::vector<std::string> updates;
+    for (auto& entry : Journal())
+        if (entry.rfind("update:", 0) == 0) updates.push_back(entry);
+    EXPECT_EQ(updates, (std::vector<std::string>{"update:one", "update:two", "update:three",
+                                                 "update:one", "update:two", "update:three"}));
+}
+
 class StepTimer : public Component {
     TR_COMPONENT(StepTimer, Component)
 public:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Entity.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -24,6 +25,7 @@ public:
     engine::Ref<engine::Entity> target;
     engine::Ref<engine::Transform> anchor;
     engine::Ref<Probe> partner;
+    engine::TemplateRef spawn;
     int pings = 0;
 
     void OnCreate() override { Note("create"); }
@@ -51,6 +53,7 @@ public:
             .Field("target", &Probe::target)
             .Field("anchor", &Probe::anchor)
             .Field("partner", &Probe::partner)
+            .Field("spawn", &Probe::spawn)
             .Method("Ping", &Probe::Ping);
     }
 };

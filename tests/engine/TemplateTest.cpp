@@ -13,7 +13,7 @@ constexpr const char* kCrate = R"({
   "name": "Crate", "tag": "Prop", "layer": "Water",
   "components": [{"type": "Probe", "label": "crate", "number": 7, "speed": 2.5, "flag": true,
                   "offset": [1, 2, 3], "tint": "#FF8000", "list": [1, 2, 3,],
-                  "target": "Lid", "anchor": "Lid/Handle", "partner": "Lid"}],
+                  "target": "Lid", "anchor": "Lid/Handle", "partner": "Lid", "spawn": "TestCube"}],
   "children": [
     {"name": "Lid", "position": [0, 1, 0], "rotation": [0, 90, 0],
      "components": [{"type": "Probe", "label": "lid", "partner": ""}],
@@ -55,6 +55,9 @@ TEST_F(Templates, InstantiationCopiesEveryFieldAndRemapsReferencesIntoTheCopy) {
     EXPECT_FALSE(lid->Find("Handle")->GetEntity().ActiveSelf());
     EXPECT_NEAR(lid->Position().x, 5.0f, 1e-5f);
     EXPECT_NEAR(lid->Position().y, 1.0f, 1e-5f);
+    EXPECT_EQ(p->spawn.Name(), "TestCube");
+    ASSERT_NE(p->spawn.Get(), nullptr);
+    EXPECT_TRUE(p->spawn.Get()->IsPrototype());
     // Prototypes are never live.
     EXPECT_EQ(CountOf("create:crate"), 1);
 }
