@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "netservice/MessageCodec.h"
+
 namespace nettest {
 
 bool Recorder::Saw(const std::string& line) const {
@@ -70,6 +72,57 @@ void NetHarness::Step(double dt) {
     clock.Advance(dt);
     server->Service();
     for (auto& c : clients) c->client->Service();
+    for (auto* r : rawPeers) r->Service();
+}
+
+int NetHarness::ServerLogCount(const std::string& fragment) const {
+    return static_cast<int>(std::count_if(serverLog.begin(), serverLog.end(), [&](auto& line) {
+        return line.find(fragment) != std::string::npos;
+    }));
+}
+
+RawPeer::RawPeer(NetHarness& harness, const std::string& name)
+    : harness(harness), transport(harness.network.MakeClient("server", name)) {
+    harness.rawPeers.push_back(this);
+}
+
+RawPeer::~RawPeer() {
+    std::erase(harness.rawPeers, this);
+}
+
+bool RawPeer::Connect() {
+    if (!transport->Connect()) return false;
+    return harness.StepUntil([&] { return connected; });
+}
+
+void RawPeer::Send(const Message& m) {
+    SendBytes(Channel::Reliable, EncodeMessage(m));
+}
+
+void RawPeer::SendBytes(Channel channel, std::span<const uint8_t> bytes) {
+    transport->Send(channel, bytes);
+}
+
+void RawPeer::OnReceived(PeerId, Channel channel, std::span<const uint8_t> data) {
+    if (channel == Channel::Stream) {
+        streamDatagrams.emplace_back(data.begin(), data.end());
+        return;
+    }
+    Message m;
+    if (DecodeMessage(data, m) != DecodeError::None) return;
+    if (auto* joined = std::get_if<msg::JoinedRoom>(&m)) actor = joined->localActor;
+    messages.push_back(std::move(m));
+}
+
+bool RawPeer::EnterRoom(const std::string& room, bool create) {
+    if (!connected && !Connect()) return false;
+    Send(msg::Hello{kProtocolVersion, "v1", "raw", harness.clock.Now(), 10});
+    if (create) {
+        Send(msg::CreateRoom{room, {}});
+    } else {
+        Send(msg::JoinRoom{room});
+    }
+    return harness.StepUntil([&] { return actor != 0; });
 }
 
 bool NetHarness::StepUntil(const std::function<bool()>& pred, int maxSteps, double dt) {

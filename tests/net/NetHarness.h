@@ -99,6 +99,46 @@ struct TestClient {
     Client* operator->() { return client.get(); }
 };
 
+class NetHarness;
+
+// A connection that speaks the protocol by hand, to send what a well-behaved client never would.
+class RawPeer : public TransportSink {
+public:
+    RawPeer(NetHarness& harness, const std::string& name);
+    ~RawPeer() override;
+
+    bool Connect();
+    void Send(const Message& m);
+    void SendBytes(Channel channel, std::span<const uint8_t> bytes);
+    void Service() { transport->Service(*this, 0); }
+    // Hello, then the room; true once inside.
+    bool EnterRoom(const std::string& room, bool create = false);
+    template <class T>
+    std::vector<T> Received() const {
+        std::vector<T> out;
+        for (auto& m : messages) {
+            if (auto* x = std::get_if<T>(&m)) out.push_back(*x);
+        }
+        return out;
+    }
+
+    NetHarness& harness;
+    std::unique_ptr<ClientTransport> transport;
+    bool connected = false;
+    bool disconnected = false;
+    uint32_t disconnectReason = 0;
+    std::vector<Message> messages;
+    std::vector<std::vector<uint8_t>> streamDatagrams;
+    int32_t actor = 0;
+
+    void OnConnected(PeerId) override { connected = true; }
+    void OnDisconnected(PeerId, uint32_t reason) override {
+        disconnected = true;
+        disconnectReason = reason;
+    }
+    void OnReceived(PeerId, Channel channel, std::span<const uint8_t> data) override;
+};
+
 class NetHarness {
 public:
     explicit NetHarness(RoomServerConfig config = QuietConfig());
@@ -125,7 +165,10 @@ public:
     std::unique_ptr<ServerTransport> serverTransport;
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<TestClient>> clients;
+    std::vector<RawPeer*> rawPeers;  // serviced by Step(), owned by the tests
     std::vector<std::string> serverLog;
+
+    int ServerLogCount(const std::string& fragment) const;
 
     TestClient& operator[](size_t i) { return *clients[i]; }
 };

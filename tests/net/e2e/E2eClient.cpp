@@ -71,15 +71,18 @@ public:
             double theirs = std::get<double>(call.args[1]);
             clockGap = std::max(clockGap, std::abs(client.NetworkTime() - theirs));
         }
-        if (call.method == "Done") done.insert(call.sender);
+        if (call.method == "Done" && call.sender != client.LocalActor()) done.insert(call.sender);
     }
     void OnStream(int32_t viewId, double sendTime, std::span<const uint8_t> payload) override {
         StreamReader r(payload);
         int16_t first = r.ReadInt16();
         if (payload.size() != 10 || first % 5 != 0) badStream = true;
-        auto& last = lastStream[viewId];
-        if (sendTime <= last.first || first <= last.second) badStream = true;
-        last = {sendTime, first};
+        auto it = lastStream.find(viewId);
+        if (it != lastStream.end() &&
+            (sendTime <= it->second.first || first <= it->second.second)) {
+            badStream = true;
+        }
+        lastStream[viewId] = {sendTime, first};
         streamCount[viewId]++;
     }
     void OnMasterClientSwitched(int32_t master) override { newMaster = master; }
@@ -144,7 +147,14 @@ int main(int argc, char** argv) {
         client.Service();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (!p.failure.empty()) result = "FAIL " + p.failure;
-        if (elapsed() > timeout) result = "FAIL timed out";
+        if (elapsed() > timeout) {
+            result = "FAIL timed out: actor " + std::to_string(client.LocalActor()) + ", " +
+                     std::to_string(client.Players().size()) + " players, master " +
+                     std::to_string(client.MasterActor()) + ", " + std::to_string(p.hellos.size()) +
+                     " hellos, " + std::to_string(p.othersObjects.size()) + " objects, streams " +
+                     (p.StreamsFromOthers() ? "complete" : "missing") + ", " +
+                     std::to_string(p.done.size()) + " done";
+        }
         if (p.forged) result = "FAIL a call's stamped sender differs from its claim";
         if (p.badStream) result = "FAIL stream out of order or garbled";
         if (!result.empty()) break;
