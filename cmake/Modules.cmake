@@ -48,12 +48,16 @@ function(tr_link_modules target)
   target_compile_options(${target} PRIVATE ${TR_WARNINGS})
 endfunction()
 
-# tr_tests(LABEL MODULES module... [LIBS lib...]): one test program for the calling folder
-# under tests/, its cases discovered by ctest and labelled LABEL.
+# tr_tests(LABEL MODULES module... [LIBS lib...] [NAME name]): one test program for the calling
+# folder under tests/ (tests_<name>, name defaulting to LABEL), its cases discovered by ctest and
+# labelled LABEL.
 function(tr_tests label)
-  cmake_parse_arguments(ARG "" "" "MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "MODULES;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(target tests_${label})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${label})
+  endif()
+  set(target tests_${ARG_NAME})
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tr_link_modules(${target} ${ARG_MODULES})
