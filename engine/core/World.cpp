@@ -230,6 +230,11 @@ void World::QueueStart(Component* c) {
     pendingStarts_.emplace_back(c);
 }
 
+void World::RestartComponent(Component* c) {
+    c->started_ = false;
+    if (c->IsActiveAndEnabled()) QueueStart(c);
+}
+
 void World::OnActivated(Component* c) {
     if (!c->created_) {
         c->created_ = true;

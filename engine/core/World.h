@@ -129,6 +129,9 @@ public:
     void OnActivated(Component* c);
     void OnDeactivated(Component* c);
     void QueueStart(Component* c);
+    // Runs the component's Start again before its next frame (pooled objects begin afresh when
+    // they are spawned again).
+    void RestartComponent(Component* c);
     std::uint64_t NextSequence() { return ++sequence_; }
     Entity* NewEntity(std::string name);  // no callbacks: the loader builds trees with it
     std::map<std::uint64_t, std::unique_ptr<Entity>>& AllEntities() { return entities_; }
