@@ -365,6 +365,7 @@ void Client::ApplyJoined(msg::JoinedRoom& m) {
               [](const PlayerInfo& a, const PlayerInfo& b) { return a.actor < b.actor; });
     state = ConnectionState::InRoom;
     nextTick = 0;
+    tickPhase = m.tickPhase / 65536.0;
     if (m.created) Notify([](ClientListener& l) { l.OnCreatedRoom(); });
     Notify([](ClientListener& l) { l.OnJoinedRoom(); });
 }
@@ -758,13 +759,14 @@ void Client::SetSendRate(double ticksPerSecond) {
     nextTick = 0;
 }
 
-// Ticks fall on multiples of the send period on the shared clock, so every client of a room
-// writes at nearly the same moment and the server can batch a tick's updates.
+// Ticks fall at the room's phase of the send period on the shared clock, so every client of a
+// room writes at nearly the same moment and the server can batch a tick's updates.
 void Client::WriteStreams() {
     double now = NetworkTime();
     if (now < nextTick || streamSources.empty()) return;
     double period = 1.0 / sendRate;
-    nextTick = (std::floor(now / period) + 1) * period;
+    double offset = tickPhase * period;
+    nextTick = (std::floor((now - offset) / period) + 1) * period + offset;
     uint16_t stamp = StampOf(now);
 
     std::vector<int32_t> views;

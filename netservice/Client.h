@@ -234,6 +234,7 @@ private:
     double lastPing = -1e9;
     double sendRate;
     double nextTick = 0;
+    double tickPhase = 0;  // of the room, as a fraction of the send period
 
     std::vector<RoomInfo> roomList;
     std::string roomName;

@@ -81,42 +81,65 @@ uint16_t EnetServerTransport::Port() const {
 }
 
 void EnetServerTransport::Service(TransportSink& sink, int waitMs) {
+    // One full service pass (socket I/O over every peer) per round; the events it queued are
+    // then drained without touching the socket again, which keeps a busy server from scanning
+    // all its peers once per datagram.
     ENetEvent event;
-    for (int n = 0; n < kMaxEventsPerService; ++n) {
-        int r = enet_host_service(host, &event, n == 0 ? static_cast<enet_uint32>(waitMs) : 0);
+    int handled = 0;
+    for (int round = 0; round < 4 && handled < kMaxEventsPerService; ++round) {
+        int r = enet_host_service(host, &event, round == 0 ? static_cast<enet_uint32>(waitMs) : 0);
         if (r <= 0) break;
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                PeerId id = nextPeer++;
-                event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                peers[id] = event.peer;
-                sink.OnConnected(id);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT: {
-                auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
-                event.peer->data = nullptr;
-                if (id != 0 && peers.erase(id)) sink.OnDisconnected(id, event.data);
-                break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
-                if (id != 0 && event.channelID < kChannelCount) {
-                    sink.OnReceived(id, static_cast<Channel>(event.channelID),
-                                    {event.packet->data, event.packet->dataLength});
-                }
-                enet_packet_destroy(event.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_NONE:
-                break;
+        for (; r > 0 && handled < kMaxEventsPerService; r = enet_host_check_events(host, &event)) {
+            ++handled;
+            Dispatch(event, sink);
         }
+    }
+}
+
+void EnetServerTransport::Dispatch(ENetEvent& event, TransportSink& sink) {
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            PeerId id = nextPeer++;
+            event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+            peers[id] = event.peer;
+            sink.OnConnected(id);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
+            event.peer->data = nullptr;
+            if (id != 0 && peers.erase(id)) sink.OnDisconnected(id, event.data);
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
+            if (id != 0 && event.channelID < kChannelCount) {
+                sink.OnReceived(id, static_cast<Channel>(event.channelID),
+                                {event.packet->data, event.packet->dataLength});
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
 }
 
 void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uint8_t> data) {
     auto it = peers.find(peer);
     if (it != peers.end()) SendOn(it->second, channel, data);
+}
+
+void EnetServerTransport::SendToMany(std::span<const PeerId> targets, Channel channel,
+                                     std::span<const uint8_t> data) {
+    // One packet, shared by reference: ENet frees it when the last peer is done with it.
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsOf(channel));
+    if (!packet) return;
+    for (PeerId id : targets) {
+        auto it = peers.find(id);
+        if (it != peers.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void EnetServerTransport::Flush() {

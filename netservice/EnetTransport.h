@@ -11,6 +11,7 @@
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace netservice {
 
@@ -30,6 +31,8 @@ public:
 
     void Service(TransportSink& sink, int waitMs) override;
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> data) override;
+    void SendToMany(std::span<const PeerId> peers, Channel channel,
+                    std::span<const uint8_t> data) override;
     void Flush() override;
     void Disconnect(PeerId peer, uint32_t reason) override;
     void SetPeerTimeout(PeerId peer, double seconds) override;
@@ -39,6 +42,7 @@ public:
 
 private:
     explicit EnetServerTransport(ENetHost* host) : host(host) {}
+    void Dispatch(ENetEvent& event, TransportSink& sink);
 
     ENetHost* host;
     std::unordered_map<PeerId, ENetPeer*> peers;

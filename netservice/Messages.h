@@ -208,7 +208,11 @@ struct JoinedRoom {
     int32_t localActor = 0;
     int32_t masterActor = 0;
     std::vector<PlayerInfo> players;
-    TR_NET_FIELDS(created, name, options, localActor, masterActor, players)
+    // Where the room's stream ticks fall within the send period, in 1/65536ths: the clients of
+    // one room tick together (so the server can batch their updates) while the rooms of a
+    // server spread their ticks over the period.
+    uint16_t tickPhase = 0;
+    TR_NET_FIELDS(created, name, options, localActor, masterActor, players, tickPhase)
 };
 
 struct LeftRoom {

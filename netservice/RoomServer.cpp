@@ -1,6 +1,7 @@
 #include "netservice/RoomServer.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "netservice/StreamCodec.h"
 #include "netservice/TextRules.h"
@@ -46,11 +47,20 @@ void RoomServer::Service(int waitMs) {
     transport.Flush();
 }
 
+void RoomServer::RunUntil(const std::function<bool()>& stop) {
+    while (!stop()) {
+        auto next = std::chrono::steady_clock::now() + kServicePass;
+        Service(0);
+        std::this_thread::sleep_until(next);
+    }
+}
+
 void RoomServer::Shutdown() {
     for (auto& [peer, c] : connections) {
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
     }
     connections.clear();
+    slotsWithStreams.clear();
     lobbies.clear();
     transport.Flush();
 }
@@ -63,10 +73,8 @@ void RoomServer::OnConnected(PeerId peer) {
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::UserLimit));
         return;
     }
-    Connection c{peer,  false,
-                 {},    {},
-                 false, nullptr,
-                 0,     TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now())};
+    Connection c{.peer = peer,
+                 .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now())};
     connections.emplace(peer, std::move(c));
     transport.SetPeerTimeout(peer, config.defaultTimeout);
 }
@@ -239,14 +247,6 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
     Send(c.peer, msg::OperationFailed{op, code});
 }
 
-RoomServer::RoomSlot* RoomServer::SlotOf(const Connection& c) {
-    if (!c.room) return nullptr;
-    auto l = lobbies.find(c.appVersion);
-    if (l == lobbies.end()) return nullptr;
-    auto r = l->second.rooms.find(c.room->name);
-    return r == l->second.rooms.end() ? nullptr : &r->second;
-}
-
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
     if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
     RoomOptions& o = m.options;
@@ -303,6 +303,7 @@ void RoomServer::EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool cre
     LeaveLobbyMembership(c);
     RoomMember& me = room.Add(c.peer, c.nickname);
     c.room = &room;
+    c.slot = &slot;
     c.actor = me.actor;
     lobby.dirty = true;
 
@@ -333,7 +334,9 @@ void RoomServer::LeaveRoom(Connection& c) {
     ServerRoom& room = *c.room;
     int32_t actor = c.actor;
     int32_t oldMaster = room.master;
+    RoomSlot* slot = c.slot;
     c.room = nullptr;
+    c.slot = nullptr;
     c.actor = 0;
     Lobby& lobby = LobbyOf(c);
     lobby.dirty = true;
@@ -342,6 +345,7 @@ void RoomServer::LeaveRoom(Connection& c) {
     if (room.members.empty()) {
         std::string name = room.name;
         config.logger.Debug("room \"" + name + "\" closed");
+        std::erase(slotsWithStreams, slot);
         lobby.rooms.erase(name);
         return;
     }
@@ -481,9 +485,12 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
         case CallTargetKind::All:
         case CallTargetKind::Others:
             // For All the sender has already run its own handler.
+            recipients.clear();
             for (auto& [actor, member] : room.members) {
-                if (actor != c.actor) deliver(member);
+                if (actor != c.actor) recipients.push_back(member.peer);
             }
+            transport.SendToMany(recipients, Channel::Reliable, scratch);
+            stats.callsRelayed += recipients.size();
             break;
         case CallTargetKind::MasterClient:
             if (RoomMember* master = room.Member(room.master)) deliver(*master);
@@ -501,10 +508,8 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
 void RoomServer::HandleStreams(Connection& c, std::span<const uint8_t> data) {
     if (!c.room) return Drop(c, DropKind::Unexpected, "stream outside a room");
     if (data.size() > config.maxStreamDatagram) return Drop(c, DropKind::Oversized, "stream");
-    std::vector<StreamItem> items;
     if (!DecodeStreamDatagram(data, items)) return Drop(c, DropKind::Malformed, "stream");
-    RoomSlot* slot = SlotOf(c);
-    if (!slot) return;
+    RoomSlot* slot = c.slot;
     ServerRoom& room = *slot->room;
     for (const StreamItem& item : items) {
         ++stats.streamItemsReceived;
@@ -524,15 +529,19 @@ void RoomServer::HandleStreams(Connection& c, std::span<const uint8_t> data) {
         slot->streamBytes.insert(slot->streamBytes.end(), item.payload.begin(), item.payload.end());
         slot->streams.push_back(
             {c.actor, item.viewId, item.stamp, offset, static_cast<uint32_t>(item.payload.size())});
+        if (!slot->queued) {
+            slot->queued = true;
+            slotsWithStreams.push_back(slot);
+        }
     }
 }
 
 void RoomServer::FlushStreams() {
-    for (auto& [version, lobby] : lobbies) {
-        for (auto& [name, slot] : lobby.rooms) {
-            if (!slot.streams.empty()) FlushStreams(slot);
-        }
+    for (RoomSlot* slot : slotsWithStreams) {
+        FlushStreams(*slot);
+        slot->queued = false;
     }
+    slotsWithStreams.clear();
 }
 
 // Everything a member is due goes out in as few datagrams as fit the budget. Clients write their
@@ -586,11 +595,13 @@ void RoomServer::SendEncoded(PeerId peer, std::span<const uint8_t> bytes) {
 }
 
 void RoomServer::Broadcast(ServerRoom& room, const Message& m, int32_t except) {
-    std::vector<uint8_t> bytes;
-    if (!EncodeMessage(m, bytes)) return;
+    scratch.clear();
+    if (!EncodeMessage(m, scratch)) return;
+    recipients.clear();
     for (auto& [actor, member] : room.members) {
-        if (actor != except) SendEncoded(member.peer, bytes);
+        if (actor != except) recipients.push_back(member.peer);
     }
+    transport.SendToMany(recipients, Channel::Reliable, scratch);
 }
 
 }  // namespace netservice

@@ -5,7 +5,9 @@
 // may not do is dropped, counted and logged once per connection. Single-threaded: a caller (the
 // room-server program, or a test stepping clients in turn) calls Service() in a loop.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +19,7 @@
 #include "netservice/MessageCodec.h"
 #include "netservice/ServerRoom.h"
 #include "netservice/ServerStats.h"
+#include "netservice/StreamCodec.h"
 #include "netservice/TokenBucket.h"
 #include "netservice/Transport.h"
 
@@ -52,6 +55,12 @@ public:
     // Handles what arrived (waiting up to waitMs for the first event), relays the stream updates
     // due, sends throttled room lists, and flushes.
     void Service(int waitMs = 0);
+    // Services in passes of kServicePass until stop() says so. ENet looks at every connection
+    // on each service pass, so waking for every datagram would cost a scan of all peers per
+    // message; a pass instead takes everything that arrived meanwhile, which bounds the scans
+    // and adds at most one pass to a relay.
+    static constexpr std::chrono::microseconds kServicePass{500};
+    void RunUntil(const std::function<bool()>& stop);
     // Tells every client the server is closing and flushes.
     void Shutdown();
 
@@ -62,18 +71,6 @@ public:
     const ServerRoom* FindRoom(const std::string& appVersion, const std::string& name) const;
 
 private:
-    struct Connection {
-        PeerId peer = 0;
-        bool welcomed = false;
-        std::string appVersion;
-        std::string nickname;
-        bool inLobby = false;
-        ServerRoom* room = nullptr;
-        int32_t actor = 0;
-        TokenBucket bucket;
-        uint32_t loggedDrops = 0;  // one bit per DropKind
-    };
-
     struct PendingStream {
         int32_t sender;
         int32_t viewId;
@@ -85,6 +82,20 @@ private:
         std::unique_ptr<ServerRoom> room;
         std::vector<PendingStream> streams;
         std::vector<uint8_t> streamBytes;
+        bool queued = false;  // listed in slotsWithStreams
+    };
+
+    struct Connection {
+        PeerId peer = 0;
+        bool welcomed = false;
+        std::string appVersion;
+        std::string nickname;
+        bool inLobby = false;
+        ServerRoom* room = nullptr;
+        RoomSlot* slot = nullptr;  // of `room`, which it outlives
+        int32_t actor = 0;
+        TokenBucket bucket;
+        uint32_t loggedDrops = 0;  // one bit per DropKind
     };
 
     // Rooms and lobby members of one application version; versions never meet.
@@ -136,7 +147,6 @@ private:
     void FlushStreams(RoomSlot& slot);
 
     Lobby& LobbyOf(const Connection& c) { return lobbies[c.appVersion]; }
-    RoomSlot* SlotOf(const Connection& c);
     void MarkDirty(const Connection& c) { LobbyOf(c).dirty = true; }
 
     ServerTransport& transport;
@@ -148,6 +158,9 @@ private:
     uint64_t nextRoomSequence = 0;
     uint64_t nextRoomName = 1;
     std::vector<uint8_t> scratch;
+    std::vector<PeerId> recipients;
+    std::vector<RoomSlot*> slotsWithStreams;  // rooms with updates to relay this pass
+    std::vector<StreamItem> items;
 };
 
 }  // namespace netservice

@@ -13,6 +13,13 @@ bool ServerRoom::Full(size_t hardLimit) const {
     return members.size() >= limit;
 }
 
+uint16_t ServerRoom::TickPhase() const {
+    double golden = 0.6180339887498949;
+    double fraction = static_cast<double>(sequence) * golden;
+    fraction -= static_cast<double>(static_cast<uint64_t>(fraction));
+    return static_cast<uint16_t>(fraction * 65536.0);
+}
+
 RoomMember& ServerRoom::Add(PeerId peer, const std::string& nickname) {
     int32_t actor = nextActor++;
     RoomMember& m = members[actor];

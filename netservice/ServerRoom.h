@@ -48,6 +48,8 @@ public:
     int32_t master = 0;
 
     bool Full(size_t hardLimit) const;
+    // Spreads rooms evenly over the send period by their creation order.
+    uint16_t TickPhase() const;
     RoomMember& Add(PeerId peer, const std::string& nickname);
     RoomMember* Member(int32_t actor);
     std::vector<PlayerInfo> Players() const;

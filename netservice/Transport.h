@@ -33,6 +33,11 @@ public:
     // Delivers pending events; waits up to waitMs for the first when there is none.
     virtual void Service(TransportSink& sink, int waitMs) = 0;
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> data) = 0;
+    // The same datagram to several peers; a transport may share one copy among them.
+    virtual void SendToMany(std::span<const PeerId> peers, Channel channel,
+                            std::span<const uint8_t> data) {
+        for (PeerId p : peers) Send(p, channel, data);
+    }
     // Sends what Send() queued.
     virtual void Flush() = 0;
     // Closes the connection after queued reliable data; the peer sees `reason`.

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::printf("room-server listening on %s:%u\n", options->bind.c_str(), transport->Port());
     std::fflush(stdout);
 
-    while (!stopRequested) server.Service(2);
+    server.RunUntil([] { return stopRequested != 0; });
 
     logger.Info("shutting down");
     server.Shutdown();

@@ -74,7 +74,7 @@ std::vector<Message> SampleMessages() {
         msg::RoomList{
             {RoomInfo{"A", 2, 10, true, {{"md", uint8_t(1)}}}, RoomInfo{"B", 1, 0, false, {}}}},
         msg::OperationFailed{Op::JoinRoom, ErrorCode::RoomFull},
-        msg::JoinedRoom{true, "A", SampleOptions(), 3, 1, {{1, "a"}, {3, "c"}}},
+        msg::JoinedRoom{true, "A", SampleOptions(), 3, 1, {{1, "a"}, {3, "c"}}, 40000},
         msg::LeftRoom{},
         msg::PlayerJoined{{5, "e"}},
         msg::PlayerLeft{5},
