@@ -1,0 +1,7 @@
+#include "core/PerWorld.h"
+
+namespace game {
+namespace {
+engine::RegisterWorldSystem<PerWorldValues> registration(0);
+}
+}  // namespace game

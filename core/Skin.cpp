@@ -1,0 +1,5 @@
+#include "core/Skin.h"
+
+namespace game {
+TR_REGISTER_COMPONENT(Skin)
+}
