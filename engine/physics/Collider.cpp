@@ -63,8 +63,12 @@ void Collider::SetBounciness(float bounciness) {
 }
 
 void Collider::ShapeChanged() {
-    if (!object_) return;
-    if (auto* physics = PhysicsWorld::Of(GetWorld())) physics->RebuildShape(*this);
+    auto* physics = PhysicsWorld::Of(GetWorld());
+    if (!physics) return;
+    if (object_)
+        physics->RebuildShape(*this);
+    else
+        physics->AddCollider(*this);  // it may not have been buildable before
 }
 
 Bounds Collider::GetBounds() const {

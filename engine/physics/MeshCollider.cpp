@@ -65,7 +65,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) c
     auto mesh = Mesh();
     const std::string& who = GetEntity().name;
     if (!mesh || mesh->vertices.empty()) {
-        Log::Error(Format("Mesh collider of '{0}' has no mesh", who));
+        // Named but not found is an error; no mesh yet (set from code next) is not.
+        if (!mesh_.Name().empty())
+            Log::Error(Format("Mesh collider of '{0}': mesh '{1}' not found", who, mesh_.Name()));
         return nullptr;
     }
     std::string why;
