@@ -152,9 +152,9 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
     AnimatorParameterType actual = controller_->parameters[index].type;
     bool compatible = actual == type || (orTrigger && actual == AnimatorParameterType::Trigger);
     if (!compatible) {
-        Warn(Describe() + ": parameter \"" + std::string(name) + "\" is a " +
-             AnimatorParameterTypeName(actual) + ", not a " + AnimatorParameterTypeName(type) +
-             " (" + operation + " ignored)");
+        Warn(Describe() + ": parameter \"" + std::string(name) + "\" is of type " +
+             AnimatorParameterTypeName(actual) + ", not " + AnimatorParameterTypeName(type) + " (" +
+             operation + " ignored)");
         return -1;
     }
     return index;
