@@ -63,6 +63,23 @@ TEST_F(Poses, ClipCurvesMoveTheObjectAndItsChildren) {
     EXPECT_NEAR(animator->GetTransform().LocalPosition().y, 0.25f, 1e-5f);
 }
 
+TEST_F(Poses, RotationKeysAreEulerAnglesAppliedRollPitchThenYaw) {
+    const Vec3 angles[] = {{20, 0, 0}, {0, 75, 0}, {0, 0, -40}, {35, 120, 15}, {-80, 200, 300}};
+    int n = 0;
+    for (const Vec3& e : angles) {
+        std::string name = "Turn" + std::to_string(n++);
+        std::string row = "[0, " + Json::FormatDecimal(e.x) + ", " + Json::FormatDecimal(e.y) +
+                          ", " + Json::FormatDecimal(e.z) + "]";
+        AddController(name, R"({"clips": {"T": {"length": 1, "curves": [{"path": "ArmL",
+            "property": "rotation", "keys": [)" +
+                                row + R"(]}]}},
+            "layers": [{"name": "L", "states": [{"name": "T", "clip": "T"}]}]})");
+        animator->controller = AssetRef<AnimatorController>(name);
+        Frames(1);
+        EXPECT_LT(AngleBetween(armL->LocalRotation(), Quat::Euler(e)), 0.01f) << name;
+    }
+}
+
 TEST_F(Poses, APropertyNoLongerAnimatedGoesBackToRestAndIsLeftToTheCode) {
     animator->Play("Walk");
     Frames(8);
