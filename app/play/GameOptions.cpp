@@ -22,6 +22,16 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         ->type_name("DIR");
     app.add_option("--seed", options.seed, "Seed of the world's random numbers")->type_name("N");
     app.add_flag("--quiet", options.quiet, "Do not echo log lines to standard error");
+    app.add_option("--width", options.width, "Width of the window in pixels")
+        ->type_name("W")
+        ->check(CLI::Range(64, 16384));
+    app.add_option("--height", options.height, "Height of the window in pixels")
+        ->type_name("H")
+        ->check(CLI::Range(64, 16384));
+    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 switches)");
+    app.add_option("--screenshot", options.screenshot,
+                   "Render --frames frames (default 30), write the last one to this PNG file, exit")
+        ->type_name("FILE.png");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -32,6 +42,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         return 0;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "toy-rumble: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
         return 2;
     }
     return std::nullopt;

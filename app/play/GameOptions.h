@@ -11,6 +11,13 @@ struct GameOptions {
     std::string contentDir;     // empty: the installed content
     unsigned long long seed = 20261222;
     bool quiet = false;
+    // The window (ignored with --headless).
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // Render this many frames (--frames, default 30) and write the last one as PNG.
+    std::string screenshot;
+    static constexpr int kScreenshotFrames = 30;
 };
 
 // Parses argv. Returns the exit status to leave with at once (0 for --help, 2 for a bad

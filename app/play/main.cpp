@@ -1,18 +1,28 @@
-// The game: one world, its scene, and the frame loop.
+// The game: one world, its window (unless headless), its scene, and the frame loop.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "GameOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/window/Window.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) {
     stopRequested = 1;
 }
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+// A frame that took longer (a stall, a breakpoint) counts as this long, so nothing jumps.
+constexpr double kLongestFrame = 0.1;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,19 +40,67 @@ int main(int argc, char** argv) {
     worldOptions.storePath = dataDir + "/prefs.sqlite";
     engine::World world(worldOptions);
     world.MakeCurrent();
+    if (auto* platform = world.System<engine::PlatformInfo>()) {
+        platform->applicationIdentifier = "com.toyrumble.game";
+        platform->version = "1.0.0";
+    }
 
     std::string scene = options.scene.empty() ? "MainMenu" : options.scene;
     if (!world.Scenes().Exists(scene)) {
         std::fprintf(stderr, "toy-rumble: unknown scene '%s'\n", scene.c_str());
         return 2;
     }
+
+    bool screenshot = !options.screenshot.empty();
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "Toy Rumble";
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullscreen = options.fullscreen;
+        windowOptions.vsync = !screenshot;
+        std::string error;
+        window = engine::Window::Open(windowOptions, error);
+        if (!window) {
+            std::fprintf(stderr,
+                         "toy-rumble: no window: %s; run with --headless to play without one\n",
+                         error.c_str());
+            return 2;
+        }
+        if (!window->Attach(world, error)) {
+            std::fprintf(stderr, "toy-rumble: cannot draw in the window: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!world.Scenes().LoadSceneNow(scene)) return 1;
 
-    // Until the window exists every run is headless: fixed 1/60 s frames, as fast as possible.
-    constexpr double kFrameTime = 1.0 / 60.0;
+    std::optional<int> frames = options.frames;
+    if (screenshot && !frames) frames = GameOptions::kScreenshotFrames;
+    if (frames && *frames < 1 && screenshot) frames = 1;
+    // Headless runs and screenshots use fixed frames so they repeat exactly.
+    bool fixedFrames = !window || screenshot;
+    auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; !stopRequested && !world.Application().quitRequested; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        world.Step(kFrameTime);
+        if (frames && frame >= *frames) break;
+        if (window && !window->PumpEvents()) break;
+        double dt = kHeadlessFrameTime;
+        if (!fixedFrames) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+            last = now;
+        }
+        world.Step(dt);
+        if (screenshot && frames && frame + 1 == *frames) {
+            std::string error;
+            if (!window->SaveScreenshot(options.screenshot, error)) {
+                std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
+                return 1;
+            }
+            engine::Log::Info("Wrote " + options.screenshot);
+            break;
+        }
+        if (window) window->Present();
     }
     engine::Log::Info(engine::Format("Ran {0} frames of scene {1}", world.GetTime().frameCount,
                                      world.Scenes().ActiveSceneName()));

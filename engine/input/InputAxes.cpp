@@ -5,7 +5,8 @@
 namespace engine {
 
 InputAxes::InputAxes() {
-    axes_.push_back({"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}});
+    axes_.push_back(
+        {"Horizontal", {KeyCode::D, KeyCode::RightArrow}, {KeyCode::A, KeyCode::LeftArrow}});
     axes_.push_back({"Vertical", {KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}});
 }
 

@@ -100,8 +100,8 @@ private:
     struct FocusEvent {
         bool focused;
     };
-    using RawEvent = std::variant<KeyEvent, TextEvent, MouseMoveEvent, MouseButtonEvent,
-                                  WheelEvent, TouchEvent, FocusEvent>;
+    using RawEvent = std::variant<KeyEvent, TextEvent, MouseMoveEvent, MouseButtonEvent, WheelEvent,
+                                  TouchEvent, FocusEvent>;
 
     void BeginFrame();
     // False when the event must wait for the next frame (a release in the frame of its press).

@@ -36,10 +36,10 @@ SystemLanguage LanguageFromLocale(const std::string& locale) {
         SystemLanguage language;
     };
     static const Entry table[] = {
-        {"en", SystemLanguage::English},    {"ru", SystemLanguage::Russian},
-        {"es", SystemLanguage::Spanish},    {"pt", SystemLanguage::Portuguese},
-        {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-        {"zh", SystemLanguage::Chinese},    {"ja", SystemLanguage::Japanese},
+        {"en", SystemLanguage::English}, {"ru", SystemLanguage::Russian},
+        {"es", SystemLanguage::Spanish}, {"pt", SystemLanguage::Portuguese},
+        {"fr", SystemLanguage::French},  {"de", SystemLanguage::German},
+        {"zh", SystemLanguage::Chinese}, {"ja", SystemLanguage::Japanese},
         {"it", SystemLanguage::Italian},
     };
     for (const auto& e : table)

@@ -1,0 +1,12 @@
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+TR_REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
+    std::string n = m ? m->name : std::string();
+    mesh = AssetRef<Mesh>(std::move(m), n);
+}
+
+}  // namespace engine

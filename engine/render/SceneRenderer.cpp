@@ -1,0 +1,457 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int i) { return Vec4(m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]); };
+        Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool SphereVisible(const Vec3& c, float radius) const {
+        for (const Vec4& p : planes) {
+            float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius * length) return false;
+        }
+        return true;
+    }
+};
+
+float MaxAbsScale(const Mat4& m) {
+    float sx = m.GetColumn3(0).Magnitude(), sy = m.GetColumn3(1).Magnitude(),
+          sz = m.GetColumn3(2).Magnitude();
+    return std::max(sx, std::max(sy, sz));
+}
+
+float Determinant3(const Mat4& m) {
+    Vec3 a = m.GetColumn3(0), b = m.GetColumn3(1), c = m.GetColumn3(2);
+    return Vec3::Dot(a, Vec3::Cross(b, c));
+}
+
+bool LayerVisible(const Camera& camera, const Entity& e) {
+    return camera.cullingMask.Contains(e.Layer());
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    GLuint buffers[3] = {spriteVbo_, spriteIbo_, skyVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint arrays[2] = {spriteVao_, skyVao_};
+    glDeleteVertexArrays(2, arrays);
+}
+
+bool SceneRenderer::Initialise(std::string& error) {
+    if (!lit_.Build(gl::shaders::kLitVertex, gl::shaders::kLitFragment, error) ||
+        !sprite_.Build(gl::shaders::kSpriteVertex, gl::shaders::kSpriteFragment, error) ||
+        !sky_.Build(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error))
+        return false;
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &spriteIbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+
+    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void SceneRenderer::SetBlend(int mode) {
+    switch (static_cast<BlendMode>(mode)) {
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        default:
+            glDisable(GL_BLEND);
+            break;
+    }
+}
+
+void SceneRenderer::RenderFrame(World& world, int width, int height) {
+    if (!ready_) return;
+    World::Scope scope(world);
+    stats_ = {};
+    if (auto* ui = world.System<UiSystem>()) ui->RefreshLayout();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    // Render targets first, so the screen cameras and the interface can show them.
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](Camera* c) { return c->targetTexture.Get() != nullptr; });
+    for (Camera* camera : cameras) RenderCamera(world, *camera, width, height);
+
+    // The screen interface over everything.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (auto* ui = world.System<UiSystem>()) {
+        scratch_.Clear();
+        ui->BuildScreenMesh(scratch_);
+        Mat4 ortho = Mat4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height),
+                                        -1000, 1000);
+        DrawSprites(scratch_, ortho, true, height);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
+    ++stats_.cameras;
+    RenderTexture* target = camera.targetTexture.Get();
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? gpu_.Framebuffer(*target) : 0);
+    Vec4 r = camera.PixelRect();
+    GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    GLsizei w = std::max(1, static_cast<int>(std::lround(r.z))),
+            h = std::max(1, static_cast<int>(std::lround(r.w)));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    Mat4 viewProj = camera.ViewProjectionMatrix();
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera, viewProj);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
+                         camera.backgroundColor.b, camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    std::vector<MeshDraw> opaque, transparent;
+    CollectMeshes(world, camera, viewProj, opaque, transparent);
+    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    DrawMeshes(opaque, camera, viewProj);
+    DrawShadows(world, camera, viewProj);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+    DrawMeshes(transparent, camera, viewProj);
+    DrawParticles(world, camera, viewProj);
+    DrawLines(world, camera, viewProj);
+    DrawWorldCanvases(world, camera, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
+    const RenderSettings& settings = RenderSettings::Active();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_.Use();
+    sky_.Set("uInverseViewProj", viewProj.Inverse());
+    sky_.Set("uCameraPosition", camera.GetTransform().Position());
+    sky_.SetRgb("uSky", settings.skyColor);
+    sky_.SetRgb("uHorizon", settings.horizonColor);
+    sky_.SetRgb("uGround", settings.groundColor);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& viewProj,
+                                  std::vector<MeshDraw>& opaque,
+                                  std::vector<MeshDraw>& transparent) {
+    Frustum frustum(viewProj);
+    Vec3 eye = camera.GetTransform().Position();
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsEnabled() || !LayerVisible(camera, r->GetEntity())) continue;
+        const Mesh* mesh = r->mesh.Get();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Mat4& model = r->GetTransform().LocalToWorldMatrix();
+        Vec3 centre = model.MultiplyPoint3x4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f);
+        float radius =
+            ((mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f).Magnitude() * MaxAbsScale(model);
+        if (!frustum.SphereVisible(centre, radius)) continue;
+        int count = std::max(1, r->MaterialCount());
+        for (int i = 0; i < count; ++i) {
+            const Material* m = r->SharedMaterial(i);
+            MeshDraw d{r, mesh, m, model, (centre - eye).SqrMagnitude()};
+            (m->IsTransparent() ? transparent : opaque).push_back(d);
+        }
+    }
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera& camera,
+                               const Mat4& viewProj) {
+    if (draws.empty()) return;
+    Light* sun = Light::Sun();
+    const RenderSettings& settings = RenderSettings::Active();
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj);
+    lit_.Set("uTexture", 0);
+    Vec3 toSun =
+        sun ? (-sun->GetTransform().Forward()).Normalized() : Vec3{0.3f, 0.8f, -0.5f}.Normalized();
+    Color sunColor = sun ? sun->color * sun->intensity : Color(0.9f, 0.9f, 0.85f, 1);
+    lit_.Set("uToSun", toSun);
+    lit_.SetRgb("uSunColor", sunColor);
+    lit_.SetRgb("uAmbientSky", settings.ambientSkyColor);
+    lit_.SetRgb("uAmbientGround", settings.ambientGroundColor);
+    lit_.Set("uCameraPosition", camera.GetTransform().Position());
+    lit_.Set("uFog", Vec3{settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
+    lit_.SetRgb("uFogColor", settings.fogColor);
+    const Material* bound = nullptr;
+    const Mesh* boundMesh = nullptr;
+    for (const MeshDraw& d : draws) {
+        const Material& m = *d.material;
+        if (&m != bound) {
+            bound = &m;
+            lit_.Set("uColor", m.color);
+            lit_.Set("uTiling", Vec4{m.tiling.x, m.tiling.y, m.offset.x, m.offset.y});
+            lit_.Set("uUnlit", m.unlit ? 1 : 0);
+            lit_.Set("uCutoff", m.blend == BlendMode::Cutout ? 0.5f : -1.0f);
+            lit_.Set("uSmoothness", m.smoothness);
+            lit_.SetRgb("uEmission", m.emission);
+            gpu_.BindTexture(m.texture.Get());
+            SetBlend(static_cast<int>(m.blend));
+            glDepthMask(m.IsTransparent() ? GL_FALSE : GL_TRUE);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+        }
+        lit_.Set("uModel", d.model);
+        lit_.SetMat3("uNormalMatrix", d.model.Inverse().Transposed());
+        // A mirrored object turns its triangles inside out; flip which side counts as front.
+        glFrontFace(Determinant3(d.model) < 0 ? GL_CW : GL_CCW);
+        if (d.mesh != boundMesh) {
+            if (!gpu_.BindMesh(*d.mesh)) continue;
+            boundMesh = d.mesh;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += d.mesh->TriangleCount();
+    }
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawShadows(World& world, Camera& camera, const Mat4& viewProj) {
+    scratch_.Clear();
+    auto blob = Texture::Find("Blob");
+    scratch_.SetTexture(blob.get());
+    for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
+        if (!s->IsEnabled() || !LayerVisible(camera, s->GetEntity())) continue;
+        Vec3 centre;
+        float size = 0, alpha = 0;
+        if (!s->Placement(centre, size, alpha)) continue;
+        float h = size / 2;
+        const Vec3 corners[4] = {centre + Vec3{-h, 0, -h}, centre + Vec3{h, 0, -h},
+                                 centre + Vec3{h, 0, h}, centre + Vec3{-h, 0, h}};
+        static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Color c{0, 0, 0, alpha};
+        const Color colors[4] = {c, c, c, c};
+        scratch_.AddQuad3(corners, uv, colors);
+    }
+    if (scratch_.Indices().empty()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glDepthMask(GL_FALSE);
+    SetBlend(static_cast<int>(BlendMode::Transparent));
+    DrawSprites(scratch_, viewProj, false, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawParticles(World& world, Camera& camera, const Mat4& viewProj) {
+    Vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
+    auto dot = Texture::Find("SoftDot");
+    glDisable(GL_CULL_FACE);
+    static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->IsEnabled() || ps->ParticleCount() == 0 || !LayerVisible(camera, ps->GetEntity()))
+            continue;
+        scratch_.Clear();
+        Texture* texture = ps->texture.Get();
+        scratch_.SetTexture(texture ? texture : dot.get());
+        const Mat4& local = ps->GetTransform().LocalToWorldMatrix();
+        for (const Particle& p : ps->Particles()) {
+            Vec3 centre = ps->worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
+            float half = ps->SizeOf(p) / 2;
+            float a = p.rotation * Math::Deg2Rad;
+            // Facing the camera, turned by the particle's own angle.
+            Vec3 r = (right * std::cos(a) + up * std::sin(a)) * half;
+            Vec3 u = (up * std::cos(a) - right * std::sin(a)) * half;
+            Color c = ps->ColorOf(p);
+            const Vec3 corners[4] = {centre - r - u, centre + r - u, centre + r + u,
+                                     centre - r + u};
+            const Color colors[4] = {c, c, c, c};
+            scratch_.AddQuad3(corners, uv, colors);
+        }
+        glDepthMask(GL_FALSE);
+        SetBlend(static_cast<int>(ps->blend == BlendMode::Additive ? BlendMode::Additive
+                                                                   : BlendMode::Transparent));
+        DrawSprites(scratch_, viewProj, false, 0);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawLines(World& world, Camera& camera, const Mat4& viewProj) {
+    Vec3 eye = camera.GetTransform().Position();
+    glDisable(GL_CULL_FACE);
+    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+        if (!line->IsEnabled() || line->PositionCount() < 2 ||
+            !LayerVisible(camera, line->GetEntity()))
+            continue;
+        std::vector<Vec3> points = line->WorldPositions();
+        const Material* m = line->SharedMaterial(0);
+        size_t n = points.size();
+        std::vector<Vec3> left(n), rightSide(n);
+        std::vector<Color> colors(n);
+        for (size_t i = 0; i < n; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            Vec3 along = i == 0       ? points[1] - points[0]
+                         : i + 1 == n ? points[i] - points[i - 1]
+                                      : points[i + 1] - points[i - 1];
+            // Broadside to the eye, so the ribbon never shows its edge.
+            Vec3 side = Vec3::Cross(along, eye - points[i]).Normalized();
+            float halfWidth = Math::Lerp(line->startWidth, line->endWidth, t) / 2;
+            left[i] = points[i] - side * halfWidth;
+            rightSide[i] = points[i] + side * halfWidth;
+            Color c = Color::Lerp(line->startColor, line->endColor, t);
+            colors[i] = {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
+        }
+        scratch_.Clear();
+        scratch_.SetTexture(m->texture.Get());
+        for (size_t i = 0; i + 1 < n; ++i) {
+            float u0 = static_cast<float>(i) / static_cast<float>(n - 1);
+            float u1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            const Vec3 corners[4] = {left[i], rightSide[i], rightSide[i + 1], left[i + 1]};
+            const Vec2 uv[4] = {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
+            const Color c[4] = {colors[i], colors[i], colors[i + 1], colors[i + 1]};
+            scratch_.AddQuad3(corners, uv, c);
+        }
+        glDepthMask(GL_FALSE);
+        SetBlend(static_cast<int>(m->blend == BlendMode::Additive ? BlendMode::Additive
+                                                                  : BlendMode::Transparent));
+        DrawSprites(scratch_, viewProj, false, 0);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawWorldCanvases(World& world, Camera& camera, const Mat4& viewProj) {
+    auto* ui = world.System<UiSystem>();
+    if (!ui) return;
+    glDisable(GL_CULL_FACE);
+    for (Canvas* canvas : ui->WorldCanvases()) {
+        if (!LayerVisible(camera, canvas->GetEntity())) continue;
+        scratch_.Clear();
+        ui->BuildCanvasMesh(*canvas, scratch_);
+        glDepthMask(GL_FALSE);
+        SetBlend(static_cast<int>(BlendMode::Transparent));
+        DrawSprites(scratch_, viewProj, false, 0);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int) {
+    if (mesh.Indices().empty()) return;
+    sprite_.Use();
+    sprite_.Set("uViewProj", viewProj);
+    sprite_.Set("uTexture", 0);
+    if (useClip) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
+                 mesh.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
+                 mesh.Indices().data(), GL_STREAM_DRAW);
+    for (const UiBatch& batch : mesh.Batches()) {
+        if (batch.indexCount == 0) continue;
+        if (useClip && batch.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            const Rect& c = *batch.clip;
+            glScissor(static_cast<GLint>(std::floor(c.x)), static_cast<GLint>(std::floor(c.y)),
+                      std::max(0, static_cast<int>(std::ceil(c.width))),
+                      std::max(0, static_cast<int>(std::ceil(c.height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        gpu_.BindTexture(batch.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) *
+                                               sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Draws one world into the current OpenGL context: every camera in depth order (render targets
+// first) with sky, meshes, blob shadows, see-through meshes, particles, lines and world
+// canvases, then the screen interface on top.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/GpuResources.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/ui/UiMesh.h"
+
+namespace engine {
+
+class Camera;
+class World;
+class Material;
+class Mesh;
+class MeshRenderer;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    long long triangles = 0;
+};
+
+class SceneRenderer {
+public:
+    // Compiles the shaders; false (with the reason) when the context cannot run them.
+    bool Initialise(std::string& error);
+    ~SceneRenderer();
+    // Draws a frame into the default framebuffer of `width` x `height` pixels.
+    void RenderFrame(World& world, int width, int height);
+    const RenderStats& Stats() const { return stats_; }
+
+private:
+    struct MeshDraw {
+        MeshRenderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        float distance;
+    };
+    void RenderCamera(World& world, Camera& camera, int screenWidth, int screenHeight);
+    void DrawSky(const Camera& camera, const Mat4& viewProj);
+    void CollectMeshes(World& world, Camera& camera, const Mat4& viewProj,
+                       std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& transparent);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const Camera& camera, const Mat4& viewProj);
+    void DrawShadows(World& world, Camera& camera, const Mat4& viewProj);
+    void DrawParticles(World& world, Camera& camera, const Mat4& viewProj);
+    void DrawLines(World& world, Camera& camera, const Mat4& viewProj);
+    void DrawWorldCanvases(World& world, Camera& camera, const Mat4& viewProj);
+    void DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int targetHeight);
+    void SetBlend(int blendMode);
+
+    gl::GpuResources gpu_;
+    gl::ShaderProgram lit_, sprite_, sky_;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    UiMesh scratch_;
+    RenderStats stats_;
+    bool ready_ = false;
+};
+
+}  // namespace engine

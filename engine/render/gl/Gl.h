@@ -1,0 +1,3 @@
+#pragma once
+// The one place that includes the OpenGL loader.
+#include <GL/glew.h>

@@ -1,0 +1,16 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+TR_REGISTER_COMPONENT(Button)
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine

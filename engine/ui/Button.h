@@ -1,0 +1,19 @@
+#pragma once
+// A control that reports a click: pressed and released over it while interactable.
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+    TR_COMPONENT(Button, Selectable)
+public:
+    UiEvent<> onClick;
+
+    static void Reflect(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
+
+    void OnPointerClick(PointerEventData& e) override;
+    // Clicks as a player would (for code that presses a button on the player's behalf).
+    void Press();
+};
+
+}  // namespace engine

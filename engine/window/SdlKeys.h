@@ -1,0 +1,9 @@
+#pragma once
+// SDL's key codes in our names.
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+KeyCode KeyFromSdl(int sdlKey);
+
+}  // namespace engine
