@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/ImageRequest.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/web/WebRequest.h"
 
 namespace game::GeneralUtils {
 
@@ -31,32 +32,16 @@ std::string ColorToHex(engine::Color32 color) {
     return text;
 }
 
-namespace {
-std::string FailureText(const ImageResponse& response) {
-    if (!response.error.empty()) return response.error;
-    if (response.networkError) return "network error";
-    return "HTTP status " + std::to_string(response.status);
-}
-}  // namespace
-
 engine::Routine LoadSprite(std::string url, SpriteResponse response) {
-    std::unique_ptr<ImageRequest> request;
-    if (auto& factory = *imageRequestFactory) request = factory(url);
-    if (!request) {
-        engine::Log::Error(
-            engine::Format("error request [{0}, {1}]", url, "web requests are not available"));
-        if (response) response(nullptr);
-        co_return;
-    }
-    ImageRequest* pending = request.get();
-    co_await engine::WaitUntil([pending] { return pending->IsDone(); });
+    auto request = engine::WebRequest::Get(url)->Send();
+    co_await request->Wait();
 
-    const ImageResponse& result = request->Response();
     std::shared_ptr<engine::Sprite> sprite;
-    if (result.networkError || result.status >= 400) {
-        engine::Log::Error(engine::Format("error request [{0}, {1}]", url, FailureText(result)));
-    } else if (result.texture) {
-        const auto& texture = result.texture;
+    auto result = request->Result();
+    if (result == engine::WebResult::ConnectionError ||
+        result == engine::WebResult::ProtocolError) {
+        engine::Log::Error(engine::Format("error request [{0}, {1}]", url, request->Error()));
+    } else if (auto texture = request->GetTexture()) {
         engine::Rect whole{0, 0, static_cast<float>(texture->Width()),
                            static_cast<float>(texture->Height())};
         sprite = engine::Sprite::Create(texture, whole, {0, 0}, 100);

@@ -27,7 +27,8 @@ std::string ColorToHex(engine::Color32 color);
 
 using SpriteResponse = std::function<void(std::shared_ptr<engine::Sprite>)>;
 // Downloads the image at `url` and calls `response` with a sprite of the whole image (pivot at
-// its lower-left corner, 100 pixels per unit), or with none after logging the failure.
+// its lower-left corner, 100 pixels per unit); with none after logging a failed request, or
+// when the answer is no image.
 // Start it on a component: StartRoutine(GeneralUtils::LoadSprite(url, onSprite)).
 engine::Routine LoadSprite(std::string url, SpriteResponse response);
 

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/ExtensionsMethods.h"
 #include "core/GeneralUtils.h"
-#include "core/ImageRequest.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/web/WebSystem.h"
+#include "engine/web/WebTransport.h"
 
 using namespace game;
 using engine::Vec3;
@@ -153,12 +156,32 @@ TEST(ExtensionsMethods, EachSetterChangesOneAxisOnly) {
 
 // ---- image downloads ------------------------------------------------------------------------
 
-struct FakeImageRequest : ImageRequest {
-    std::shared_ptr<bool> done;
-    ImageResponse response;
-    bool IsDone() const override { return *done; }
-    const ImageResponse& Response() const override { return response; }
+// Answers every request with `answer`, but only when the test says so.
+struct HeldBackTransport : engine::WebTransport {
+    engine::WebResponse answer;
+    std::vector<std::string> urls;
+    std::vector<std::function<void(engine::WebResponse)>> waiting;
+    void Send(const engine::WebRequestSpec& spec,
+              std::function<void(engine::WebResponse)> done) override {
+        urls.push_back(spec.url);
+        waiting.push_back(std::move(done));
+    }
+    void ReleaseAll() {
+        for (auto& done : waiting) done(answer);
+        waiting.clear();
+    }
 };
+
+std::string Png(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4, 200);
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+        },
+        &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
 
 class Downloader : public engine::Component {
     TR_COMPONENT(Downloader, engine::Component)
@@ -170,46 +193,42 @@ protected:
     void SetUp() override {
         world.MakeCurrent();
         host = world.CreateEntity("Host")->AddComponent<Downloader>();
-        *imageRequestFactory = [this](const std::string& url) {
-            requestedUrl = url;
-            auto request = std::make_unique<FakeImageRequest>();
-            request->done = done;
-            request->response = answer;
-            return std::unique_ptr<ImageRequest>(std::move(request));
-        };
+        world.System<engine::WebSystem>()->SetTransport(transport);
     }
     void Load(const std::string& url) {
+        calls = 0;
+        sprite = std::make_shared<engine::Sprite>();
         host->StartRoutine(GeneralUtils::LoadSprite(url, [this](std::shared_ptr<engine::Sprite> s) {
             ++calls;
             sprite = std::move(s);
         }));
     }
-    // Runs a few frames while the request is pending, then lets it finish.
-    void Finish() {
+    // Runs a few frames while the request is pending, then lets the answer in.
+    void Answer(engine::WebResponse response) {
         world.RunFrames(3);
         EXPECT_EQ(calls, 0) << "the callback must wait for the answer";
-        *done = true;
+        transport->answer = std::move(response);
+        transport->ReleaseAll();
         world.RunFrames(2);
     }
 
     engine::World world;
     Downloader* host = nullptr;
-    std::shared_ptr<bool> done = std::make_shared<bool>(false);
-    ImageResponse answer;
-    std::string requestedUrl;
+    std::shared_ptr<HeldBackTransport> transport = std::make_shared<HeldBackTransport>();
     std::shared_ptr<engine::Sprite> sprite;
     int calls = 0;
 };
 
 TEST_F(LoadSpriteTest, AnImageBecomesASpriteOfTheWholeTexturePivotedAtItsCorner) {
-    answer.status = 200;
-    answer.texture = std::make_shared<engine::Texture>(64, 32);
     Load("https://cdn.example/banner.png");
-    Finish();
-    EXPECT_EQ(requestedUrl, "https://cdn.example/banner.png");
+    Answer({false, 200, "HTTP/1.1 200 OK", Png(64, 32), ""});
+    ASSERT_EQ(transport->urls.size(), 1u);
+    EXPECT_EQ(transport->urls[0], "https://cdn.example/banner.png");
     ASSERT_EQ(calls, 1);
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->texture, answer.texture);
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->texture->Width(), 64);
+    EXPECT_EQ(sprite->texture->Height(), 32);
     EXPECT_EQ(sprite->rect, engine::Rect(0, 0, 64, 32));
     EXPECT_EQ(sprite->pivot, engine::Vec2(0, 0));
     EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100);
@@ -217,50 +236,42 @@ TEST_F(LoadSpriteTest, AnImageBecomesASpriteOfTheWholeTexturePivotedAtItsCorner)
 
 TEST_F(LoadSpriteTest, FailuresAreLoggedAndAnswerNone) {
     struct Case {
-        bool networkError;
-        long status;
-        const char* error;
+        engine::WebResponse response;
         const char* logged;
     };
     const Case cases[] = {
-        {false, 404, "Not Found", "error request [https://cdn.example/x.png, Not Found]"},
-        {false, 500, "", "error request [https://cdn.example/x.png, HTTP status 500]"},
-        {true, 0, "Could not resolve host",
+        {{false, 404, "HTTP/1.1 404 Not Found", "<html>gone</html>", ""},
+         "error request [https://cdn.example/x.png, HTTP/1.1 404 Not Found]"},
+        {{false, 503, "HTTP/1.1 503 Service Unavailable", Png(2, 2), ""},
+         "error request [https://cdn.example/x.png, HTTP/1.1 503 Service Unavailable]"},
+        {{true, 0, "", "", "Could not resolve host"},
          "error request [https://cdn.example/x.png, Could not resolve host]"},
     };
     for (const auto& c : cases) {
-        answer = {};
-        answer.networkError = c.networkError;
-        answer.status = c.status;
-        answer.error = c.error;
-        answer.texture = std::make_shared<engine::Texture>(4, 4);  // an error page is no image
-        *done = false;
-        calls = 0;
-        sprite = std::make_shared<engine::Sprite>();
         world.Logs().Clear();
         Load("https://cdn.example/x.png");
-        Finish();
+        Answer(c.response);
         EXPECT_EQ(calls, 1) << c.logged;
         EXPECT_FALSE(sprite) << c.logged;
         EXPECT_TRUE(world.Logs().Contains(c.logged)) << c.logged;
     }
 }
 
-TEST_F(LoadSpriteTest, AnAnswerWithoutImageGivesNone) {
-    answer.status = 200;
-    Load("https://cdn.example/empty");
-    Finish();
+TEST_F(LoadSpriteTest, AnAnswerThatIsNoImageGivesNone) {
+    Load("https://cdn.example/page");
+    Answer({false, 200, "HTTP/1.1 200 OK", "<html>hello</html>", ""});
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(sprite);
 }
 
-TEST_F(LoadSpriteTest, WithoutAWebServiceTheCallbackGetsNoneAndTheReasonIsLogged) {
-    *imageRequestFactory = nullptr;
-    Load("https://cdn.example/a.png");
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(sprite);
-    EXPECT_TRUE(world.Logs().Contains(
-        "error request [https://cdn.example/a.png, web requests are not available]"));
+TEST_F(LoadSpriteTest, ADestroyedRequesterIsNeverCalledBack) {
+    Load("https://cdn.example/late.png");
+    world.Destroy(&host->GetEntity());
+    world.RunFrames(1);
+    transport->answer = {false, 200, "HTTP/1.1 200 OK", Png(4, 4), ""};
+    transport->ReleaseAll();
+    world.RunFrames(2);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
