@@ -4,7 +4,7 @@
 //
 // JSON (content/anim/clips/NAME.json, or inline in a controller's "clips"):
 //   {"length": 0.5, "loop": true,
-//    "events": [{"time": 0.1, "function": "ShootEvent"},
+//    "events": [{"time": 0.1, "function": "Footstep"},
 //               {"time": 0.4, "function": "Say", "string": "hi"}],   // or "float" / "int"
 //    "curves": [{"path": "LegL", "property": "rotation",             // or "position", "scale"
 //                "keys": [[0, 30, 0, 0], [0.25, -30, 0, 0], [0.5, 30, 0, 0]]}]}

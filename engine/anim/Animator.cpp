@@ -173,7 +173,7 @@ void Animator::Play(std::string_view state, int layer, std::optional<float> norm
     int li = 0, si = 0;
     if (!Ready("Play") || !Resolve(state, layer, "Play", li, si)) return;
     LayerRun& run = layers_[li];
-    // The rule the rate of fire rests on: the state already playing keeps its time.
+    // The state already playing keeps its time, so its events keep the clip's cadence.
     if (si == run.current.state && !normalizedTime) return;
     run.fading.state = -1;
     Begin(run.current, controller_->layers[li], si, normalizedTime.value_or(0));

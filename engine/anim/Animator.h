@@ -3,12 +3,12 @@
 // one playing state per layer, transitions and cross-fades, clip events delivered by name to
 // the entity's components, and the clips' transform curves written to the entity's children.
 //
-// Rules the game relies on:
+// Behaviour callers rely on:
 // - Play of the state a layer is already in (or fading into) without a normalised time does
-//   nothing: the state keeps its time, so pressing fire again during an attack neither restarts
-//   nor speeds up its clip, and the shots per second stay those of the clip's events. Give a
-//   normalised time (0 to start over) to restart it. Play and CrossFade of another state start
-//   it at the given normalised time, or 0.
+//   nothing: the state keeps its time. Playing a state each time an action is asked for thus
+//   neither restarts nor speeds up its clip, and the rate of the clip's events (the cadence of
+//   an action) stays that of the clip. Give a normalised time (0 to start over) to restart it.
+//   Play and CrossFade of another state start it at the given normalised time, or 0.
 // - Play switches at once and drops a cross-fade in progress; CrossFade fades over seconds.
 // - Each event fires once each time the playhead passes its time, also when one frame passes
 //   several events or loops, and also for the state being faded out until the fade ends. The
@@ -22,7 +22,10 @@
 //   and changes nothing.
 // - States do not play backwards: a negative speed stops them.
 // - Copies of an animator share its controller and start afresh from the default states and
-//   parameter values. Disabling resets to the same fresh start unless `keepStateOnDisable`.
+//   parameter values. Disabling puts the animated properties back to rest and resets to the
+//   same fresh start, unless `keepStateOnDisable`.
+// - The animator owns each property its clips animate while they animate it (see
+//   AnimationPose); events go to every component of its entity that has the handler.
 // - An animator starts playing on its first frame after Start.
 #include <memory>
 #include <optional>
@@ -41,8 +44,8 @@
 namespace engine {
 
 struct AnimatorStateInfo {
-    std::string name;          // "Attack"; empty when the animator has no controller
-    std::string fullPath;      // "TopLayer.Attack"
+    std::string name;          // "Wave"; empty when the animator has no controller
+    std::string fullPath;      // "Upper.Wave"
     float normalizedTime = 0;  // loops count up: 2.25 is a quarter into the third loop
     float length = 0;          // seconds of its clip (1 for a state without a clip)
     bool loop = false;
