@@ -77,6 +77,18 @@ Client::~Client() {
     }
 }
 
+bool Client::SetTransportFactory(std::function<std::unique_ptr<ClientTransport>()> factory) {
+    if (state != ConnectionState::Disconnected) return false;
+    config.transportFactory = std::move(factory);
+    return true;
+}
+
+bool Client::SetClock(const Clock* localClock) {
+    if (state != ConnectionState::Disconnected) return false;
+    clock = localClock ? localClock : &ownClock;
+    return true;
+}
+
 void Client::Post(std::function<void()> event) {
     inbox.push_back([this, s = session, event = std::move(event)] {
         if (s == session) event();

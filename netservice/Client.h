@@ -69,6 +69,10 @@ public:
     Client& operator=(const Client&) = delete;
 
     void SetListener(ClientListener* listener) { this->listener = listener; }
+    // Only while disconnected; they take effect at the next Connect().
+    bool SetTransportFactory(std::function<std::unique_ptr<ClientTransport>()> factory);
+    bool SetClock(const Clock* localClock);
+    void SetLogger(Logger logger) { config.logger = std::move(logger); }
 
     // --- connection ---
     // False when refused at once (already connected, no transport, bad address); a later
