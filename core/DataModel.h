@@ -10,7 +10,7 @@
 
 #include "core/CatalogueRecords.h"
 #include "core/GameEnums.h"
-#include "core/PerWorld.h"
+#include "engine/core/PerWorld.h"
 #include "core/Skin.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
@@ -38,8 +38,8 @@ public:
     static inline bool isIOS = false;
     // Raised once, when the inventory categories are numbered and ready; listeners that come
     // later check isPrefabsLoaded first.
-    static inline PerWorld<engine::Event<>> PrefabsLoaded;
-    static inline PerWorld<bool> isPrefabsLoaded;
+    static inline engine::PerWorld<engine::Event<>> PrefabsLoaded;
+    static inline engine::PerWorld<bool> isPrefabsLoaded;
 
     std::string urlAndroid;
     std::string urlIOS;

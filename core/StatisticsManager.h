@@ -1,6 +1,6 @@
 #pragma once
 // The way to add experience so that listeners (the level widget) hear of it.
-#include "core/PerWorld.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Event.h"
 
 namespace game {
@@ -10,7 +10,7 @@ public:
     StatisticsManager() = delete;
 
     // Raised after every AddExp.
-    static inline PerWorld<engine::Event<>> ExpChanged;
+    static inline engine::PerWorld<engine::Event<>> ExpChanged;
 
     static void AddExp(int val);
 };

@@ -2,7 +2,7 @@
 // A class-wide value (an event, a flag) that every world keeps its own copy of, so that several
 // game clients in one process never share it:
 //
-//   static inline game::PerWorld<engine::Event<>> ExpChanged;
+//   static inline engine::PerWorld<engine::Event<>> ExpChanged;
 //   ExpChanged->Invoke();
 //
 // The value is made on first use in the current world and lives as long as that world.
@@ -13,10 +13,10 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 
-namespace game {
+namespace engine {
 
 // Holds the per-world values of one world.
-class PerWorldValues : public engine::WorldSystem {
+class PerWorldValues : public WorldSystem {
 public:
     template <class T>
     T& GetOrCreate(const void* key) {
@@ -35,7 +35,7 @@ public:
     // The current world's value; outside any world a detached value, so a call made without a
     // world does not crash and does not leak into any world either.
     T& Get() const {
-        engine::World* world = engine::World::Current();
+        World* world = World::Current();
         auto* values = world ? world->System<PerWorldValues>() : nullptr;
         if (!values) {
             static thread_local T detached{};
@@ -51,4 +51,4 @@ public:
     }
 };
 
-}  // namespace game
+}  // namespace engine
