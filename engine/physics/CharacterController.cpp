@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "engine/physics/PhysicsListeners.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayCaster.h"
 
 namespace engine {
 
@@ -206,7 +209,8 @@ Vec3 CharacterController::SurfaceNormalBelow(const Vec3& point, const Vec3& cent
     Vec3 start = probe + Vec3::Up() * 0.05f;
     btCollisionWorld::ClosestRayResultCallback cb(ToBt(start), ToBt(probe - Vec3::Up() * 0.05f));
     cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-    physics->Native().rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    CastRay(physics->Native(), cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit() || cb.m_collisionObject == Object()->native.get()) return fallback;
     const PhysicsObject* p = PhysicsObject::Of(cb.m_collisionObject);
     if (!p || p->IsTrigger()) return fallback;
@@ -280,7 +284,10 @@ bool CharacterController::TryMove(const Dimensions& d, Vec3& centre, const Vec3&
         if (h.hit && h.distance <= down + d.skin) {
             Vec3 ground = h.normal;
             if (!Walkable(ground)) ground = SurfaceNormalBelow(h.point, p, ground);
-            if (!Walkable(ground) && risen > 0) return false;  // stepped onto a steep slope
+            // A step onto a slope too steep, or onto an edge higher than the step offset
+            // (the round bottom rolls over edges), does not count: walk without stepping.
+            if (risen > 0 && (!Walkable(ground) || h.point.y - footStart > d.stepOffset + d.gap))
+                return false;
             float advance = std::max(0.0f, h.distance - d.gap);
             p.y -= advance;
             note(h, Vec3::Down(), down);

@@ -72,6 +72,9 @@ void Collider::ShapeChanged() {
 }
 
 Bounds Collider::GetBounds() const {
+    // The volume in the simulation is rebuilt for a new scale when transforms are synced.
+    if (object_)
+        if (auto* physics = PhysicsWorld::Of(GetWorld())) physics->SyncTransforms();
     const Transform& t = GetTransform();
     Vec3 scale = t.LossyScale();
     btTransform pose = ToBt(t.Position() + t.Rotation() * ScaledCenter(scale), t.Rotation());

@@ -38,6 +38,8 @@ struct PhysicsObject {
     std::uint64_t movedStep = 0;      // the step before which it last moved
     size_t index = 0;                 // position in the world's list
     btVector3 stepVelocity{0, 0, 0};  // linear velocity before the current step
+    btVector3 stepStart{0, 0, 0};     // centre of mass before the current step
+    float sweepRadius = 0;            // continuous detection: radius of the swept sphere
 
     bool IsTrigger() const { return kind == Kind::Trigger; }
     bool IsBody() const { return kind == Kind::Body; }

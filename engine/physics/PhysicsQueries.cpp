@@ -9,6 +9,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayCaster.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -63,7 +64,8 @@ Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::L
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const QueryFilter& f, bool all) : filter(f), collectAll(all) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.Object(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -184,7 +186,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     d.Sync();
     Vec3 to = origin + dir * length;
     RayCallback cb(MakeFilter(*this, mask, triggers, origin), false);
-    d.dynamics->rayTest(ToBt(origin), ToBt(to), cb);
+    CastRay(*d.dynamics, ToBt(origin), ToBt(to), cb);
     if (!cb.best.collider) {
         DrawCast(d.world, origin, to, nullptr);
         return false;
@@ -205,7 +207,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     if (dir.SqrMagnitude() == 0 || !(length > 0)) return hits;
     d.Sync();
     RayCallback cb(MakeFilter(*this, mask, triggers, origin), true);
-    d.dynamics->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    CastRay(*d.dynamics, ToBt(origin), ToBt(origin + dir * length), cb);
     for (auto& [c, f] : cb.nearest) hits.push_back(ToHit(f, origin, dir, length));
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;

@@ -370,18 +370,14 @@ void PhysicsWorld::Impl::UpdateMass(PhysicsObject& o) {
         if (native.getActivationState() == DISABLE_DEACTIVATION)
             native.forceActivationState(ACTIVE_TAG);
     }
-    if (body.GetCollisionDetectionMode() == CollisionDetectionMode::Continuous && !kinematic) {
+    o.sweepRadius = 0;
+    if (body.GetCollisionDetectionMode() == CollisionDetectionMode::Continuous && !kinematic &&
+        !o.children.empty()) {
         btVector3 lo, hi;
         o.compound->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 size = hi - lo;
-        float smallest = std::max(0.01f, static_cast<float>(size.minAxis() == 0   ? size.x()
-                                                            : size.minAxis() == 1 ? size.y()
-                                                                                  : size.z()));
-        native.setCcdMotionThreshold(smallest * 0.5f);
-        native.setCcdSweptSphereRadius(smallest * 0.4f);
-    } else {
-        native.setCcdMotionThreshold(0);
-        native.setCcdSweptSphereRadius(0);
+        float smallest = static_cast<float>(std::min({size.x(), size.y(), size.z()}));
+        o.sweepRadius = std::max(0.005f, smallest * 0.4f);
     }
 }
 
@@ -513,6 +509,43 @@ void PhysicsWorld::Impl::ApplyMoveTargets(float) {
         }
         if (o.inWorld) dynamics->updateSingleAabb(o.native.get());
         o.movedStep = NextStep();
+    }
+}
+
+namespace {
+// The swept sphere of a fast body stops at the first solid it may collide with.
+struct ContinuousSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ContinuousSweep(const btVector3& from, const btVector3& to, PhysicsObject& self,
+                    const PhysicsWorld::Impl& impl)
+        : ClosestConvexResultCallback(from, to), self(self), impl(impl) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = PhysicsObject::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return o && o != &self && !o->IsTrigger() && impl.NeedBroadphase(self, *o);
+    }
+    PhysicsObject& self;
+    const PhysicsWorld::Impl& impl;
+};
+}  // namespace
+
+void PhysicsWorld::Impl::SweepContinuous() {
+    for (auto& ptr : objects) {
+        PhysicsObject& o = *ptr;
+        if (o.sweepRadius <= 0 || !o.inWorld || !o.IsDynamic() || !o.native->isActive()) continue;
+        btTransform now = o.native->getWorldTransform();
+        btVector3 motion = now.getOrigin() - o.stepStart;
+        // Slow bodies are caught by the ordinary contacts.
+        if (motion.length() <= o.sweepRadius) continue;
+        btSphereShape sphere(o.sweepRadius);
+        btTransform from(btQuaternion::getIdentity(), o.stepStart);
+        btTransform to(btQuaternion::getIdentity(), now.getOrigin());
+        ContinuousSweep cb(o.stepStart, now.getOrigin(), o, *this);
+        dynamics->convexSweepTest(&sphere, from, to, cb);
+        if (!cb.hasHit() || cb.m_closestHitFraction >= 1) continue;
+        // Back to where it first touched; the next step's contact stops it.
+        now.setOrigin(o.stepStart + motion * cb.m_closestHitFraction);
+        o.native->setWorldTransform(now);
+        o.native->setInterpolationWorldTransform(now);
+        dynamics->updateSingleAabb(o.native.get());
     }
 }
 
@@ -848,9 +881,13 @@ void PhysicsWorld::OnFixedStep(double step) {
     for (auto* l : listeners) l->BeforePhysicsStep(dt);
     d.ApplyMoveTargets(dt);
     ++d.stepCount;
-    for (auto& o : d.objects)
-        if (o->IsBody()) o->stepVelocity = o->native->getLinearVelocity();
+    for (auto& o : d.objects) {
+        if (!o->IsBody()) continue;
+        o->stepVelocity = o->native->getLinearVelocity();
+        o->stepStart = o->native->getWorldTransform().getOrigin();
+    }
     d.dynamics->stepSimulation(dt, 0);
+    d.SweepContinuous();
     d.WriteBack();
     listeners = d.stepListeners;
     for (auto* l : listeners) l->AfterPhysicsStep(dt);

@@ -98,6 +98,7 @@ struct PhysicsWorld::Impl {
     void Sync();
     void ApplyMoveTargets(float step);
     void WriteBack();
+    void SweepContinuous();
     std::shared_ptr<TriangleMeshData> MeshData(const std::shared_ptr<const CollisionMesh>& mesh);
 };
 

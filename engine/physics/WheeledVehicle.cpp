@@ -1,5 +1,6 @@
 #include "engine/physics/WheeledVehicle.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsObject.h"
+#include "engine/physics/RayCaster.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/VehicleWheel.h"
 
@@ -65,7 +67,9 @@ public:
                   btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& a, const btVector3& b, WheelRaycaster& owner)
-                : ClosestRayResultCallback(a, b), owner(owner) {}
+                : ClosestRayResultCallback(a, b), owner(owner) {
+                m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = PhysicsObject::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
                 return o && !o->IsTrigger() && o->kind != PhysicsObject::Kind::Controller &&
@@ -84,7 +88,7 @@ public:
             }
             WheelRaycaster& owner;
         } cb(from, to, *this);
-        dynamics_.rayTest(from, to, cb);
+        CastRay(dynamics_, from, to, cb);
         if (!cb.hasHit()) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -132,19 +136,24 @@ Rigidbody* WheeledVehicle::Body() const {
     return GetComponent<Rigidbody>();
 }
 
-float WheeledVehicle::Speed() const {
+Vec3 WheeledVehicle::Velocity() const {
+    // The suspension's push for the next step already sits in the body's velocity after a
+    // step, so a car at rest would read as moving; the distance it covered does not lie.
+    if (tracking_) return velocity_;
     Rigidbody* body = Body();
-    return body ? body->Velocity().Magnitude() : 0.0f;
+    return body ? body->Velocity() : Vec3::Zero();
+}
+
+float WheeledVehicle::Speed() const {
+    return Velocity().Magnitude();
 }
 
 float WheeledVehicle::SqrSpeed() const {
-    Rigidbody* body = Body();
-    return body ? body->Velocity().SqrMagnitude() : 0.0f;
+    return Velocity().SqrMagnitude();
 }
 
 float WheeledVehicle::ForwardSpeed() const {
-    Rigidbody* body = Body();
-    return body ? Vec3::Dot(body->Velocity(), GetTransform().Forward()) : 0.0f;
+    return Vec3::Dot(Velocity(), GetTransform().Forward());
 }
 
 float WheeledVehicle::TyreRadius(size_t wheel) const {
@@ -224,6 +233,7 @@ bool WheeledVehicle::Build() {
 }
 
 void WheeledVehicle::TearDown() {
+    tracking_ = false;
     if (!native_) return;
     Native& n = *native_;
     if (Rigidbody* body = n.body.Get()) {
@@ -279,7 +289,7 @@ void WheeledVehicle::Drive(float step) {
         reversing_ = false;
     else if (brake_ > 0.01f && forwardSpeed < 0.5f)
         reversing_ = true;
-    else if (brake_ <= 0.01f && forwardSpeed > 0.5f)
+    else if (brake_ <= 0.01f && forwardSpeed > -0.5f)
         reversing_ = false;
 
     int driven = 0;
@@ -333,24 +343,29 @@ void WheeledVehicle::Drive(float step) {
 void WheeledVehicle::AfterPhysicsStep(float step) {
     if (!native_ || !simulationEnabled_) return;
     btRaycastVehicle& v = *native_->vehicle;
+    Vec3 position = GetTransform().Position();
+    if (tracking_ && step > 0) velocity_ = (position - lastPosition_) / step;
+    lastPosition_ = position;
+    tracking_ = true;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         if (!wheelRefs_[i]) continue;
         VehicleWheel& w = *wheels_[i];
         int index = static_cast<int>(i);
-        v.updateWheelTransform(index, true);
         const btWheelInfo& info = v.getWheelInfo(index);
-        const btTransform& t = info.m_worldTransform;
+        // Read the contact before the wheel pose is refreshed: the refresh clears it.
         w.grounded_ = info.m_raycastInfo.m_isInContact;
+        w.contactPoint_ = FromBt(info.m_raycastInfo.m_contactPointWS);
+        w.contactNormal_ = FromBt(info.m_raycastInfo.m_contactNormalWS);
         float travel = std::max(1e-4f, info.m_suspensionRestLength1);
         w.compression_ =
             Math::Clamp01(1.0f - info.m_raycastInfo.m_suspensionLength / (2.0f * travel));
+        v.updateWheelTransform(index, true);
+        const btTransform& t = info.m_worldTransform;
         w.rpm_ = step > 0 ? info.m_deltaRotation / step * kRpmPerRadianPerSecond : 0.0f;
         w.steerAngle_ = static_cast<float>(info.m_steering) * Math::Rad2Deg;
         w.spinAngle_ = static_cast<float>(std::fmod(info.m_rotation * Math::Rad2Deg, 360.0));
         w.worldPosition_ = FromBt(t.getOrigin());
         w.worldRotation_ = FromBt(t.getRotation()).Normalized();
-        w.contactPoint_ = FromBt(info.m_raycastInfo.m_contactPointWS);
-        w.contactNormal_ = FromBt(info.m_raycastInfo.m_contactNormalWS);
         if (Transform* visual = w.visual.Get())
             visual->SetPositionAndRotation(w.worldPosition_, w.worldRotation_);
     }

@@ -36,7 +36,7 @@ public:
     float shiftDownRpm = 2500;
     float topSpeed = 30;        // units per second
     float reverseTopSpeed = 8;  // units per second
-    float brakeTorque = 3000;   // N m per wheel at full brake
+    float brakeTorque = 1500;   // N m per wheel at full brake
     float emergencyBrakeTorque = 5000;
     float rollingResistance = 0.015f;  // share of the car's weight holding back a coasting car
     float maxSteerAngle = 30;          // degrees at full steering
@@ -51,9 +51,11 @@ public:
     float Steer() const { return steer_; }
     float Ebrake() const { return ebrake_; }
 
-    float Speed() const;  // units per second
+    // How fast the car actually moved over the last step, in units per second.
+    float Speed() const;
     float SqrSpeed() const;
     float ForwardSpeed() const;  // negative when rolling backwards
+    Vec3 Velocity() const;
     int CurrentGear() const { return reversing_ ? -1 : gear_ + 1; }
     float EngineRpm() const { return engineRpm_; }
     float TyreRadius(size_t wheel = 0) const;
@@ -87,6 +89,9 @@ private:
     bool reversing_ = false;
     float engineRpm_ = 0;
     float steerAngle_ = 0;
+    Vec3 lastPosition_;
+    Vec3 velocity_;
+    bool tracking_ = false;
     Ref<Transform> frame_;
     std::vector<VehicleWheel*> wheels_;
     std::vector<Ref<VehicleWheel>> wheelRefs_;
