@@ -33,11 +33,11 @@ void DebugDraw::AddCross(const Vec3& at, float size, const Color& color, float s
 }
 
 std::vector<DebugLine> DebugDraw::Collect() {
-    std::vector<DebugLine> frame;
     double now = GetWorld().GetTime().time;
-    for (const DebugLine& l : lines_) frame.push_back(l);
-    // One-frame lines go once drawn, timed ones when their time is up.
-    std::erase_if(lines_, [now](const DebugLine& l) { return l.until <= now; });
+    std::erase_if(lines_, [now](const DebugLine& l) { return l.until > 0 && l.until <= now; });
+    std::vector<DebugLine> frame(lines_.begin(), lines_.end());
+    // One-frame lines go once they are drawn; timed ones stay until their time is up.
+    std::erase_if(lines_, [](const DebugLine& l) { return l.until <= 0; });
     frame_ = &frame;
     collecting.Invoke(*this);
     frame_ = nullptr;

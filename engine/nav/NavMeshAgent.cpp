@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -89,9 +90,32 @@ bool NavMeshAgent::Warp(const Vec3& position) {
     if (!Place(position)) return false;
     ResetPath();
     velocity_ = Vec3::Zero();
-    if (updatePosition)
-        GetTransform().SetPosition(ToVec(corridor_->getPos()) + Vec3::Up() * baseOffset);
+    if (updatePosition) {
+        Vec3 p = ToVec(corridor_->getPos());
+        p.y = GroundHeight(p);
+        GetTransform().SetPosition(p + Vec3::Up() * baseOffset);
+    }
     return true;
+}
+
+float NavMeshAgent::GroundHeight(const Vec3& onMesh) const {
+    NavigationWorld* nav = Navigation();
+    float y = onMesh.y;
+    if (!nav || !nav->Query()) return y;
+    float height = y;
+    if (dtStatusSucceed(nav->Query()->getPolyHeight(corridor_->getFirstPoly(), &onMesh.x, &height)))
+        y = height;
+    // The mesh floats up to a cell above the ground it was made from: stand on the ground.
+    if (auto* physics = PhysicsWorld::Of(GetWorld())) {
+        const float reach = nav->Settings().cellHeight * 2 + 0.05f;
+        Vec3 above(onMesh.x, y + reach, onMesh.z);
+        RaycastHit ground;
+        if (physics->Raycast(above, Vec3::Down(), &ground, reach * 2, nav->Settings().layers,
+                             QueryTriggerInteraction::Ignore) &&
+            !ground.rigidbody)
+            y = ground.point.y;
+    }
+    return y;
 }
 
 void NavMeshAgent::ResetPath() {
@@ -204,9 +228,7 @@ void NavMeshAgent::Step(float dt) {
     Vec3 next = pos + velocity_ * dt;
     corridor_->movePosition(&next.x, q, &nav->Filter());
     Vec3 onMesh = ToVec(corridor_->getPos());
-    float height = onMesh.y;
-    if (dtStatusSucceed(q->getPolyHeight(corridor_->getFirstPoly(), &onMesh.x, &height)))
-        onMesh.y = height;
+    onMesh.y = GroundHeight(onMesh);
     // The mesh may hold the agent back (a wall): its speed is what it really covered.
     Vec3 covered = onMesh - pos;
     covered.y = 0;

@@ -59,6 +59,7 @@ public:
 
 private:
     bool Place(const Vec3& position);
+    float GroundHeight(const Vec3& onMesh) const;
     NavigationWorld* Navigation() const;
 
     std::unique_ptr<dtPathCorridor> corridor_;

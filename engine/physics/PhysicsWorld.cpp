@@ -6,6 +6,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugDraw.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -103,6 +104,29 @@ void SimulationWorld::performDiscreteCollisionDetection() {
 
 // ---- Impl -----------------------------------------------------------------------------------
 
+namespace {
+// Hands the simulation's wireframes to the debug lines.
+class OutlineDrawer : public btIDebugDraw {
+public:
+    explicit OutlineDrawer(DebugDraw& lines) : lines_(lines) {}
+    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
+        lines_.AddLine(FromBt(from), FromBt(to), Color(color.x(), color.y(), color.z()));
+    }
+    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
+                          const btVector3& color) override {
+        drawLine(point, point + normal * 0.2f, color);
+    }
+    void reportErrorWarning(const char* text) override { Log::Warning(text); }
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int mode) override { mode_ = mode; }
+    int getDebugMode() const override { return mode_; }
+
+private:
+    DebugDraw& lines_;
+    int mode_ = DBG_DrawWireframe;
+};
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), world(o.GetWorld()) {
     settings = PhysicsSettings::Load(world.ContentDir() + "/physics.json");
     config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -115,6 +139,16 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o), world(o.GetWorld()) {
     filter = std::make_unique<OverlapFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     dynamics->setGravity(ToBt(settings.gravity));
+    if (DebugDraw* lines = DebugDraw::Of(world)) {
+        lines->collecting.Add([this](DebugDraw& d) {
+            if (!d.showColliders) return;
+            Sync();
+            OutlineDrawer drawer(d);
+            dynamics->setDebugDrawer(&drawer);
+            dynamics->debugDrawWorld();
+            dynamics->setDebugDrawer(nullptr);
+        });
+    }
 }
 
 PhysicsWorld::Impl::~Impl() {
