@@ -1,7 +1,8 @@
 // Figures of the networking service on loopback:
 //  - Relay/RoomServer and Relay/BareEnet: 100 rooms of 10 players, each streaming 10 times and
-//    calling 5 times a second, through one server thread; latency from send to arrival, players
-//    served, and the relay's CPU time per message. Relay/Comparison puts the two side by side.
+//    calling 5 times a second, through one server thread; the latency the relay adds (bounded
+//    from its pass timings) and from send to arrival, players served, and the relay's CPU time
+//    per message. Relay/Comparison puts the two side by side.
 //  - StreamUpdateBytes: the UDP payload of one character update of five 16-bit values, from the
 //    owner to the server and from the server to a copy.
 //  - ClockAgreement: how far ten clients' network clocks stray from the server's.
@@ -32,7 +33,7 @@ RelayFigures ours, bare;
 
 void RunRelay(benchmark::State& state, bool protocol) {
     LoadResult result;
-    double cpu = 0, datagramsOut = 0, datagramsIn = 0;
+    double cpu = 0, datagramsOut = 0, datagramsIn = 0, addedP50 = 0, addedP99 = 0;
     for (auto _ : state) {
         std::string error;
         auto relay = protocol ? StartRoomServer(error) : StartBareRelay(error);
@@ -52,6 +53,8 @@ void RunRelay(benchmark::State& state, bool protocol) {
         cpu = relay->CpuBetween(result.measureFrom, result.measureTo);
         datagramsOut = relay->DatagramsOutBetween(result.measureFrom, result.measureTo);
         datagramsIn = relay->DatagramsInBetween(result.measureFrom, result.measureTo);
+        addedP50 = relay->AddedLatencyBound(result.measureFrom, result.measureTo, 0.50);
+        addedP99 = relay->AddedLatencyBound(result.measureFrom, result.measureTo, 0.99);
         state.SetIterationTime(plan.measure);
     }
     double perMessage = result.messagesSent ? cpu / double(result.messagesSent) : 0;
@@ -61,9 +64,13 @@ void RunRelay(benchmark::State& state, bool protocol) {
         result.expectedDeliveries
             ? 100.0 * double(result.deliveries) / double(result.expectedDeliveries)
             : 0;
-    state.counters["p50_ms"] = result.Percentile(0.50) * 1000;
-    state.counters["p99_ms"] = result.Percentile(0.99) * 1000;
-    state.counters["max_ms"] = result.Percentile(1.0) * 1000;
+    // Send to arrival, client threads included.
+    state.counters["e2e_p50_ms"] = result.Percentile(0.50) * 1000;
+    state.counters["e2e_p99_ms"] = result.Percentile(0.99) * 1000;
+    state.counters["e2e_max_ms"] = result.Percentile(1.0) * 1000;
+    // The relay's own share: an upper bound from its pass timings.
+    state.counters["added_bound_p50_ms"] = addedP50 * 1000;
+    state.counters["added_bound_p99_ms"] = addedP99 * 1000;
     state.counters["server_cpu_pct"] = 100 * cpu / 3.0;
     state.counters["cpu_us_per_msg"] = perMessage * 1e6;
     state.counters["msgs_in_per_s"] = double(result.messagesSent) / 3.0;

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -14,7 +15,7 @@ namespace netbench {
 
 namespace {
 
-// The bare relay works in passes too, as long as the room server's.
+// Both relays work in passes as long as the room server's.
 constexpr auto kPass = netservice::RoomServer::kServicePass;
 
 double ThreadCpu() {
@@ -30,11 +31,20 @@ public:
         netservice::RoomServerConfig config;
         config.logger = netservice::Logger(netservice::LogLevel::Error, nullptr);
         server = std::make_unique<netservice::RoomServer>(*transport, clock, config);
+        // RoomServer::RunUntil, with each pass timed.
         thread = std::thread([this] {
-            server->RunUntil([this] {
+            uint64_t handled = 0;
+            while (!stop) {
+                auto next = std::chrono::steady_clock::now() + kPass;
+                double start = Now();
+                server->Service(0);
+                const auto& stats = server->Stats();
+                uint64_t now = stats.messagesReceived + stats.streamItemsReceived;
+                RecordPass(start, Now(), now - handled);
+                handled = now;
                 Sample(transport->Host());
-                return stop.load();
-            });
+                std::this_thread::sleep_until(next);
+            }
         });
     }
     ~OurRelay() override { Stop(); }
@@ -63,6 +73,8 @@ private:
         ENetEvent e;
         while (!stop) {
             auto next = std::chrono::steady_clock::now() + kPass;
+            double start = Now();
+            uint64_t received = 0;
             // The same pattern as our transport: one socket pass, then the queued events.
             for (int r = enet_host_service(host, &e, 0); r > 0;
                  r = enet_host_check_events(host, &e)) {
@@ -70,6 +82,7 @@ private:
                     rooms[e.data].push_back(e.peer);
                     e.peer->data = &rooms[e.data];
                 } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                    ++received;
                     // One packet, shared by reference with every receiver.
                     auto* members = static_cast<std::vector<ENetPeer*>*>(e.peer->data);
                     for (ENetPeer* other : *members) {
@@ -79,6 +92,7 @@ private:
                 }
             }
             enet_host_flush(host);
+            RecordPass(start, Now(), received);
             Sample(host);
             std::this_thread::sleep_until(next);
         }
@@ -113,6 +127,28 @@ double Between(const std::vector<CpuSample>& samples, double from, double to, F 
     return at(to) - at(from);
 }
 }  // namespace
+
+void RelayThread::RecordPass(double start, double end, uint64_t messages) {
+    passes.push_back({start, end, messages});
+}
+
+double RelayThread::AddedLatencyBound(double from, double to, double p) const {
+    std::vector<std::pair<double, uint64_t>> bounds;  // latency bound, messages
+    uint64_t total = 0;
+    for (size_t k = 1; k < passes.size(); ++k) {
+        const Pass& pass = passes[k];
+        if (pass.start < from || pass.end > to || pass.messages == 0) continue;
+        bounds.emplace_back(pass.end - passes[k - 1].start, pass.messages);
+        total += pass.messages;
+    }
+    std::sort(bounds.begin(), bounds.end());
+    uint64_t seen = 0;
+    for (auto& [bound, n] : bounds) {
+        seen += n;
+        if (double(seen) >= p * double(total)) return bound;
+    }
+    return bounds.empty() ? 0 : bounds.back().first;
+}
 
 double RelayThread::CpuBetween(double from, double to) const {
     return Between(samples, from, to, [](const CpuSample& s) { return s.cpu; });
