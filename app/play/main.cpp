@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "GameOptions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformInfo.h"
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "toy-rumble: cannot draw in the window: %s\n", error.c_str());
             return 1;
         }
+        // A screenshot run makes no sound.
+        if (!screenshot)
+            if (auto* audio = world.System<engine::AudioSystem>()) audio->UseDeviceOutput();
     }
     if (!world.Scenes().LoadSceneNow(scene)) return 1;
 

@@ -1,6 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +58,28 @@ private:
 AudioSystem::AudioSystem() : output_(std::make_unique<SilentOutput>()) {}
 AudioSystem::~AudioSystem() = default;
 
+namespace {
+// Whether any sound server or card is there; asking the sound library without one only fills
+// the console with its complaints.
+bool SoundHardwareLikely() {
+    struct stat st {};
+    if (stat("/dev/snd", &st) == 0) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::string dir = runtime;
+        if (stat((dir + "/pulse/native").c_str(), &st) == 0 ||
+            stat((dir + "/pipewire-0").c_str(), &st) == 0)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool AudioSystem::UseDeviceOutput() {
+    if (!SoundHardwareLikely()) {
+        Log::Info("No sound device; playing silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return false;

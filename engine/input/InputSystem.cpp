@@ -18,26 +18,45 @@ bool ValidButton(int button) {
 }  // namespace
 
 void InputSystem::QueueKey(KeyCode key, bool down) {
-    queue_.push_back(KeyEvent{key, down});
+    RawEvent e{RawEvent::Kind::Key};
+    e.key = key;
+    e.down = down;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueText(std::string utf8) {
-    queue_.push_back(TextEvent{std::move(utf8)});
+    RawEvent e{RawEvent::Kind::Text};
+    e.text = std::move(utf8);
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueMouseMove(Vec2 position) {
-    queue_.push_back(MouseMoveEvent{position});
+    RawEvent e{RawEvent::Kind::MouseMove};
+    e.position = position;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueMouseButton(int button, bool down) {
-    if (ValidButton(button)) queue_.push_back(MouseButtonEvent{button, down});
+    if (!ValidButton(button)) return;
+    RawEvent e{RawEvent::Kind::MouseButton};
+    e.index = button;
+    e.down = down;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueWheel(Vec2 delta) {
-    queue_.push_back(WheelEvent{delta});
+    RawEvent e{RawEvent::Kind::Wheel};
+    e.position = delta;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
     if (fingerId < 0) return;
-    queue_.push_back(TouchEvent{fingerId, phase, position});
+    RawEvent e{RawEvent::Kind::Touch};
+    e.index = fingerId;
+    e.phase = phase;
+    e.position = position;
+    queue_.push_back(std::move(e));
 }
 void InputSystem::QueueFocus(bool focused) {
-    queue_.push_back(FocusEvent{focused});
+    RawEvent e{RawEvent::Kind::Focus};
+    e.down = focused;
+    queue_.push_back(std::move(e));
 }
 
 bool InputSystem::GetKey(KeyCode key) const {
@@ -120,63 +139,78 @@ void InputSystem::BeginFrame() {
     }
 }
 
-bool InputSystem::Apply(const RawEvent& raw) {
-    if (auto* e = std::get_if<KeyEvent>(&raw)) {
-        if (e->down) {
-            if (GetKey(e->key)) return true;  // auto-repeat
-            held_[e->key] = true;
-            keysDownThisFrame_.push_back(e->key);
-        } else {
-            if (!GetKey(e->key)) return true;
-            if (GetKeyDown(e->key)) return false;  // let the press be seen for one frame
-            held_[e->key] = false;
-            keysUpThisFrame_.push_back(e->key);
-        }
-    } else if (auto* e = std::get_if<TextEvent>(&raw)) {
-        inputString_ += e->text;
-    } else if (auto* e = std::get_if<MouseMoveEvent>(&raw)) {
-        mousePosition_ = e->position;
-    } else if (auto* e = std::get_if<MouseButtonEvent>(&raw)) {
-        if (e->down) {
-            if (mouseHeld_[e->button]) return true;
-            mouseHeld_[e->button] = mouseDown_[e->button] = true;
-        } else {
-            if (!mouseHeld_[e->button]) return true;
-            if (mouseDown_[e->button]) return false;
-            mouseHeld_[e->button] = false;
-            mouseUp_[e->button] = true;
-        }
-    } else if (auto* e = std::get_if<WheelEvent>(&raw)) {
-        wheel_ += e->delta;
-    } else if (auto* e = std::get_if<TouchEvent>(&raw)) {
-        auto it = std::find_if(touches_.begin(), touches_.end(),
-                               [&](const Touch& t) { return t.fingerId == e->fingerId; });
-        if (e->phase == TouchPhase::Began || e->phase == TouchPhase::Stationary) {
-            if (it == touches_.end()) {
-                if (!multiTouchEnabled && !touches_.empty()) return true;
-                Touch t;
-                t.fingerId = e->fingerId;
-                t.position = t.rawPosition = e->position;
-                t.phase = TouchPhase::Began;
-                touches_.push_back(t);
-                return true;
+bool InputSystem::Apply(const RawEvent& e) {
+    using Kind = RawEvent::Kind;
+    switch (e.kind) {
+        case Kind::Key:
+            if (e.down) {
+                if (GetKey(e.key)) return true;  // auto-repeat
+                held_[e.key] = true;
+                keysDownThisFrame_.push_back(e.key);
+            } else {
+                if (!GetKey(e.key)) return true;
+                if (GetKeyDown(e.key)) return false;  // let the press be seen for one frame
+                held_[e.key] = false;
+                keysUpThisFrame_.push_back(e.key);
             }
+            return true;
+        case Kind::Text:
+            inputString_ += e.text;
+            return true;
+        case Kind::MouseMove:
+            mousePosition_ = e.position;
+            return true;
+        case Kind::MouseButton: {
+            size_t b = static_cast<size_t>(e.index);
+            if (e.down) {
+                if (mouseHeld_[b]) return true;
+                mouseHeld_[b] = mouseDown_[b] = true;
+            } else {
+                if (!mouseHeld_[b]) return true;
+                if (mouseDown_[b]) return false;
+                mouseHeld_[b] = false;
+                mouseUp_[b] = true;
+            }
+            return true;
         }
-        if (it == touches_.end()) return true;  // a finger we never saw go down
-        if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) return false;
-        if (e->phase == TouchPhase::Ended || e->phase == TouchPhase::Canceled) {
-            if (it->phase == TouchPhase::Began) return false;
-            it->deltaPosition += e->position - it->position;
-            it->position = e->position;
-            it->phase = e->phase;
-        } else {
-            it->deltaPosition += e->position - it->position;
-            it->position = e->position;
-            if (it->phase != TouchPhase::Began && it->deltaPosition != Vec2{})
-                it->phase = TouchPhase::Moved;
+        case Kind::Wheel:
+            wheel_ += e.position;
+            return true;
+        case Kind::Touch:
+            return ApplyTouch(e.index, e.phase, e.position);
+        case Kind::Focus:
+            GetWorld().SetApplicationPaused(!e.down);
+            return true;
+    }
+    return true;
+}
+
+bool InputSystem::ApplyTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
+    if (phase == TouchPhase::Began || phase == TouchPhase::Stationary) {
+        if (it == touches_.end()) {
+            if (!multiTouchEnabled && !touches_.empty()) return true;
+            Touch t;
+            t.fingerId = fingerId;
+            t.position = t.rawPosition = position;
+            t.phase = TouchPhase::Began;
+            touches_.push_back(t);
+            return true;
         }
-    } else if (auto* e = std::get_if<FocusEvent>(&raw)) {
-        GetWorld().SetApplicationPaused(!e->focused);
+    }
+    if (it == touches_.end()) return true;  // a finger we never saw go down
+    if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) return false;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+        if (it->phase == TouchPhase::Began) return false;  // seen down for one frame first
+        it->deltaPosition += position - it->position;
+        it->position = position;
+        it->phase = phase;
+    } else {
+        it->deltaPosition += position - it->position;
+        it->position = position;
+        if (it->phase != TouchPhase::Began && it->deltaPosition != Vec2{})
+            it->phase = TouchPhase::Moved;
     }
     return true;
 }
@@ -207,9 +241,7 @@ void InputSystem::OnInputPoll() {
     for (; i < events.size(); ++i)
         if (!Apply(events[i])) break;
     // What could not happen in this frame keeps its order for the next one.
-    std::vector<RawEvent> later(events.begin() + static_cast<long>(i), events.end());
-    later.insert(later.end(), queue_.begin(), queue_.end());
-    queue_ = std::move(later);
+    for (size_t k = i; k < events.size(); ++k) queue_.push_back(std::move(events[k]));
 
     mouseDelta_ = mousePosition_ - previousMousePosition_;
     UpdateMouseFinger();

@@ -6,7 +6,6 @@
 #include <array>
 #include <map>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -75,37 +74,21 @@ public:
     void OnInputPoll() override;
 
 private:
-    struct KeyEvent {
-        KeyCode key;
-        bool down;
-    };
-    struct TextEvent {
+    // One raw event as the window or a test reported it.
+    struct RawEvent {
+        enum class Kind { Key, Text, MouseMove, MouseButton, Wheel, Touch, Focus } kind;
+        KeyCode key = KeyCode::None;
+        bool down = false;  // key or button pressed; focus gained
+        int index = 0;      // mouse button or finger
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 position;  // or the wheel's delta
         std::string text;
     };
-    struct MouseMoveEvent {
-        Vec2 position;
-    };
-    struct MouseButtonEvent {
-        int button;
-        bool down;
-    };
-    struct WheelEvent {
-        Vec2 delta;
-    };
-    struct TouchEvent {
-        int fingerId;
-        TouchPhase phase;
-        Vec2 position;
-    };
-    struct FocusEvent {
-        bool focused;
-    };
-    using RawEvent = std::variant<KeyEvent, TextEvent, MouseMoveEvent, MouseButtonEvent, WheelEvent,
-                                  TouchEvent, FocusEvent>;
 
     void BeginFrame();
     // False when the event must wait for the next frame (a release in the frame of its press).
     bool Apply(const RawEvent& event);
+    bool ApplyTouch(int fingerId, TouchPhase phase, Vec2 position);
     void UpdateMouseFinger();
 
     std::vector<RawEvent> queue_;

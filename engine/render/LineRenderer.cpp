@@ -1,12 +1,16 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 
 namespace engine {
 
 TR_REGISTER_COMPONENT(LineRenderer)
 TR_REGISTER_COMPONENT(BlobShadow)
+
+namespace {
+RegisterWorldSystem<BlobShadowGround> registration(960);
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
     if (index < 0) return;
@@ -31,7 +35,8 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 bool BlobShadow::Placement(Vec3& centre, float& size, float& alpha) const {
     Vec3 p = GetTransform().Position();
     float ground = groundHeight;
-    if (groundProbe && !groundProbe(p, ground)) return false;
+    auto* finder = GetWorld().System<BlobShadowGround>();
+    if (finder && finder->probe && !finder->probe(p, ground)) return false;
     float height = p.y - ground;
     if (height < -0.5f || height > fadeHeight) return false;
     float fade = 1 - Math::Clamp01(height / std::max(fadeHeight, 1e-3f));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/WorldSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -53,10 +54,16 @@ public:
             .Field("fadeHeight", &BlobShadow::fadeHeight);
     }
 
-    // Height of the ground below a point, if any (set by the physics glue; empty: groundHeight).
-    static inline std::function<bool(const Vec3& from, float& groundY)> groundProbe;
     // Where the disc lies now and how dark it is (0 when out of reach).
     bool Placement(Vec3& centre, float& size, float& alpha) const;
+};
+
+// How a world finds the ground under its blob shadows: a probe that the physics glue sets (a
+// ray cast down), or nothing (each shadow's groundHeight).
+class BlobShadowGround : public WorldSystem {
+public:
+    // Fills `groundY` below `from`; false when there is no ground there.
+    std::function<bool(const Vec3& from, float& groundY)> probe;
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
 
-    static void Reflect(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
+    static void Reflect(TypeBuilder<Button>& t) {
+        t.Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+    }
 
     void OnPointerClick(PointerEventData& e) override;
     // Clicks as a player would (for code that presses a button on the player's behalf).

@@ -30,6 +30,9 @@ public:
             .Field("itemColor", &Dropdown::itemColor)
             .Field("itemTextColor", &Dropdown::itemTextColor)
             .Field("onValueChanged", &Dropdown::onValueChanged);
+        t.Method("SetValue", &Dropdown::SetValue)
+            .Method("Show", &Dropdown::Show)
+            .Method("Hide", &Dropdown::Hide);
     }
 
     void SetValue(int index);

@@ -51,6 +51,9 @@ public:
             .Field("onValueChanged", &InputField::onValueChanged)
             .Field("onEndEdit", &InputField::onEndEdit)
             .Field("onSubmit", &InputField::onSubmit);
+        t.Method("SetText", &InputField::SetText)
+            .Method("ActivateInputField", &InputField::ActivateInputField)
+            .Method("DeactivateInputField", &InputField::DeactivateInputField);
     }
 
     const std::string& GetText() const { return text; }

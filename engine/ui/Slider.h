@@ -30,6 +30,7 @@ public:
             .Field("fillRect", &Slider::fillRect)
             .Field("handleRect", &Slider::handleRect)
             .Field("onValueChanged", &Slider::onValueChanged);
+        t.Method("SetValue", &Slider::SetValue);
     }
 
     float Value() const { return value; }

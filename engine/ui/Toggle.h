@@ -20,6 +20,7 @@ public:
             .Field("graphic", &Toggle::graphic)
             .Field("group", &Toggle::group)
             .Field("onValueChanged", &Toggle::onValueChanged);
+        t.Method("SetIsOn", &Toggle::SetIsOn);
     }
 
     bool IsOn() const { return isOn; }

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformInfo.h"
@@ -122,7 +121,6 @@ bool Window::Attach(World& world, std::string& error) {
     if (auto* p = world.System<PlatformInfo>()) p->hasDisplay = true;
     if (auto* input = world.System<InputSystem>())
         input->touchSupported = SDL_GetNumTouchDevices() > 0;
-    if (auto* audio = world.System<AudioSystem>()) audio->UseDeviceOutput();
     auto* renderer = world.System<RenderSystem>();
     return renderer && renderer->AttachContext(error);
 }

@@ -34,7 +34,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Shows `world` in this window: its screen size, input, renderer and browser.
+    // Shows `world` in this window: its screen size, input, renderer and browser. (Sound is
+    // separate: AudioSystem::UseDeviceOutput.)
     bool Attach(World& world, std::string& error);
     // Handles pending events; false once the player closed the window.
     bool PumpEvents();

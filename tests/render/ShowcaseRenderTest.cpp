@@ -1,0 +1,222 @@
+// Draws scenes in a real OpenGL window (under Xvfb with Mesa when there is no display) and
+// checks the colours at known points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Window> sharedWindow;
+
+class Rendered : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.title = "render test";
+        options.vsync = false;
+        std::string error;
+        sharedWindow = Window::Open(options, error);
+        if (!sharedWindow) std::fprintf(stderr, "no window: %s\n", error.c_str());
+    }
+    static void TearDownTestSuite() { sharedWindow.reset(); }
+
+    void SetUp() override {
+        if (!sharedWindow) GTEST_SKIP() << "no display to render on";
+        world = std::make_unique<World>();
+        world->MakeCurrent();
+        std::string error;
+        ASSERT_TRUE(sharedWindow->Attach(*world, error)) << error;
+        ASSERT_EQ(Screen::Width(), 1280);
+    }
+    void TearDown() override {
+        if (world) world->System<RenderSystem>()->DetachContext();
+        world.reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(1.0 / 60);
+        pixels = sharedWindow->ReadPixels(width, height);
+    }
+    Color32 At(float x, float y) const {
+        int px = std::clamp(static_cast<int>(x), 0, width - 1),
+            py = std::clamp(static_cast<int>(y), 0, height - 1);
+        return pixels[static_cast<size_t>(py) * width + px];
+    }
+    Color32 AtWorld(const Vec3& p) const {
+        Vec3 s = Camera::Main()->WorldToScreenPoint(p);
+        return At(s.x, s.y);
+    }
+    Rect ScreenRectOf(const char* path) {
+        Entity* e = world->Find(path);
+        return e ? e->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+    }
+    static bool Near(Color32 a, Color32 b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+
+    std::unique_ptr<World> world;
+    std::vector<Color32> pixels;
+    int width = 0, height = 0;
+};
+
+::testing::AssertionResult Dominant(Color32 c, char channel) {
+    int r = c.r, g = c.g, b = c.b;
+    bool ok = channel == 'r'   ? (r > g + 60 && r > b + 60)
+              : channel == 'g' ? (g > r + 30 && g > b + 30)
+                               : (b > r + 40 && b > g + 10);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << r << ", " << g << ", " << b << ") is not mostly " << channel;
+}
+
+}  // namespace
+
+TEST_F(Rendered, ShowcaseShowsItsSkyGroundShapesAndPanel) {
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Showcase"));
+    Frames(5);
+    ASSERT_EQ(width, 1280);
+    EXPECT_TRUE(Dominant(At(20, 700), 'b')) << "sky at the upper left";
+    EXPECT_TRUE(Dominant(At(640, 40), 'g')) << "grass-green ground at the bottom";
+    EXPECT_TRUE(Dominant(AtWorld(world->Find("Box")->GetTransform().Position()), 'r'))
+        << "the red box";
+    EXPECT_TRUE(Dominant(
+        AtWorld(world->Find("Sphere")->GetTransform().Position() + Vec3{0, 0, -0.55f}), 'b'))
+        << "the blue ball";
+
+    // The interface: the button's blue beside its label, the slider's green fill, the panel.
+    Rect button = ScreenRectOf("Canvas/Panel/Button");
+    ASSERT_GT(button.width, 100);
+    EXPECT_TRUE(Near(At(button.x + 14, button.Center().y), Color32(0x2F, 0x80, 0xED), 14));
+    Rect fill = ScreenRectOf("Canvas/Panel/Slider/Fill Area/Fill");
+    EXPECT_TRUE(Near(At(fill.Center().x, fill.Center().y), Color32(0x27, 0xAE, 0x60), 14));
+    Rect panel = ScreenRectOf("Canvas/Panel");
+    Color32 panelColour = At(panel.x + 30, panel.y + 30);
+    EXPECT_LT(panelColour.r + panelColour.g + panelColour.b, 150) << "the dark panel";
+
+    // The radial fill covers 70 % clockwise from the top: filled at three o'clock, empty at ten.
+    Rect ring = ScreenRectOf("Canvas/Panel/Radial/Radial Fill");
+    Vec2 c = ring.Center();
+    float r = ring.width * 0.42f;
+    EXPECT_TRUE(Near(At(c.x + r, c.y), Color32(0xFF, 0x98, 0x00), 20)) << "filled";
+    float a = 150 * 3.14159265f / 180;
+    EXPECT_TRUE(
+        Near(At(c.x + r * std::cos(a), c.y + r * std::sin(a)), Color32(0x3A, 0x41, 0x50), 20))
+        << "empty";
+}
+
+TEST_F(Rendered, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Showcase"));
+    Entity* box = world->Find("Box");
+    Vec3 at = box->GetTransform().Position();
+    Frames(2);
+    ASSERT_TRUE(Dominant(AtWorld(at), 'r'));
+    box->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(Dominant(AtWorld(at), 'r'));
+    box->GetComponent<MeshRenderer>()->SetEnabled(true);
+    box->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(Dominant(AtWorld(at), 'r'));
+    box->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(Dominant(AtWorld(at), 'r'));
+}
+
+namespace {
+// A camera looking along +z at a grey backdrop, and a one-sided quad in front of it.
+Entity* Stage(World& w, Color background) {
+    Entity* cam = w.CreateEntity("Camera");
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = background;
+    cam->GetTransform().SetPosition({0, 0, -5});
+    return cam;
+}
+MeshRenderer* Quad(World& w, const char* name, Vec3 at, Vec3 scale, Color color, int layer = 0) {
+    Entity* e = w.CreateEntity(name);
+    e->GetTransform().SetPosition(at);
+    e->GetTransform().SetLocalScale(scale);
+    e->SetLayer(layer);
+    auto* r = e->AddComponent<MeshRenderer>();
+    r->SetMesh("Quad");
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    m->unlit = true;
+    r->SetMaterial(m);
+    return r;
+}
+}  // namespace
+
+TEST_F(Rendered, OneSidedFacesCullByFacingAndAMirrorFlipsWhichSideFaces) {
+    Stage(*world, Color(0.5f, 0.5f, 0.5f));
+    Quad(*world, "Facing", {-2, 0, 0}, {1.5f, 1.5f, 1}, Color::Red());
+    Quad(*world, "Mirrored", {0, 0, 0}, {-1.5f, 1.5f, 1}, Color::Green());
+    MeshRenderer* away = Quad(*world, "Away", {2, 0, 0}, {1.5f, 1.5f, 1}, Color::Blue());
+    away->GetTransform().SetRotation(Quat::Euler(0, 180, 0));
+    Frames(1);
+    EXPECT_TRUE(Near(AtWorld({-2, 0, 0}), Color32(255, 0, 0), 2));
+    EXPECT_TRUE(Near(AtWorld({0, 0, 0}), Color32(0, 255, 0), 2))
+        << "a mirrored quad still shows its front";
+    EXPECT_TRUE(Near(AtWorld({2, 0, 0}), Color32(128, 128, 128), 2))
+        << "the back of a one-sided quad";
+}
+
+TEST_F(Rendered, CamerasDrawInDepthOrderWithTheirOwnLayersAndArea) {
+    Stage(*world, Color(0, 0, 0));
+    Quad(*world, "Everyone", {0, 0, 0}, {2, 2, 1}, Color::Red());
+    Quad(*world, "OnlyOverlay", {0, 0, -1}, {1, 1, 1}, Color::Green(), 8);
+    Entity* overlay = world->CreateEntity("Overlay Camera");
+    auto* c = overlay->AddComponent<Camera>();
+    c->depth = 5;
+    c->rect = {0, 0, 0.25f, 0.25f};  // the lower-left corner
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = {1, 0, 1, 1};
+    c->cullingMask = LayerMask(1u << 8);
+    overlay->GetTransform().SetPosition({0, 0, -5});
+    Frames(1);
+    Camera* main = Camera::Main();
+    main->cullingMask = LayerMask(~(1u << 8));
+    Frames(1);
+    EXPECT_TRUE(Near(At(640, 360), Color32(255, 0, 0), 2)) << "the main camera leaves out layer 8";
+    EXPECT_TRUE(Near(At(10, 10), Color32(255, 0, 255), 2)) << "the overlay's own background";
+    EXPECT_TRUE(Near(At(160, 90), Color32(0, 255, 0), 2))
+        << "the overlay draws layer 8 only, on top";
+    c->SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(Near(At(10, 10), Color32(0, 0, 0), 2)) << "a camera switched off draws nothing";
+}
+
+TEST_F(Rendered, ACameraDrawsIntoATargetThatTheInterfaceShows) {
+    Stage(*world, Color(0, 0, 0));
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    Entity* mapCam = world->CreateEntity("Minimap Camera");
+    auto* c = mapCam->AddComponent<Camera>();
+    c->SetTargetTexture(target);
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = {0, 0, 1, 1};
+    Entity* canvas = world->CreateEntity("Canvas");
+    canvas->AddComponent<Canvas>();
+    Entity* map = world->CreateEntity("Minimap", &canvas->GetTransform());
+    auto* rect = map->AddComponent<RectTransform>();
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetSizeDelta({200, 200});
+    map->AddComponent<RawImage>()->SetTexture(target);
+    Frames(2);
+    EXPECT_TRUE(Near(At(1180, 620), Color32(0, 0, 255), 2)) << "the target shown in the corner";
+    EXPECT_TRUE(Near(At(640, 360), Color32(0, 0, 0), 2)) << "the main view is untouched";
+}
