@@ -288,9 +288,8 @@ LoadResult RunLoad(const LoadPlan& plan, std::string& error) {
     LoadResult result = std::move(shared.result);
     result.measureFrom = shared.measureFrom;
     result.measureTo = shared.measureTo;
-    double perPlayer = plan.measure * (plan.streamRate + plan.callRate);
-    result.expectedDeliveries =
-        static_cast<uint64_t>(perPlayer * total * (plan.playersPerRoom - 1));
+    // Every message sent in the window is due at each other member of its room.
+    result.expectedDeliveries = result.messagesSent * uint64_t(plan.playersPerRoom - 1);
     return result;
 }
 
