@@ -13,6 +13,7 @@ TR_REGISTER_COMPONENT(Transform)
 void Transform::MarkDirty() {
     dirty_ = true;
     hasChanged_ = true;
+    GetEntity().GetWorld().NoteTransformChanged();
     for (Transform* c : children_) c->MarkDirty();
 }
 

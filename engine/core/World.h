@@ -132,6 +132,10 @@ public:
     // Runs the component's Start again before its next frame (pooled objects begin afresh when
     // they are spawned again).
     void RestartComponent(Component* c);
+    // Counts transform moves, so that systems which mirror transforms (physics) can tell at once
+    // that nothing moved since they last looked.
+    std::uint64_t TransformChanges() const { return transformChanges_; }
+    void NoteTransformChanged() { ++transformChanges_; }
     std::uint64_t NextSequence() { return ++sequence_; }
     Entity* NewEntity(std::string name);  // no callbacks: the loader builds trees with it
     std::map<std::uint64_t, std::unique_ptr<Entity>>& AllEntities() { return entities_; }
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<KeyValueStore> store_;
     std::uint64_t sequence_ = 0;
+    std::uint64_t transformChanges_ = 0;
     double nextStoreFlush_ = 5.0;
 };
 

@@ -337,8 +337,9 @@ int CharacterController::Move(const Vec3& motion) {
         TryMove(d, moved, motion, false, flags, hits);
     }
     Vec3 finalPosition = moved - d.centreOffset;
+    std::uint64_t changesBefore = GetWorld().TransformChanges();
     t.SetPosition(finalPosition);
-    physics->ControllerMoved(*this);
+    physics->ControllerMoved(*this, changesBefore);
     flags_ = flags;
     velocity_ = dt > 0 ? (finalPosition - startPosition) / dt : Vec3::Zero();
 

@@ -26,6 +26,9 @@ struct PhysicsObject {
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::unique_ptr<btCollisionShape> placeholder;
 
+    Transform* transform = nullptr;  // the transform it follows (the body's or the collider's)
+    // Bodies: transforms of their colliders on other objects than the body's, checked on sync.
+    std::vector<Transform*> childTransforms;
     Collider* collider = nullptr;     // lone colliders and capsules
     Rigidbody* body = nullptr;        // bodies
     std::vector<Collider*> children;  // bodies: compound order

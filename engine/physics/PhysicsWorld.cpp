@@ -234,6 +234,7 @@ bool PhysicsWorld::Impl::CreateLone(Collider& c) {
     if (!shape) return false;
     PhysicsObject& o = NewObject(kind);
     o.collider = &c;
+    o.transform = &c.GetTransform();
     o.shape = std::move(shape);
     o.follows = kind == Kind::Trigger ? c.attachedBody_ : nullptr;
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, o.shape.get());
@@ -287,6 +288,7 @@ bool PhysicsWorld::Impl::AddChild(PhysicsObject& b, Collider& c) {
     c.childIndex_ = static_cast<int>(b.children.size() - 1);
     c.attachedBody_ = b.body;
     c.builtScale_ = scale;
+    UpdateChildTransforms(b);
     std::uint32_t before = b.layerBits;
     bool filtered = b.filterContacts;
     UpdateLayers(b);
@@ -317,11 +319,22 @@ void PhysicsWorld::Impl::RemoveChild(PhysicsObject& b, Collider& c) {
         b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
     c.object_ = nullptr;
     c.childIndex_ = -1;
+    UpdateChildTransforms(b);
     UpdateLayers(b);
     UpdateMass(b);
     b.ApplyMaterial();
     if (b.inWorld) dynamics->updateSingleAabb(b.native.get());
     b.movedStep = NextStep();
+}
+
+void PhysicsWorld::Impl::UpdateChildTransforms(PhysicsObject& b) {
+    b.childTransforms.clear();
+    for (Collider* c : b.children) {
+        Transform* t = &c->GetTransform();
+        if (t != b.transform && std::find(b.childTransforms.begin(), b.childTransforms.end(), t) ==
+                                    b.childTransforms.end())
+            b.childTransforms.push_back(t);
+    }
 }
 
 void PhysicsWorld::Impl::Detach(Collider& c) {
@@ -504,27 +517,30 @@ void PhysicsWorld::Impl::FilterContacts() {
 }
 
 void PhysicsWorld::Impl::Sync() {
+    // Every query comes here; most find that nothing has moved since the last one.
+    if (world.TransformChanges() == syncedChanges) return;
     changed.clear();
     for (size_t i = 0; i < objects.size(); ++i) {
         PhysicsObject& o = *objects[i];
+        bool moved = o.transform->HasChanged();
         if (o.IsBody()) {
-            Transform& t = o.body->GetTransform();
-            bool moved = t.HasChanged();
+            bool childMoved = false;
+            for (Transform* t : o.childTransforms) childMoved |= t->HasChanged();
+            if (!moved && !childMoved) continue;
             if (moved) {
-                changed.push_back(&t);
+                changed.push_back(o.transform);
                 PlaceBody(o);
             }
             UpdateBodyChildren(o, moved);
-        } else {
-            Transform& t = o.collider->GetTransform();
-            if (!t.HasChanged()) continue;
-            changed.push_back(&t);
+        } else if (moved) {
+            changed.push_back(o.transform);
             PlaceLone(o);
         }
     }
     // Cleared only now: one transform may carry several colliders.
     for (Transform* t : changed) t->ClearChanged();
     changed.clear();
+    syncedChanges = world.TransformChanges();
 }
 
 void PhysicsWorld::Impl::ApplyMoveTargets(float) {
@@ -594,11 +610,11 @@ void PhysicsWorld::Impl::WriteBack() {
         const btTransform& com = o.native->getWorldTransform();
         Quat rotation = FromBt(com.getRotation()).Normalized();
         Vec3 position = FromBt(com.getOrigin()) - rotation * body.CenterOfMass();
-        Transform& t = body.GetTransform();
+        Transform& t = *o.transform;
         t.SetPositionAndRotation(position, rotation);
         // The colliders moved with the body; only what follows it from outside needs a sync.
         t.ClearChanged();
-        for (Collider* c : o.children) c->GetTransform().ClearChanged();
+        for (Transform* child : o.childTransforms) child->ClearChanged();
     }
 }
 
@@ -821,6 +837,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     Impl& d = Get();
     PhysicsObject& o = d.NewObject(PhysicsObject::Kind::Body);
     o.body = &body;
+    o.transform = &body.GetTransform();
     o.compound = std::make_unique<btCompoundShape>();
     o.placeholder = std::make_unique<btEmptyShape>();
     o.compound->addChildShape(btTransform::getIdentity(), o.placeholder.get());
@@ -898,11 +915,15 @@ void PhysicsWorld::RefreshFiltering(PhysicsObject& o) {
     d.Refilter(o);
 }
 
-void PhysicsWorld::ControllerMoved(CharacterController& controller) {
+void PhysicsWorld::ControllerMoved(CharacterController& controller, std::uint64_t changesBefore) {
     PhysicsObject* o = controller.object_;
     if (!o) return;
-    Get().PlaceLone(*o);
+    Impl& d = Get();
+    d.PlaceLone(*o);
     controller.GetTransform().ClearChanged();
+    // All was in sync before the capsule moved and nothing rides on it: all still is.
+    if (d.syncedChanges == changesBefore && controller.GetTransform().ChildCount() == 0)
+        d.syncedChanges = d.world.TransformChanges();
 }
 
 // ---- stepping -------------------------------------------------------------------------------

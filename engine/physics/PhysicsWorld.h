@@ -99,8 +99,9 @@ public:
     // Mass, kinematic flag, gravity, damping, constraints or detection mode changed.
     void BodySettingsChanged(Rigidbody& body);
     void RefreshFiltering(PhysicsObject& object);
-    // A character capsule moved itself; keep the simulation in step.
-    void ControllerMoved(CharacterController& controller);
+    // A character capsule moved itself; keep the simulation in step. `changesBefore` is the
+    // world's transform-change count just before the move.
+    void ControllerMoved(CharacterController& controller, std::uint64_t changesBefore);
     std::unique_ptr<btCollisionShape> ScaledTriangleMesh(
         const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale);
     void AddStepListener(IPhysicsStepListener* listener);

@@ -64,7 +64,8 @@ struct PhysicsWorld::Impl {
     std::vector<IPhysicsStepListener*> stepListeners;
     ContactTracker contacts;
     std::uint64_t stepCount = 0;
-    std::vector<Transform*> changed;  // scratch for SyncTransforms
+    std::uint64_t syncedChanges = ~0ull;  // the world's transform-change count when last synced
+    std::vector<Transform*> changed;      // scratch for SyncTransforms
 
     std::uint64_t NextStep() const { return stepCount + 1; }
     float Step() const;
@@ -83,6 +84,7 @@ struct PhysicsWorld::Impl {
     void PlaceLone(PhysicsObject& object);
     void PlaceBody(PhysicsObject& object);
     void UpdateBodyChildren(PhysicsObject& object, bool force);
+    void UpdateChildTransforms(PhysicsObject& body);
     void UpdateMass(PhysicsObject& object);
     void ApplyBodySettings(PhysicsObject& object);
     Rigidbody* FindBody(const Collider& c, const Rigidbody* excluding = nullptr) const;

@@ -70,7 +70,9 @@ TEST_F(Vehicles, AcceleratesToItsTopSpeedAndBrakesToAStop) {
     for (int second = 0; second < 15; ++second) {
         Drive(1, 0, 0, 50);
         EXPECT_LE(kit->Speed(), 28.3f);
-        if (second < 3) EXPECT_GT(kit->Speed(), previous + 1);  // it picks up speed at once
+        if (second < 3) {
+            EXPECT_GT(kit->Speed(), previous + 1);  // it picks up speed at once
+        }
         previous = kit->Speed();
     }
     EXPECT_NEAR(kit->Speed(), 28, 0.5f);

@@ -1,0 +1,46 @@
+#pragma once
+// The load of a busy sandbox map, built twice: once with the engine's physics layer and once
+// in a bare simulation world with the same bodies, casts, capsule sweeps and path walking.
+#include <memory>
+
+#include "engine/core/World.h"
+
+class dtNavMesh;
+
+namespace physics_bench {
+
+constexpr int kProps = 100;
+constexpr int kCars = 10;
+constexpr int kCharacters = 10;
+constexpr int kRaysPerCharacter = 10;
+constexpr int kAgents = 5;
+constexpr float kMapSize = 300;
+constexpr int kMapQuads = 150;  // per side: 45 000 triangles
+
+// Our layer: a world with a map mesh, props, cars, characters and agents, driven from a
+// component's fixed-step callback. One Step(0.02) is one fixed step of the whole load.
+class OurSandbox {
+public:
+    OurSandbox();
+    void Step();
+    engine::World& GetWorld() { return world_; }
+    const dtNavMesh* NavMesh() const;
+    double navMeshBuildSeconds = 0;
+
+private:
+    engine::World world_;
+};
+
+// The same bodies in a bare simulation world, stepped by hand.
+class BareSandbox {
+public:
+    explicit BareSandbox(const dtNavMesh* mesh);
+    ~BareSandbox();
+    void Step();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace physics_bench
