@@ -1,0 +1,204 @@
+// Every map of the game, loaded as the game loads it: each has its arena with enough respawn
+// points on solid ground, a hidden point, an overview camera, and the size it should have.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MatchFixture.h"
+#include "core/CatalogueEnums.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "match/ArenaScript.h"
+
+using namespace engine;
+using game::ArenaScript;
+
+namespace {
+
+struct MapCase {
+    const char* name;
+    bool interior;  // rooms and halls may be smaller than the open maps
+    bool zombies;
+};
+
+// In the order of the map identifiers.
+const MapCase kMaps[] = {
+    {"MilitaryBase", false, false},   {"City", false, false},
+    {"Airport", false, false},        {"Office", true, false},
+    {"Sandbox", false, false},        {"CrashedAtomicStation", false, false},
+    {"House", true, false},           {"Sandbox2", false, false},
+    {"BigParking", false, false},     {"Farm", false, false},
+    {"ZArena1", false, true},         {"ZombieTown2", false, true},
+    {"Islands", false, false},        {"Port", false, false},
+    {"Circuit02", false, false},      {"Empty", false, false},
+    {"Sandbox3", false, false},       {"RaceTrack1", false, false},
+    {"RaceTrack2", false, false},     {"House004", true, false},
+    {"Classroom", true, false},       {"ModernHome", true, false},
+    {"Space", false, false},          {"SpaceStation", false, false},
+    {"SpaceHangar", true, false},     {"PiratesIsland", false, false},
+    {"FunPhysicsBase", false, false}, {"Stunts", false, false},
+};
+
+std::string Describe(const Vec3& p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
+}
+
+constexpr float kOpenMapSize = 150;
+constexpr float kGroundReach = 3;  // a point floats at most this far above its floor
+
+class MapScenes : public match_test::CatalogueWorld, public ::testing::WithParamInterface<MapCase> {
+protected:
+    void SetUp() override {
+        StartWithCatalogue();
+        ASSERT_TRUE(world.Scenes().LoadSceneNow(GetParam().name));
+        world.RunFrames(1);
+        ASSERT_EQ(world.Scenes().ActiveSceneName(), GetParam().name);
+        arena = ArenaScript::instance;
+        ASSERT_NE(arena, nullptr);
+    }
+
+    static bool GroundBelow(const Vec3& p, RaycastHit* hit = nullptr) {
+        return Physics::Raycast(p, Vec3(0, -1, 0), hit, kGroundReach, Layers::DefaultRaycastMask(),
+                                QueryTriggerInteraction::Ignore);
+    }
+    // What a character's body standing on the point would be stuck in ("" when nothing).
+    static std::string Blockers(const Vec3& floorPoint) {
+        std::string names;
+        for (Collider* c :
+             Physics::OverlapSphere(floorPoint + Vec3(0, 1.0f, 0), 0.4f,
+                                    Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
+            names += (names.empty() ? "" : ", ") + c->GetEntity().name;
+        return names;
+    }
+    // The seen, solid part of the map: colliders that are also drawn.
+    Bounds VisibleSolidBounds() {
+        Entity* level = world.Find("Level");
+        EXPECT_NE(level, nullptr);
+        Bounds b;
+        bool first = true;
+        if (!level) return b;
+        for (Collider* c : level->GetComponentsInChildren<Collider>()) {
+            if (c->IsTrigger() || !c->GetEntity().GetComponent<MeshRenderer>()) continue;
+            if (first)
+                b = c->GetBounds();
+            else
+                b.Encapsulate(c->GetBounds());
+            first = false;
+        }
+        return b;
+    }
+
+    ArenaScript* arena = nullptr;
+};
+
+TEST_P(MapScenes, HasAtLeastTenRespawnPointsOnFreeGround) {
+    ASSERT_GE(arena->RespawnPoints.size(), 10u);
+    for (auto& point : arena->RespawnPoints) {
+        ASSERT_TRUE(point);
+        Vec3 p = point->Position();
+        RaycastHit hit;
+        EXPECT_TRUE(GroundBelow(p, &hit)) << point->GetEntity().name << " at " << Describe(p);
+        if (hit.collider) {
+            EXPECT_EQ(Blockers(hit.point), "") << point->GetEntity().name << " is stuck";
+        }
+    }
+}
+
+TEST_P(MapScenes, HidesWaitingCharactersOutOfPlay) {
+    Transform* hidden = arena->GetHiddedRespawnPoint();
+    ASSERT_NE(hidden, &arena->GetTransform()) << "no hidden point";
+    EXPECT_TRUE(GroundBelow(hidden->Position()));
+    // Nobody in play sees or reaches it: it lies well below every respawn point.
+    for (auto& point : arena->RespawnPoints)
+        EXPECT_LT(hidden->Position().y, point->Position().y - 20);
+}
+
+TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMaps) {
+    if (!GetParam().zombies) {
+        EXPECT_TRUE(arena->ZombieSpawnPoints.empty());
+        return;
+    }
+    EXPECT_GE(arena->ZombieSpawnPoints.size(), 4u);
+    for (auto& point : arena->ZombieSpawnPoints)
+        EXPECT_TRUE(GroundBelow(point->Position())) << point->GetEntity().name;
+}
+
+TEST_P(MapScenes, PickupsLieWithinReachOfTheFloor) {
+    int hearts = 0;
+    for (const char* tag : {"Life", "Ammo"}) {
+        for (Entity* e : world.FindAllWithTag(tag)) {
+            EXPECT_TRUE(GroundBelow(e->GetTransform().Position())) << e->name;
+            if (std::string(tag) == "Life") ++hearts;
+        }
+    }
+    EXPECT_GE(hearts, 3);
+    EXPECT_GE(world.FindAllWithTag("Ammo").size(), 3u);
+}
+
+TEST_P(MapScenes, IsBigEnoughUnlessItIsARoom) {
+    Bounds b = VisibleSolidBounds();
+    if (GetParam().interior) {
+        EXPECT_GE(b.Size().x, 40);
+        EXPECT_GE(b.Size().z, 40);
+    } else {
+        EXPECT_GE(b.Size().x, kOpenMapSize);
+        EXPECT_GE(b.Size().z, kOpenMapSize);
+    }
+}
+
+TEST_P(MapScenes, TheOverviewCameraLooksAtThePlayingArea) {
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    // The middle of the respawn points is in the picture, in front of the camera.
+    Vec3 centre;
+    for (auto& point : arena->RespawnPoints) centre += point->Position();
+    centre = centre * (1.0f / arena->RespawnPoints.size());
+    Vec3 v = camera->WorldToViewportPoint(centre);
+    EXPECT_GT(v.z, 0);
+    EXPECT_GT(v.x, 0.1f);
+    EXPECT_LT(v.x, 0.9f);
+    EXPECT_GT(v.y, 0.1f);
+    EXPECT_LT(v.y, 0.9f);
+}
+
+TEST_P(MapScenes, EveryShapeHasItsMeshAndMaterials) {
+    std::set<std::string> missing;
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->mesh.Get()) missing.insert("mesh " + r->mesh.Name());
+        for (auto& m : r->materials)
+            if (!m.Get()) missing.insert("material " + m.Name());
+    }
+    for (const std::string& m : missing) ADD_FAILURE() << m;
+}
+
+TEST_P(MapScenes, LoadsWithoutErrors) {
+    for (const LogLine& line : world.Logs().Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST(MapList, OneSceneForEveryMapIdentifier) {
+    ASSERT_EQ(std::size(kMaps), 28u);
+    for (int id = 0; id < 28; ++id) {
+        std::string name = engine::EnumName(static_cast<game::MapID>(id));
+        EXPECT_EQ(name, kMaps[id].name);
+    }
+}
+
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<MapCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllMaps, MapScenes, ::testing::ValuesIn(kMaps), CaseName);
+
+}  // namespace

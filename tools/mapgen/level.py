@@ -1,0 +1,170 @@
+"""One map scene: its surroundings, camera, arena, pickups and geometry groups."""
+
+import math
+
+from scene import (ARENA, HIDDEN_POINT, PICKUP_LAYER, RESPAWN_CONTAINER, ZOMBIE_CONTAINER, Node,
+                   num, renderer)
+
+# Where characters wait while a match is over: a closed room well below and beside the map.
+HIDDEN_ROOM_DEPTH = -50
+RESPAWN_LIFT = 0.6  # points float a little above the floor; characters drop onto it
+
+
+class Level:
+    def __init__(self, name, width, depth, sky, interior=False):
+        """`width` x `depth` is the playable area around the origin (x and z)."""
+        self.name = name
+        self.width = width
+        self.depth = depth
+        self.interior = interior
+        self.sky = sky
+        self.roots = []
+        self.respawns = []
+        self.zombie_points = []
+        self.hearts = []
+        self.ammo = []
+        self.arena_fields = {"maxInvObjectsCount": 100, "maxVehiclesCount": 10,
+                             "isNavMeshArena": False}
+        self.camera = None
+        self.sun = (50, -35)
+        self.sun_color = None
+        self.sun_intensity = 1
+        self.geometry = Node("Level")
+        # What lies beyond the map up to the horizon (drawn only): a material and its height.
+        self.surroundings = None
+
+    # ---- content --------------------------------------------------------------------------
+
+    def group(self, name):
+        return self.geometry.group(name)
+
+    def respawn(self, x, z, floor=0.0, yaw=0):
+        self.respawns.append(((x, floor + RESPAWN_LIFT, z), yaw))
+
+    def zombie_spawn(self, x, z, floor=0.0):
+        self.zombie_points.append((x, floor + RESPAWN_LIFT, z))
+
+    def heart(self, x, z, floor=0.0):
+        self.hearts.append((x, floor + 1.0, z))
+
+    def ammo_box(self, x, z, floor=0.0):
+        self.ammo.append((x, floor + 0.35, z))
+
+    def limits(self, objects=100, vehicles=10, navmesh=False):
+        self.arena_fields = {"maxInvObjectsCount": objects, "maxVehiclesCount": vehicles,
+                             "isNavMeshArena": navmesh}
+
+    def overview(self, pos, look_at, fov=60):
+        self.camera = (pos, look_at, fov)
+
+    # ---- output ---------------------------------------------------------------------------
+
+    def to_json(self):
+        objs = [self._environment(), self._sun(), self._camera(), self._arena(),
+                Node("GameController"), self._pickups(), self.geometry, self._hidden_room()]
+        if self.surroundings:
+            mat, y = self.surroundings
+            objs.append(Node("Surroundings", pos=(0, y, 0), scale=(240, 1, 240),
+                             components=[renderer("Plane", mat, shadows=False)]))
+        return {"objects": [o.to_json() for o in objs]}
+
+    def _environment(self):
+        fields = {"type": "RenderSettings"}
+        fields.update(self.sky)
+        return Node("Environment", components=[fields])
+
+    def _sun(self):
+        pitch, yaw = self.sun
+        light = {"type": "Light"}
+        if self.sun_color:
+            light["color"] = self.sun_color
+        if self.sun_intensity != 1:
+            light["intensity"] = self.sun_intensity
+        return Node("Sun", rot=(pitch, yaw, 0), components=[light])
+
+    def _camera(self):
+        if self.camera:
+            pos, look, fov = self.camera
+        else:
+            # From the south-west corner, high enough to see the whole map.
+            span = max(self.width, self.depth)
+            pos = (-self.width * 0.45, span * 0.36, -self.depth * 0.66)
+            look = (0, 0, self.depth * 0.12)
+            fov = 55
+        pitch, yaw = look_angles(pos, look)
+        return Node("MainCamera", tag="MainCamera", pos=pos, rot=(pitch, yaw, 0),
+                    components=[{"type": "Camera", "fieldOfView": fov, "farClipPlane": 1500},
+                                {"type": "AudioListener"}])
+
+    def _arena(self):
+        arena = Node(ARENA)
+        fields = {"type": "ArenaScript",
+                  "RespawnPointsContainer": f"{ARENA}/{RESPAWN_CONTAINER}",
+                  "HiddenPoint": f"{ARENA}/{HIDDEN_POINT}"}
+        points = arena.group(RESPAWN_CONTAINER)
+        for i, (p, yaw) in enumerate(self.respawns):
+            points.add(Node(f"Respawn{i + 1:02d}", pos=p, rot=(0, yaw, 0)))
+        if self.zombie_points:
+            fields["ZombieRespawnPointsContainer"] = f"{ARENA}/{ZOMBIE_CONTAINER}"
+            zombies = arena.group(ZOMBIE_CONTAINER)
+            for i, p in enumerate(self.zombie_points):
+                zombies.add(Node(f"ZombieSpawn{i + 1:02d}", pos=p))
+        fields.update(self.arena_fields)
+        arena.components = [fields]
+        arena.add(Node(HIDDEN_POINT, pos=self.hidden_room_origin(y=RESPAWN_LIFT)))
+        return arena
+
+    def hidden_room_origin(self, y=0.0):
+        return (-(self.width / 2 + 120), HIDDEN_ROOM_DEPTH + y, 0)
+
+    def _hidden_room(self):
+        x, y, z = self.hidden_room_origin()
+        room = Node("HiddenRoom", pos=(x, y, z))
+        m = "Map_Concrete"
+        room.slab("Floor", -4, -4, 4, 4, 0, 1, m)
+        room.slab("Roof", -4, -4, 4, 4, 4.5, 0.5, m)
+        room.box("WallN", (0, 2, 4.25), (9, 4, 0.5), m)
+        room.box("WallS", (0, 2, -4.25), (9, 4, 0.5), m)
+        room.box("WallE", (4.25, 2, 0), (0.5, 4, 8), m)
+        room.box("WallW", (-4.25, 2, 0), (0.5, 4, 8), m)
+        return room
+
+    def _pickups(self):
+        pickups = Node("Pickups")
+        for i, p in enumerate(self.hearts):
+            pickups.add(heart_node(f"Heart{i + 1:02d}", p))
+        for i, p in enumerate(self.ammo):
+            pickups.add(ammo_node(f"Ammo{i + 1:02d}", p))
+        return pickups
+
+
+def look_angles(pos, target):
+    dx, dy, dz = (target[0] - pos[0], target[1] - pos[1], target[2] - pos[2])
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return num(pitch), num(yaw % 360)
+
+
+def heart_node(name, pos):
+    """Two lobes over a point, red and a little glowing, in a trigger the characters touch."""
+    heart = Node(name, pos=pos, scale=(0.9, 0.9, 0.9), tag="Life", layer=PICKUP_LAYER,
+                 components=[{"type": "LifeHeart"},
+                             {"type": "SphereCollider", "isTrigger": True, "radius": 0.7}])
+    heart.add(Node("LobeL", pos=(-0.2, 0.12, 0), scale=(0.5, 0.5, 0.4),
+                   components=[renderer("Sphere", "Map_Heart")]))
+    heart.add(Node("LobeR", pos=(0.2, 0.12, 0), scale=(0.5, 0.5, 0.4),
+                   components=[renderer("Sphere", "Map_Heart")]))
+    heart.add(Node("Point", pos=(0, -0.08, 0), rot=(0, 0, 45), scale=(0.5, 0.5, 0.38),
+                   components=[renderer("Box", "Map_Heart")]))
+    return heart
+
+
+def ammo_node(name, pos):
+    box = Node(name, pos=pos, tag="Ammo", layer=PICKUP_LAYER,
+               components=[{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.2, 1.2]}])
+    box.add(Node("Case", scale=(0.9, 0.5, 0.55), components=[renderer("Box", "Map_AmmoCase")]))
+    box.add(Node("Lid", pos=(0, 0.27, 0), scale=(0.92, 0.06, 0.57),
+                 components=[renderer("Box", "Map_AmmoLid")]))
+    box.add(Node("Band", pos=(0, 0, -0.28), scale=(0.3, 0.3, 0.02),
+                 components=[renderer("Box", "Map_AmmoBand")]))
+    return box
