@@ -273,6 +273,20 @@ void PhysicsWorld::Impl::PlaceLone(PhysicsObject& o) {
     o.native->setInterpolationWorldTransform(pose);
     if (o.inWorld) dynamics->updateSingleAabb(o.native.get());
     o.movedStep = NextStep();
+    if (o.kind == PhysicsObject::Kind::Static) WakeTouching(o);
+}
+
+void PhysicsWorld::Impl::WakeTouching(PhysicsObject& o) {
+    // Bodies asleep on something that moves away must notice.
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == o.native.get()   ? m->getBody1()
+                                         : m->getBody1() == o.native.get() ? m->getBody0()
+                                                                           : nullptr;
+        PhysicsObject* p = PhysicsObject::Of(other);
+        if (p && p->IsDynamic()) p->native->activate(true);
+    }
 }
 
 bool PhysicsWorld::Impl::AddChild(PhysicsObject& b, Collider& c) {
@@ -353,7 +367,10 @@ void PhysicsWorld::Impl::PlaceBody(PhysicsObject& o) {
     if (SamePose(pose, o.native->getWorldTransform())) return;
     o.native->setWorldTransform(pose);
     o.native->setInterpolationWorldTransform(pose);
-    if (o.IsDynamic()) o.native->activate(true);
+    if (o.IsDynamic())
+        o.native->activate(true);
+    else
+        WakeTouching(o);
     if (o.inWorld) dynamics->updateSingleAabb(o.native.get());
     o.movedStep = NextStep();
 }

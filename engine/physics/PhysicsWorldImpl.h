@@ -83,6 +83,7 @@ struct PhysicsWorld::Impl {
     void Detach(Collider& c);
     void PlaceLone(PhysicsObject& object);
     void PlaceBody(PhysicsObject& object);
+    void WakeTouching(PhysicsObject& object);
     void UpdateBodyChildren(PhysicsObject& object, bool force);
     void UpdateChildTransforms(PhysicsObject& body);
     void UpdateMass(PhysicsObject& object);

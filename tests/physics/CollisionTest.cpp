@@ -93,6 +93,31 @@ TEST_F(Collisions, IgnoredPairsPassThroughEachOtherWithoutCallbacks) {
     EXPECT_NEAR(player->GetTransform().Position().x, 3, 1e-3f);
 }
 
+TEST_F(Collisions, IgnoringOneColliderOfABodyKeepsItsOthersColliding) {
+    Entity* wall = Box("Wall", {5, 0, 0}, {1, 4, 4});
+    auto* wallLog = wall->AddComponent<ContactLog>();
+    Entity* car = Crate("Car", {0, 0, 0}, {1, 1, 1}, 100);
+    Entity* bumper = Box("Bumper", {-2, 0, 0}, {1, 1, 1});
+    bumper->GetTransform().SetParent(&car->GetTransform());
+    auto* body = car->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    Physics::IgnoreCollision(*car->GetComponent<Collider>(), *wall->GetComponent<Collider>());
+    body->SetVelocity({5, 0, 0});
+    Steps(100);
+    // The main box passes into the wall; the bumper behind it is stopped at the wall's face.
+    float x = bumper->GetTransform().Position().x;
+    EXPECT_LE(x, 4.02f);
+    EXPECT_GT(x, 3.5f);
+    EXPECT_GT(car->GetTransform().Position().x, 5.4f);
+    ASSERT_FALSE(wallLog->events.empty());
+    EXPECT_EQ(wallLog->events[0], "collision-enter:Bumper");
+    EXPECT_EQ(wallLog->Count("collision-enter:Car"), 0);
+    Physics::IgnoreCollision(*car->GetComponent<Collider>(), *wall->GetComponent<Collider>(),
+                             false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*car->GetComponent<Collider>(),
+                                             *wall->GetComponent<Collider>()));
+}
+
 TEST_F(Collisions, ACallbackMayFreezeTheBodyOnContact) {
     Box("Wall", {5, 0, 0}, {1, 4, 4});
     Entity* crate = Crate("Thrown", {0, 0, 0}, {0.5f, 0.5f, 0.5f});

@@ -124,6 +124,17 @@ TEST_F(Bodies, RestingBodiesFallAsleepAndWakeWhenTouched) {
     EXPECT_FALSE(body->IsSleeping());
 }
 
+TEST_F(Bodies, ASleepingBodyFallsWhenWhatItRestsOnIsMovedAway) {
+    Entity* shelf = Box("Shelf", {0, 1, 0}, {2, 0.2f, 2});
+    Entity* crate = Crate("Crate", {0, 1.4f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* body = crate->GetComponent<Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(body->IsSleeping());
+    shelf->GetTransform().SetPosition({10, 1, 0});
+    Steps(30);
+    EXPECT_LT(crate->GetTransform().Position().y, 0);
+}
+
 TEST_F(Bodies, ContinuousDetectionStopsFastBodiesThatWouldPassThroughThinWalls) {
     Box("Wall", {0, 0, 5}, {4, 4, 0.05f});
     auto shoot = [&](CollisionDetectionMode mode) {
