@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsObject.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -104,6 +105,10 @@ struct PhysicsWorld::Impl {
     void SweepContinuous();
     std::shared_ptr<TriangleMeshData> MeshData(const std::shared_ptr<const CollisionMesh>& mesh);
 };
+
+// Where a collider's volume and a body's centre of mass are, from their transforms.
+btTransform ShapePose(const Collider& c, const Vec3& scale);
+btTransform BodyPose(const Rigidbody& body);
 
 // Live: enabled, created and on an object whose every ancestor is active and not being
 // destroyed. Deactivation and destruction call OnDisable before the hierarchy flags settle.
