@@ -316,8 +316,14 @@ void PhysicsWorld::OnFixedStep(double step) {
     Impl& d = Get();
     float dt = static_cast<float>(step);
     d.Sync();
+    // A listener may take others (or itself) out while it runs.
+    auto still = [&d](IPhysicsStepListener* l) {
+        return std::find(d.stepListeners.begin(), d.stepListeners.end(), l) !=
+               d.stepListeners.end();
+    };
     std::vector<IPhysicsStepListener*> listeners = d.stepListeners;
-    for (auto* l : listeners) l->BeforePhysicsStep(dt);
+    for (auto* l : listeners)
+        if (still(l)) l->BeforePhysicsStep(dt);
     d.ApplyMoveTargets(dt);
     ++d.stepCount;
     for (auto& o : d.objects) {
@@ -329,7 +335,8 @@ void PhysicsWorld::OnFixedStep(double step) {
     d.SweepContinuous();
     d.WriteBack();
     listeners = d.stepListeners;
-    for (auto* l : listeners) l->AfterPhysicsStep(dt);
+    for (auto* l : listeners)
+        if (still(l)) l->AfterPhysicsStep(dt);
     d.contacts.Scan(*d.dispatcher, d.stepCount);
     d.contacts.Deliver();
 }

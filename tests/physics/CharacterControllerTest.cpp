@@ -56,6 +56,14 @@ TEST_F(Controllers, StandingOnTheGroundAPushDownReportsGround) {
     EXPECT_FALSE(cc->IsGrounded());
 }
 
+TEST_F(Controllers, ACapsuleStartingInsideAWallIsPushedOut) {
+    Box("Wall", {2.5f, 1, 0}, {1, 4, 4});
+    CharacterController* cc = Character("Player", {1.8f, 0, 0});
+    cc->Move({0, -0.01f, 0});
+    EXPECT_NEAR(Feet(cc).x, 1.5f, 0.02f);
+    EXPECT_TRUE(cc->IsGrounded());
+}
+
 TEST_F(Controllers, SlidesAlongAWall) {
     Box("Wall", {2.5f, 1, 0}, {1, 4, 40});
     CharacterController* cc = Character("Player", {0, 0, 0});
