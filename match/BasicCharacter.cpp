@@ -41,12 +41,6 @@ engine::NetworkView* BasicCharacter::View() const {
     return GetEntity().GetComponent<engine::NetworkView>();
 }
 
-std::string BasicCharacter::PlayerName() const {
-    engine::NetworkView* view = View();
-    std::string nickname = view ? view->OwnerNickname() : std::string();
-    return nickname.empty() ? playerName : nickname;
-}
-
 bool BasicCharacter::IsMine() const {
     engine::NetworkView* view = View();
     return !view || view->IsMine();
@@ -68,6 +62,14 @@ engine::Routine BasicCharacter::Opening() {
         while (!GameController::instance) co_await engine::NextFrame();
     }
     ApplyIdentity();
+    // The owner may rename itself later; the name is kept for when the owner is gone.
+    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld())) {
+        net->nicknameChanged.Add(this, [this](const netservice::PlayerInfo& player) {
+            engine::NetworkView* view = View();
+            if (view && player.actor == view->Owner() && !player.nickname.empty())
+                playerName = player.nickname;
+        });
+    }
     if (!IsMine()) GameController::instance->OnOtherPlayerConnected(*this);
 }
 

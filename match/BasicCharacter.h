@@ -40,8 +40,7 @@ public:
     TeamID Team() const override { return myTeam; }
     int Frags() const override { return FragsCount; }
     float HP() const override { return hitPoints; }
-    // The owner's nickname as it stands now (it may change after the character was made).
-    std::string PlayerName() const override;
+    std::string PlayerName() const override { return playerName; }
     engine::NetworkView* View() const override;
     void IncreaseFragsCount() override;
     void OnNewPlayerJoined(engine::NetworkView& newcomer) override;
