@@ -77,12 +77,14 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
     PenetrationProbe(const CharacterController& self, const btCollisionObject* own,
-                     PhysicsWorld& physics)
-        : self(self), own(own), physics(physics) {}
+                     PhysicsWorld& physics, std::uint64_t staticsSince)
+        : self(self), own(own), physics(physics), staticsSince(staticsSince) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsObject* p = PhysicsObject::Of(object);
-        return object != own && p && !p->IsTrigger();
+        if (object == own || !p || p->IsTrigger()) return false;
+        // Static colliders that stood still since the capsule last moved cannot be inside it.
+        return p->kind != PhysicsObject::Kind::Static || p->movedStep >= staticsSince;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -104,6 +106,7 @@ struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
     const CharacterController& self;
     const btCollisionObject* own;
     PhysicsWorld& physics;
+    std::uint64_t staticsSince;
     float deepest = 0;
     Vec3 push;
 };
@@ -182,7 +185,8 @@ CharacterController::SweepHit CharacterController::Sweep(const Dimensions&, cons
     return result;
 }
 
-Vec3 CharacterController::Depenetrate(const Dimensions& d, const Vec3& centre) {
+Vec3 CharacterController::Depenetrate(const Dimensions& d, const Vec3& centre,
+                                      std::uint64_t staticsMovedSince) {
     PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
     PhysicsObject* o = Object();
     if (!physics || !o) return centre;
@@ -190,7 +194,7 @@ Vec3 CharacterController::Depenetrate(const Dimensions& d, const Vec3& centre) {
     btRigidBody& native = *o->native;
     for (int i = 0; i < 3; ++i) {
         native.setWorldTransform(ToBt(p, Quat::Identity()));
-        PenetrationProbe probe(*this, &native, *physics);
+        PenetrationProbe probe(*this, &native, *physics, staticsMovedSince);
         physics->Native().contactTest(&native, probe);
         if (probe.deepest <= 0) break;
         p += probe.push + probe.push.Normalized() * d.gap;
@@ -324,7 +328,10 @@ int CharacterController::Move(const Vec3& motion) {
     physics->SyncTransforms();
     if (!Object()) return CollisionFlags::None;
     Dimensions d = Measure();
-    Vec3 centre = Depenetrate(d, startPosition + d.centreOffset);
+    // Sweeps never end inside static geometry: unless the capsule was put somewhere else, only
+    // colliders that moved since can be in it.
+    bool placed = !settled_ || !(startPosition == settledAt_);
+    Vec3 centre = Depenetrate(d, startPosition + d.centreOffset, placed ? 0 : settledStamp_);
 
     int flags = CollisionFlags::None;
     std::vector<ControllerColliderHit> hits;
@@ -340,6 +347,9 @@ int CharacterController::Move(const Vec3& motion) {
     std::uint64_t changesBefore = GetWorld().TransformChanges();
     t.SetPosition(finalPosition);
     physics->ControllerMoved(*this, changesBefore);
+    settledAt_ = t.Position();
+    settled_ = true;
+    settledStamp_ = physics->MoveStamp();
     flags_ = flags;
     velocity_ = dt > 0 ? (finalPosition - startPosition) / dt : Vec3::Zero();
 

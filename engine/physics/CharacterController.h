@@ -62,7 +62,7 @@ private:
     bool TryMove(const Dimensions& d, Vec3& centre, const Vec3& motion, bool allowStep, int& flags,
                  std::vector<ControllerColliderHit>& hits);
     SweepHit Sweep(const Dimensions& d, const Vec3& from, const Vec3& delta) const;
-    Vec3 Depenetrate(const Dimensions& d, const Vec3& centre);
+    Vec3 Depenetrate(const Dimensions& d, const Vec3& centre, std::uint64_t staticsMovedSince);
     bool Walkable(const Vec3& normal) const;
     Vec3 SurfaceNormalBelow(const Vec3& point, const Vec3& centre, const Vec3& fallback) const;
 
@@ -76,6 +76,11 @@ private:
     int flags_ = CollisionFlags::None;
     Vec3 velocity_;
     float fallSpeed_ = 0;  // SimpleMove's vertical speed
+    // Where the last move left the object: if it is still there, only moving things can have
+    // come into the capsule since.
+    Vec3 settledAt_;
+    bool settled_ = false;
+    std::uint64_t settledStamp_ = 0;
 };
 
 }  // namespace engine

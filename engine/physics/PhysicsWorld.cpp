@@ -104,6 +104,10 @@ bool PhysicsWorld::MayCollide(const Collider& a, const Collider& b) const {
     return Get().Allowed(a, b);
 }
 
+std::uint64_t PhysicsWorld::MoveStamp() const {
+    return Get().NextStep();
+}
+
 float PhysicsWorld::FixedStep() const {
     return Get().Step();
 }

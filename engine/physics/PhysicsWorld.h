@@ -110,6 +110,8 @@ public:
     // Whether a and b may touch under the layer matrix and the ignore lists.
     bool MayCollide(const Collider& a, const Collider& b) const;
     float FixedStep() const;
+    // The stamp objects moved from now on get (they keep the stamp of their last move).
+    std::uint64_t MoveStamp() const;
 
     struct Impl;
 

@@ -64,6 +64,16 @@ TEST_F(Controllers, ACapsuleStartingInsideAWallIsPushedOut) {
     EXPECT_TRUE(cc->IsGrounded());
 }
 
+TEST_F(Controllers, AWallMovedIntoAStandingCapsulePushesItOut) {
+    CharacterController* cc = Character("Player", {0, 0, 0});
+    cc->Move({0, -0.01f, 0});
+    Entity* door = Box("Door", {5, 1, 0}, {1, 4, 4});
+    world.Step(kFrame);
+    door->GetTransform().SetPosition({0.7f, 1, 0});
+    cc->Move({0, -0.01f, 0});
+    EXPECT_NEAR(Feet(cc).x, -0.3f, 0.02f);
+}
+
 TEST_F(Controllers, SlidesAlongAWall) {
     Box("Wall", {2.5f, 1, 0}, {1, 4, 40});
     CharacterController* cc = Character("Player", {0, 0, 0});
