@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/debug/DebugDraw.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/scene/SceneManager.h"
@@ -129,6 +130,18 @@ TEST_F(Navigation, WarpPlacesTheAgentAndIsOnNavMeshTellsWhereItStands) {
     EXPECT_FALSE(lost->SetDestination({0, 0, 0}));
     EXPECT_TRUE(world.Logs().Contains("not active on a navigation mesh"));
     EXPECT_EQ(lost->GetTransform().Position(), Vec3(100, 0, 100));
+}
+
+TEST_F(Navigation, PathsShowAsDebugLinesWhenAsked) {
+    NavMeshAgent* agent = Agent({0, 0, -5});
+    agent->SetDestination({0, 0, 5});
+    DebugDraw* draw = DebugDraw::Of(world);
+    EXPECT_TRUE(draw->Collect().empty());
+    draw->showPaths = true;
+    auto lines = draw->Collect();
+    ASSERT_GE(lines.size(), 2u);  // round the wall
+    EXPECT_LT(Vec3::Distance(lines.front().from, Where(agent)), 1e-4f);
+    EXPECT_LT(Vec3::Distance(lines.back().to, agent->Destination()), 1e-3f);
 }
 
 TEST_F(Navigation, PathQueriesOnTheMesh) {

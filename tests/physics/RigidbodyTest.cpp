@@ -108,6 +108,21 @@ TEST_F(Bodies, AKinematicBodyMovedByMovePositionPushesWhatIsInTheWay) {
     EXPECT_GT(crate->GetTransform().Position().x, 1.2f);
 }
 
+TEST_F(Bodies, MoveRotationTurnsAKinematicBodyDuringTheStep) {
+    Entity* door = Crate("Door", {0, 0, 0}, {2, 2, 0.2f});
+    auto* body = door->GetComponent<Rigidbody>();
+    body->SetKinematic(true);
+    Quat open = Quat::Euler(0, 90, 0);
+    body->MoveRotation(open);
+    EXPECT_LT(Quat::Angle(door->GetTransform().Rotation(), Quat::Identity()), 1e-3f);
+    Steps(1);
+    EXPECT_LT(Quat::Angle(door->GetTransform().Rotation(), open), 1e-2f);
+    EXPECT_LT(Quat::Angle(body->Rotation(), open), 1e-2f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, &hit));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);  // now its thin side faces the ray
+}
+
 TEST_F(Bodies, RestingBodiesFallAsleepAndWakeWhenTouched) {
     Floor();
     Entity* crate = Crate("Crate", {0, 0.3f, 0}, {0.5f, 0.5f, 0.5f});
