@@ -61,7 +61,7 @@ class Level:
 
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
-                Node("GameController"), self._pickups(), self.geometry, self._hidden_room()]
+                self._game_controller(), self._pickups(), self.geometry, self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
             objs.append(Node("Surroundings", pos=(0, y, 0), scale=(240, 1, 240),
@@ -95,6 +95,11 @@ class Level:
         return Node("MainCamera", tag="MainCamera", pos=pos, rot=(pitch, yaw, 0),
                     components=[{"type": "Camera", "fieldOfView": fov, "farClipPlane": 1500},
                                 {"type": "AudioListener"}])
+
+    def _game_controller(self):
+        # The match controller talks to the other clients through the map's view 1.
+        return Node("GameController", components=[{"type": "NetworkView", "viewId": 1},
+                                                  {"type": "GameController"}])
 
     def _arena(self):
         arena = Node(ARENA)
