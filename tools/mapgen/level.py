@@ -64,6 +64,8 @@ class Level:
                 self._game_controller(), self._pickups(), self.geometry, self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
+            if mat.endswith("Ground"):
+                mat += "Far"
             objs.append(Node("Surroundings", pos=(0, y, 0), scale=(240, 1, 240),
                              components=[renderer("Plane", mat, shadows=False)]))
         return {"objects": [o.to_json() for o in objs]}
@@ -88,8 +90,8 @@ class Level:
         else:
             # From the south-west corner, high enough to see the whole map.
             span = max(self.width, self.depth)
-            pos = (-self.width * 0.45, span * 0.36, -self.depth * 0.66)
-            look = (0, 0, self.depth * 0.12)
+            pos = (-self.width * 0.42, span * 0.3, -self.depth * 0.72)
+            look = (0, 0, self.depth * 0.18)
             fov = 55
         pitch, yaw = look_angles(pos, look)
         return Node("MainCamera", tag="MainCamera", pos=pos, rot=(pitch, yaw, 0),

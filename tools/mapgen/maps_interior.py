@@ -134,7 +134,7 @@ def house():
     g.box("TvStand", (-20, 1.25, -31), (18, 2.5, 4.5), "Map_WoodDark")
     g.box("Tv", (-20, 6.0, -32), (14, 7, 0.6), "Map_Monitor")
     g.box("TvScreen", (-20, 6.0, -31.65), (13, 6.2, 0.05), "Map_Neon", solid=False)
-    shelf(g, "Bookshelf", -46, -10, 10, 3.5, 11, yaw=90, rng=rng)
+    shelf(g, "Bookshelf", -46, -10, 10, 3.5, 11, yaw=-90, rng=rng)
     sofa(g, "Armchair", -42, 12, 7, 7, 2.25, 4.5, "Map_Fabric", yaw=-90)
     lamp = g.group("FloorLamp", pos=(-44, 0, 26))
     lamp.pole("Stem", (0, 4.5, 0), 0.5, 9, "Map_MetalDark")
@@ -151,7 +151,7 @@ def house():
     g.box("Fridge", (46, 4.5, -8), (6, 9, 6), "Map_Metal")
     g.box("Sink", (46.5, 4.8, 14), (4, 0.2, 6), "Map_Metal", solid=False)
     table(g, "DiningTable", 34, -5, 14, 8, 3.75, top="Map_Wood")
-    for i, (cx, cz, yaw) in enumerate([(29, -11, 0), (39, -11, 0), (29, 1, 180), (39, 1, 180)]):
+    for i, (cx, cz, yaw) in enumerate([(29, -11, 180), (39, -11, 180), (29, 1, 0), (39, 1, 0)]):
         chair(g, f"Chair{i}", cx, cz, 2.25, 2.8, yaw=yaw)
     g.cylinder("Stool", (36, 1.1, 25), 2.5, 2.2, "Map_Red", sides=10)
     # Toys on the floor.
@@ -166,7 +166,7 @@ def house():
         lv.heart(x, z, floor=2.25 if x == -20 else (3.75 if x == 34 else 0))
     for x, z in [(-20, 24, ), (46.5, 20), (-30, -28), (15, 25)]:
         lv.ammo_box(x, z, floor=2.25 if x == -20 else (4.75 if x == 46.5 else 0))
-    lv.overview((-46, 12.5, -32), (0, 0, 10), fov=70)
+    lv.overview((18, 12.5, -33), (-22, 0, 12), fov=72)
     lv.limits(objects=80, vehicles=6)
     return lv
 
@@ -193,7 +193,7 @@ def house_004():
     g.box("Lamp", (14, 4.8, 31), (1.2, 1.6, 1.2), "Map_Lamp", solid=False)
     g.box("ToyBox", (-38, 2.5, -25), (8, 5, 6), "Map_Red")
     g.box("ToyBoxLid", (-38, 5.2, -25), (8.4, 0.4, 6.4), "Map_Yellow")
-    shelf(g, "Shelf", 42, -10, 10, 3, 10, yaw=-90, rng=rng, mat="Map_WallWhite")
+    shelf(g, "Shelf", 42, -10, 10, 3, 10, yaw=90, rng=rng, mat="Map_WallWhite")
     # A toy train on an oval track and a fort of building blocks.
     pts = props.stadium_points(24, 8, count_straight=6, count_bend=10, cx=5, cz=-15)
     props.track_loop(g, "TrainTrack", pts, 1.6, kerbs=False, mat="Map_WoodDark", top=0.15)
@@ -225,7 +225,7 @@ def house_004():
         lv.heart(x, z, floor=4.0 if x in (-28, 10) else 0)
     for x, z in [(-38, -25), (25, 25), (-35, 30), (15, -5)]:
         lv.ammo_box(x, z, floor=5.4 if x == -38 else 0)
-    lv.overview((-41, 12, -31), (0, 0, 5), fov=70)
+    lv.overview((30, 12, -33), (-8, 0, 8), fov=72)
     lv.limits(objects=80, vehicles=6)
     return lv
 
@@ -234,8 +234,15 @@ def modern_home():
     """An open-plan home of glass and white, with a terrace, a pool and the garden."""
     lv = Level("ModernHome", 130, 110, dict(SKIES["day"]), interior=True)
     rng = random.Random(1020)
-    props.ground(lv, "Map_GrassGround", margin=10)
     props.boundary(lv, height=30, inset=1, name="Limit")
+    garden = lv.group("Ground")
+    px0, pz0, px1, pz1 = -30, -33, 0, -12  # the pool, sunk into the garden
+    # The lawn goes on into the haze; one flat colour, so its four pieces show no seams.
+    hw, hd = lv.width / 2 + 400, lv.depth / 2 + 400
+    garden.slab("GroundWest", -hw, -hd, px0, hd, 0, 2, "Map_Grass")
+    garden.slab("GroundEast", px1, -hd, hw, hd, 0, 2, "Map_Grass")
+    garden.slab("GroundSouth", px0, -hd, px1, pz0, 0, 2, "Map_Grass")
+    garden.slab("GroundNorth", px0, pz1, px1, hd, 0, 2, "Map_Grass")
     g = lv.group("Home")
     h = 14
     # The house: white walls north and west, glass to the south and east.
@@ -245,10 +252,19 @@ def modern_home():
     props.wall_line(g, "WallWest", hx0, hz0, hx0, hz1, h, 1, "Map_WallWhite")
     g.box("GlassSouth", ((hx0 + hx1) / 2, h / 2, hz0), (hx1 - hx0, h, 0.4), "Map_Glass")
     g.box("GlassEast", (hx1, h / 2, (hz0 + hz1) / 2 + 8), (0.4, h, hz1 - hz0 - 16), "Map_Glass")
-    g.box("Roof", ((hx0 + hx1) / 2 + 3, h + 0.6, (hz0 + hz1) / 2 - 3),
-          (hx1 - hx0 + 8, 1.2, hz1 - hz0 + 8), "Map_WallWhite")
-    g.quad_down("Ceiling", ((hx0 + hx1) / 2, h - 0.01, (hz0 + hz1) / 2), (hx1 - hx0, hz1 - hz0),
+    # The roof is seen only from below, so the view from above looks into the rooms; a white
+    # rim keeps its outline.
+    rx0, rx1, rz0, rz1 = hx0 - 1, hx1 + 7, hz0 - 8, hz1 + 1
+    g.quad_down("Ceiling", ((rx0 + rx1) / 2, h, (rz0 + rz1) / 2), (rx1 - rx0, rz1 - rz0),
                 "Map_Ceiling")
+    g.add(props.Node("RoofSolid", pos=((rx0 + rx1) / 2, h + 0.6, (rz0 + rz1) / 2),
+                     scale=(rx1 - rx0, 1.2, rz1 - rz0), components=[{"type": "BoxCollider"}]))
+    g.box("RimSouth", ((rx0 + rx1) / 2, h + 0.6, rz0), (rx1 - rx0, 1.2, 0.8), "Map_WallWhite")
+    g.box("RimNorth", ((rx0 + rx1) / 2, h + 0.6, rz1), (rx1 - rx0, 1.2, 0.8), "Map_WallWhite")
+    g.box("RimEast", (rx1, h + 0.6, (rz0 + rz1) / 2), (0.8, 1.2, rz1 - rz0), "Map_WallWhite")
+    g.box("RimWest", (rx0, h + 0.6, (rz0 + rz1) / 2), (0.8, 1.2, rz1 - rz0), "Map_WallWhite")
+    for i in range(2):
+        g.pole(f"RoofPost{i}", (rx1 - 0.6, h / 2, rz0 + 0.6 + i * 20), 0.8, h, "Map_WallWhite")
     for i in range(4):
         g.box(f"CeilingLight{i}", (-50 + i * 20, h - 0.1, 25), (6, 0.1, 1.2),
               "Map_CeilingLight", solid=False)
@@ -263,7 +279,7 @@ def modern_home():
     for i in range(3):
         for side in (-1, 1):
             chair(g, f"DiningChair{i}{'N' if side > 0 else 'S'}", -10 + i * 5, 10 + side * 6,
-                  2.85, 2.8, yaw=180 if side > 0 else 0, mat="Map_WallWhite")
+                  2.85, 2.8, yaw=0 if side > 0 else 180, mat="Map_WallWhite")
     g.dome("Plant", (-56, 5, 45), 5, 6, "Map_Plant")
     # Terrace, pool and garden.
     g.slab("TerraceW", -60, -40, -30, -5, 0.5, 0.5, "Map_WoodLight")
@@ -292,7 +308,7 @@ def modern_home():
         lv.heart(x, z, floor={-38: 2.6, 8: 5.35, -15: -4}.get(x, 0))
     for x, z in [(-5, 10), (20, -35), (-55, -30), (55, -20)]:
         lv.ammo_box(x, z, floor={-5: 4.35, 20: 0.5, -55: 0.5}.get(x, 0))
-    lv.overview((70, 45, -75), (-15, 0, 5), fov=60)
+    lv.overview((50, 52, -72), (-18, 0, 8), fov=60)
     lv.limits(objects=80, vehicles=6)
     return lv
 
@@ -312,7 +328,7 @@ def classroom():
         g.box(f"Chalk{i}", (-8 + i * 4, 11 + (i % 2), 30.85), (3, 0.2, 0.05), "Map_White",
               solid=False, roll=rng.uniform(-10, 10))
     table(g, "TeacherDesk", -16, 20, 11, 5.6, 5.25, top="Map_WoodDark")
-    chair(g, "TeacherChair", -16, 25, 3.15, 3.5, yaw=180, mat="Map_WoodDark")
+    chair(g, "TeacherChair", -16, 25, 3.15, 3.5, mat="Map_WoodDark")
     g.sphere("Globe", (-12, 7.2, 20), 3.4, "Map_Blue")
     g.pole("GlobeStand", (-12, 5.6, 20), 0.4, 1.0, "Map_Gold", solid=False)
     # Four rows of pupils' desks with chairs and bags on the floor.
@@ -322,12 +338,12 @@ def classroom():
             table(g, f"Desk{row}{col}", x, z, 9.8, 4.9, 5.25, top="Map_WoodLight",
                   legs="Map_MetalDark")
             for k, dx in enumerate((-2.5, 2.5)):
-                chair(g, f"Chair{row}{col}{k}", x + dx, z - 4.2, 3.15, 3.2,
+                chair(g, f"Chair{row}{col}{k}", x + dx, z - 4.2, 3.15, 3.2, yaw=180,
                       mat="Map_Orange" if (row + col + k) % 2 else "Map_Blue")
             g.box(f"Bag{row}{col}", (x + 5.5, 1.05, z - 2), (2.4, 2.1, 1.4),
                   rng.choice(["Map_Red", "Map_Purple", "Map_Green"]))
     for i in range(3):
-        shelf(g, f"Shelf{i}", -41, -18 + i * 11, 10, 3.5, 14, yaw=90, rng=rng)
+        shelf(g, f"Shelf{i}", -40, -18 + i * 11, 10, 3.5, 14, yaw=-90, rng=rng)
     g.box("Cupboard", (30, 6, 28), (12, 12, 5), "Map_WoodLight")
     g.cylinder("Clock", (10, 17, 31.1), 4, 0.3, "Map_White", sides=16, solid=False)
     g.dome("Plant", (36, 7.5, -24), 6, 7, "Map_Plant")
@@ -341,7 +357,7 @@ def classroom():
         lv.heart(x, z, floor=5.25 if x == -24 else 0)
     for x, z in [(36, 8), (-34, -12), (6, 16), (16, -38 + 10)]:
         lv.ammo_box(x, z)
-    lv.overview((-40, 19.5, -29), (3, 0, 8), fov=70)
+    lv.overview((12, 19.5, -30), (-4, 0, 10), fov=72)
     lv.limits(objects=60, vehicles=4)
     return lv
 

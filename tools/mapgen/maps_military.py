@@ -27,7 +27,7 @@ def military_base():
     for row in range(2):
         for i in range(3):
             props.gable_house(g, f"Barracks{row}{i}", -70 + i * 22, 52 + row * 20, 18, 8, 3.4,
-                              wall="Map_Olive", roof="Map_RoofGreen")
+                              wall="Map_Olive", roof="Map_OliveDark")
     g.slab("BarracksPath", -82, 40, -14, 44, 0.03, 0.05, "Map_Concrete", solid=False)
 
     # Watch towers in the four corners.
@@ -83,12 +83,60 @@ def military_base():
     for i in range(8):
         props.barrel(g, f"Barrel{i}", 60 + (i % 4) * 1.2, -8 + (i // 4) * 1.2, mat="Map_OliveDark")
 
+    # Headquarters with its radar, a bunker, tents, tanks under camouflage and the range.
+    props.block_building(g, "Headquarters", -55, 0, 26, 14, 8, "Map_Khaki", storey=3.6,
+                         roof="Map_OliveDark")
+    g.box("HqPorch", (-55, 0.25, -8.5), (10, 0.5, 3), "Map_Concrete")
+    props.flag_pole(g, "HqFlagL", -62, -10, flag="Map_Green", height=7)
+    props.flag_pole(g, "HqFlagR", -48, -10, flag="Map_Green", height=7)
+    radar = g.group("Radar", pos=(-55, 8.4, 3))
+    radar.pole("Mast", (0, 2, 0), 0.6, 4, "Map_MetalDark")
+    radar.add(props.Node("Dish", pos=(0, 4.5, 0), rot=(-35, 20, 0), scale=(6, 1, 6),
+                         components=[{"type": "MeshRenderer", "mesh": "Sphere",
+                                      "materials": ["Map_WallWhite"]}]))
+    bunker = g.group("Bunker", pos=(20, 0, -30))
+    bunker.dome("Mound", (0, -1, 0), 16, 7, "Map_Sandbag")
+    bunker.box("Slit", (0, 1.6, -6.6), (6, 0.6, 2), "Map_Black", solid=False)
+    bunker.box("Entrance", (0, 1.2, 7.2), (3, 2.4, 2), "Map_ConcreteDark")
+    for i in range(4):
+        t = g.group(f"Tent{i}", pos=(-85 + i * 9, 0, -10))
+        t.ramp("SideA", (0, 1.2, -1.6), (5, 2.4, 3.2), "Map_Olive")
+        t.ramp("SideB", (0, 1.2, 1.6), (5, 2.4, 3.2), "Map_Olive", yaw=180)
+    for i in range(3):
+        tank = g.group(f"Tank{i}", pos=(35 + i * 14, 0, 5), rot=(0, 180, 0))
+        tank.box("Hull", (0, 1.1, 0), (4.2, 1.4, 7), "Map_Olive")
+        tank.box("TrackL", (-2.3, 0.7, 0), (0.9, 1.4, 7.4), "Map_Black")
+        tank.box("TrackR", (2.3, 0.7, 0), (0.9, 1.4, 7.4), "Map_Black")
+        tank.cylinder("Turret", (0, 2.3, -0.4), 3.2, 1.0, "Map_OliveDark", sides=10)
+        tank.add(props.Node("Gun", pos=(0, 2.4, 3.4), rot=(90, 0, 0), scale=(0.35, 2.4, 0.35),
+                            components=[{"type": "MeshRenderer", "mesh": "Cylinder",
+                                         "materials": ["Map_OliveDark"]}]))
+    net = g.group("CamoNet", pos=(49, 0, 5))
+    for i, (x, z) in enumerate([(-24, -7), (24, -7), (-24, 7), (24, 7)]):
+        net.pole(f"Post{i}", (x, 2.5, z), 0.3, 5, "Map_Wood")
+    net.box("Net", (0, 5.1, 0), (50, 0.15, 16), "Map_LeavesDark", solid=False)
+    rng_range = g.group("ShootingRange", pos=(-10, 0, 70))
+    rng_range.slab("Lane", -30, -10, 30, 10, 0.04, 0.05, "Map_Sand", solid=False)
+    rng_range.box("Berm", (0, 2.5, 12), (62, 5, 4), "Map_Dirt")
+    for i in range(6):
+        tg = rng_range.group(f"Target{i}", pos=(-25 + i * 10, 0, 8))
+        tg.pole("Post", (0, 1, 0), 0.15, 2, "Map_Wood", solid=False)
+        tg.cylinder("Board", (0, 2.4, 0), 1.6, 0.1, "Map_WallWhite", solid=False)
+        tg.add(props.Node("Face", pos=(0, 2.4, -0.06), rot=(90, 0, 0), scale=(1.6, 0.05, 1.6),
+                          components=[{"type": "MeshRenderer", "mesh": "Cylinder",
+                                       "materials": ["Map_Red"]}]))
+    rng_range.box("FiringLine", (0, 0.6, -9), (60, 1.2, 0.6), "Map_Sandbag")
+    # Dirt roads joining the gate, the parade ground and the depots.
+    for i, (x0, z0, x1, z1) in enumerate([(-4, -88, 4, -20), (-82, -4, -30, 4), (30, -4, 95, 4),
+                                          (-4, 20, 4, 50)]):
+        g.slab(f"Road{i}", x0, z0, x1, z1, 0.025, 0.04, "Map_Dirt", solid=False)
+
     # A few trees along the inside of the wall.
     for i in range(10):
         props.tree(g, f"Tree{i:02d}", -92 + i * 4.5, -70 + (i % 2) * 4, size=1.1)
 
-    for x, z in [(0, -12), (-20, 10), (20, 10), (-40, 30), (-60, 40), (40, -40), (-20, -55),
-                 (10, -75), (-75, -60), (75, 0), (45, 85), (-30, 85)]:
+    for x, z in [(0, -12), (-20, 10), (20, 10), (-40, 30), (-60, 40), (40, -45), (-20, -55),
+                 (10, -75), (-75, -60), (80, 20), (45, 85), (-30, 42)]:
         lv.respawn(x, z)
     for x, z in [(-15, -5), (15, -5), (-55, -62), (55, 40), (-85, 40), (50, -80)]:
         lv.heart(x, z)

@@ -101,7 +101,7 @@ def race_track_2():
     # Hills inside and outside the loop, forests between them.
     for i, (x, z, d, h) in enumerate([(0, 0, 70, 14), (-35, 25, 30, 8), (30, -25, 34, 9),
                                       (-108, 100, 40, 16), (105, -105, 46, 18)]):
-        g.dome(f"Hill{i}", (x, -h * 0.3, z), d, h * 1.3, "Map_Grass")
+        g.dome(f"Hill{i}", (x, -h * 0.3, z), d, h * 1.3, "Map_Hill")
     for i in range(40):
         a = rng.uniform(0, 2 * math.pi)
         r = radius(a)

@@ -35,7 +35,7 @@ def sandbox():
     g = lv.group("Meadow")
     for i, (x, z, d, h) in enumerate([(-85, 80, 50, 20), (90, 85, 60, 26), (-95, -80, 46, 16),
                                       (100, -60, 36, 12), (-20, 105, 40, 10)]):
-        g.dome(f"Hill{i}", (x, -h * 0.25, z), d, h * 1.2, "Map_Grass")
+        g.dome(f"Hill{i}", (x, -h * 0.25, z), d, h * 1.2, "Map_Hill")
     g.cylinder("PondBank", (45, 0.02, -35), 30, 0.04, "Map_Sand", solid=False, sides=18)
     g.cylinder("Pond", (45, 0.06, -35), 26, 0.04, "Map_Water", solid=False, sides=18)
     for i in range(45):
@@ -70,12 +70,14 @@ def sandbox_2():
     props.ground(lv, "Map_SandGround")
     props.boundary(lv, height=40, inset=1, name="Limit")
     g = lv.group("Desert")
-    for i in range(12):
-        x, z = rng.uniform(-100, 100), rng.uniform(-100, 100)
-        if math.hypot(x, z) < 45 or not clear_of_points(x, z, 28):
+    dunes = 0
+    for _ in range(60):
+        x, z = rng.uniform(-105, 105), rng.uniform(-105, 105)
+        w, d = rng.uniform(22, 40), rng.uniform(14, 24)
+        if math.hypot(x, z) < 45 or not clear_of_points(x, z, w / 2 + 3) or dunes >= 14:
             continue
-        g.dome(f"Dune{i:02d}", (x, -2, z), rng.uniform(25, 45), rng.uniform(8, 14), "Map_Sand",
-               depth=rng.uniform(15, 25))
+        g.dome(f"Dune{dunes:02d}", (x, -2, z), w, rng.uniform(8, 14), "Map_SandHill", depth=d)
+        dunes += 1
     for i, (x, z, w, h) in enumerate([(-90, 60, 30, 22), (85, -85, 26, 28), (95, 70, 20, 18)]):
         m = g.group(f"Mesa{i}", pos=(x, 0, z))
         m.cylinder("Rock", (0, h / 2, 0), w, h, "Map_Orange", sides=10)
@@ -110,13 +112,15 @@ def sandbox_3():
     lv = Level("Sandbox3", 240, 240, dict(SKIES["day"], skyColor="#8FB6DA",
                                           horizonColor="#E9F1F7", fogColor="#E9F1F7"))
     rng = random.Random(1014)
-    props.ground(lv, "Map_White")
+    props.ground(lv, "Map_SnowGround")
     props.boundary(lv, height=40, inset=1, name="Limit")
     g = lv.group("Valley")
     for i, (x, z, d, h) in enumerate([(-100, 90, 70, 40), (95, 95, 80, 46), (-105, -95, 60, 30),
                                       (105, -80, 64, 36), (0, 118, 90, 30)]):
-        g.dome(f"Mountain{i}", (x, -h * 0.3, z), d, h * 1.4, "Map_White")
-        g.cone(f"Peak{i}", (x, h * 0.6, z), d * 0.3, h * 0.5, "Map_Rock", solid=False)
+        # Rock rising out of the snow, with a white cap.
+        g.dome(f"Foot{i}", (x, -h * 0.15, z), d * 1.2, h * 0.5, "Map_White")
+        g.cone(f"Mountain{i}", (x, h / 2, z), d, h, "Map_RockDark")
+        g.cone(f"Cap{i}", (x, h * 0.86, z), d * 0.3, h * 0.3, "Map_White", solid=False)
     g.cylinder("FrozenLake", (30, 0.04, -30), 50, 0.05, "Map_Glass", solid=False, sides=20)
     for i in range(50):
         x, z = rng.uniform(-110, 110), rng.uniform(-110, 110)
@@ -142,7 +146,7 @@ def sandbox_3():
 def empty():
     """A big flat open ground and nothing else."""
     lv = Level("Empty", 300, 300, dict(SKIES["day"]))
-    props.ground(lv, "Map_ConcreteGround", margin=50)
+    props.ground(lv, "Map_PlainGround", margin=50)
     props.boundary(lv, height=40, inset=-40, name="Limit")
     g = lv.group("Markers")
     for i, (x, z) in enumerate([(-150, -150), (150, -150), (-150, 150), (150, 150)]):

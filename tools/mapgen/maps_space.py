@@ -44,7 +44,7 @@ def space():
     props.boundary(lv, height=40, inset=1, name="Limit")
     starfield(lv, rng)
     sky = lv.group("Sky")
-    sky.add(Node("Earth", pos=(-300, 260, 700), scale=(120, 120, 120),
+    sky.add(Node("Earth", pos=(260, 220, 700), scale=(120, 120, 120),
                  components=[{"type": "MeshRenderer", "mesh": "Sphere",
                               "materials": ["Map_Planet"], "castShadows": False}]))
     g = lv.group("Moon")
@@ -140,9 +140,8 @@ def space_station():
         for k in range(3):
             deck.box(f"Crate{k}", (-8 + k * 2.2, 1.0, 6), (2, 2, 2), "Map_SpaceDark")
         # Bridge to the hub.
-        bx, bz = (r - 11) / 2 + 11, 0
         g.box(f"Spoke{i}", ((r / 2 + 5) * math.cos(a), -0.5, (r / 2 + 5) * math.sin(a)),
-              (4, 1, r - 28), "Map_Metal", yaw=90 - math.degrees(a) + 90)
+              (4, 1, r - 28), "Map_Metal", yaw=90 - math.degrees(a))
         # Bridge to the next deck.
         a2 = 2 * math.pi * (i + 1) / 8
         mx, mz = r * math.cos((a + a2) / 2) * 0.97, r * math.sin((a + a2) / 2) * 0.97
@@ -155,6 +154,8 @@ def space_station():
         wing = g.group(f"SolarWing{i}", pos=(x, -2, z), rot=(0, 90 - math.degrees(a), 0))
         wing.box("Panel", (0, 0, 0), (24, 0.4, 12), "Map_SolarPanel")
         wing.box("Spar", (0, 0.3, 0), (26, 0.3, 0.6), "Map_Metal", solid=False)
+        g.box(f"WingBoom{i}", (71 * math.cos(a), -1.6, 71 * math.sin(a)), (1.2, 1.2, 20),
+              "Map_Metal", yaw=90 - math.degrees(a), solid=False)
     dock = g.group("DockingArm", pos=(0, 0, -80))
     dock.slab("Deck", -6, -10, 6, 10, 0, 1, "Map_DeckPlates")
     dock.box("Port", (0, 3, -9), (8, 6, 2), "Map_SpaceHull")
@@ -264,7 +265,7 @@ def space_hangar():
         lv.heart(x, z, floor=10 if z == -41 else 0)
     for x, z in [(40, 20), (-45, 10), (10, -15), (30, -41)]:
         lv.ammo_box(x, z, floor=10 if z == -41 else 0)
-    lv.overview((-55, 27, -42), (0, 0, 10), fov=70)
+    lv.overview((0, 27, -43), (0, 0, 18), fov=72)
     lv.limits(objects=80, vehicles=6)
     return lv
 

@@ -178,12 +178,12 @@ def airport():
 
     # Three hangars facing the taxiway.
     for i in range(3):
-        props.open_shed(a, f"Hangar{i}", -112 + i * 36 + 18, 10, 32, 26, 11,
+        props.open_shed(a, f"Hangar{i}", -108 + i * 34, 8, 30, 24, 11,
                         wall="Map_WallGrey", roof="Map_WallBlue")
 
     # Aircraft: two airliners at the stands, a small plane near the hangars.
-    props.plane_model(a, "Airliner0", -14, 20, yaw=0, trim="Map_Blue")
-    props.plane_model(a, "Airliner1", 50, 20, yaw=0, trim="Map_Red")
+    props.plane_model(a, "Airliner0", 2, 20, yaw=0, trim="Map_Blue", size=1.25)
+    props.plane_model(a, "Airliner1", 66, 20, yaw=0, trim="Map_Red", size=1.25)
     props.plane_model(a, "SmallPlane", -94, -8, yaw=180, size=0.45, trim="Map_Orange")
 
     # Service vehicles and luggage carts on the apron.
@@ -200,7 +200,7 @@ def airport():
         props.tree(a, f"Tree{i:02d}", -120 + i * 21, 92 + rng.uniform(-2, 2), size=1.2)
 
     for x, z in [(-60, -57), (-20, -57), (20, -57), (60, -57), (-40, -25), (40, -25),
-                 (-14, 40), (50, 42), (90, 10), (-94, 22), (-58, 10), (0, 0)]:
+                 (-14, 40), (50, 42), (90, 10), (-94, 26), (-57, -10), (0, 0)]:
         lv.respawn(x, z)
     for x, z in [(-100, -25), (100, -25), (30, 0), (-76, 14), (-40, 48)]:
         lv.heart(x, z)
@@ -219,6 +219,7 @@ def port():
     g.slab("SeaBed", -135, quay_edge, 135, 135, -6, 2, "Map_SeaBed")
     g.slab("Sea", -135, quay_edge, 135, 135, -1.2, 0.1, "Map_Water", solid=False)
     g.box("QuayWall", (0, -3, quay_edge + 0.5), (270, 6, 1), "Map_ConcreteDark")
+    lv.surroundings = ("Map_DeepSea", -1.25)
     props.boundary(lv, height=60, inset=1, name="Limit")
     p = lv.group("Port")
 
@@ -295,7 +296,8 @@ def port():
 def big_parking():
     lv = Level("BigParking", 200, 200, dict(SKIES["day"]))
     rng = random.Random(1004)
-    props.ground(lv, "Map_AsphaltGround")
+    props.ground(lv, "Map_AsphaltGround", margin=6)
+    lv.surroundings = ("Map_GrassGround", -0.05)  # fields around the lot
     props.boundary(lv, height=1.0, mat="Map_Kerb", inset=3, thickness=0.6)
     props.boundary(lv, height=40, inset=1, name="Limit")
     p = lv.group("Parking")
@@ -306,11 +308,11 @@ def big_parking():
         z = -80 + row * 22
         for side in (-1, 1):
             zz = z + side * 3.2
-            for bay in range(26):
-                x = -85 + bay * 3.4
+            for bay in range(50):
+                x = -84 + bay * 3.4
                 p.box(f"Bay{row}{side}{bay:02d}", (x - 1.7, 0.03, zz), (0.15, 0.02, 5.5),
                       "Map_RoadLine", solid=False)
-                if rng.random() < 0.55:
+                if rng.random() < 0.4:
                     props.car(p, f"Car{n:03d}", x, zz, yaw=0 if side > 0 else 180,
                               color=rng.choice(CAR_COLOURS))
                     n += 1

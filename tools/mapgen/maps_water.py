@@ -17,7 +17,8 @@ def sea(lv, size):
     h = size / 2
     g.slab("SeaBed", -h, -h, h, h, SEA_BED, 2, "Map_SeaBed")
     g.slab("Water", -h, -h, h, h, SEA_LEVEL, 0.1, "Map_Water", solid=False)
-    lv.surroundings = ("Map_Water", SEA_LEVEL)
+    # Open sea to the horizon, opaque so the sky does not show through it.
+    lv.surroundings = ("Map_DeepSea", SEA_LEVEL - 0.05)
     props.boundary(lv, height=60, inset=1, name="Limit")
     return g
 

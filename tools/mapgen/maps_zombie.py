@@ -40,14 +40,15 @@ def z_arena_1():
             rr = r + 2 + row * 1.6
             g.box(f"Stand{i:02d}{row}", (rr * math.cos(am), 6 + row * 0.8, rr * math.sin(am)),
                   (1.6, 1.6 + row * 1.6, 2 * rr * math.sin(math.pi / sides) + 0.3),
-                  "Map_Concrete" if row % 2 else "Map_Grey", yaw=90 - math.degrees(am),
+                  "Map_Concrete" if row % 2 else "Map_Grey", yaw=-math.degrees(am),
                   solid=False)
     props.boundary(lv, height=40, inset=1, name="Limit")
     # Four gates with red lights: the zombies' way in.
     for i in range(4):
         a = math.pi / 4 + i * math.pi / 2
         x, z = (r - 1.5) * math.cos(a), (r - 1.5) * math.sin(a)
-        gate = g.group(f"Gate{i}", pos=(x, 0, z), rot=(0, 90 - math.degrees(a), 0))
+        # Turned so the gate lies along the wall, its bars facing the pit.
+        gate = g.group(f"Gate{i}", pos=(x, 0, z), rot=(0, -90 - math.degrees(a), 0))
         gate.box("Frame", (0, 3.5, 0), (8, 7, 1.0), "Map_Rust", solid=False)
         gate.box("Bars", (0, 3, -0.6), (6, 6, 0.2), "Map_MetalDark", solid=False)
         gate.sphere("Lamp", (0, 7.4, -0.6), 0.8, "Map_SignalRed", solid=False)
@@ -145,18 +146,41 @@ def zombie_town_2():
                            6, yaw=rng.choice([0, 90]))
     for i in range(6):
         burning_barrel(g, f"FireDrum{i}", rng.uniform(-90, 90), rng.choice([-7, 7, 30, -30]))
-    props.block_building(g, "GasStation", 55, -60, 20, 12, 5, "Map_WallWhite")
-    g.box("Canopy", (55, 5, -45), (18, 0.5, 10), "Map_Red")
+    # The back street: more houses, a school and a water tower.
+    props.road(g, "BackStreet", -100, -55, 100, -55, 10, top=0.03)
+    for side in (-1, 1):
+        for k in range(5):
+            x = -80 + k * 22
+            if abs(x) < 10:
+                continue
+            h = rng.uniform(3.5, 5.5)
+            props.gable_house(g, f"BackHouse{side + 1}{k}", x, -55 + side * 16, 11, 8, h,
+                              wall=rng.choice(walls), roof="Map_RoofGrey",
+                              yaw=180 if side < 0 else 0)
+    props.block_building(g, "School", -55, -88, 34, 12, 8, "Map_Brick", storey=3.5)
+    wt = g.group("WaterTower", pos=(80, 0, 40))
+    for i, (x, z) in enumerate([(-2, -2), (2, -2), (-2, 2), (2, 2)]):
+        wt.box(f"Leg{i}", (x, 6, z), (0.4, 12, 0.4), "Map_Rust")
+    wt.cylinder("Tank", (0, 14, 0), 7, 4, "Map_Rust", sides=12)
+    wt.cone("Top", (0, 16.6, 0), 7.4, 1.2, "Map_MetalDark", solid=False)
+    for i in range(10):
+        props.tree(g, f"DeadTree{i:02d}", rng.uniform(-95, 95), rng.choice([-96, 96, -30, 30]),
+                   size=rng.uniform(0.9, 1.3), leaves="Map_RockDark")
+    for i in range(4):
+        wrecked_car(g, f"BackWreck{i}", rng.uniform(-90, 90), -55 + rng.choice([-3, 3]),
+                    rng.uniform(0, 360), rng)
+    props.block_building(g, "GasStation", 55, -60 - 22, 20, 12, 5, "Map_WallWhite")
+    g.box("Canopy", (55, 5, -70), (18, 0.5, 8), "Map_Red")
     for i in range(2):
-        g.pole(f"CanopyPost{i}", (48 + i * 14, 2.5, -45), 0.5, 5, "Map_WallWhite")
-    for x, z in [(-60, -60), (60, 60 - 30), (-80, 40), (80, -30), (0, -80), (0, 85)]:
+        g.pole(f"CanopyPost{i}", (48 + i * 14, 2.5, -70), 0.5, 5, "Map_WallWhite")
+    for x, z in [(-92, -40), (60, 30), (-80, 40), (92, -30), (0, -80), (0, 85)]:
         lv.zombie_spawn(x, z)
     for x, z in [(-70, 0), (-40, 0), (-15, -6), (20, 0), (45, 0), (75, 0), (0, -40), (0, 40),
-                 (0, -70), (-30, 40), (30, -40), (85, -85)]:
+                 (-50, -55), (-30, 40), (30, -55), (85, -95)]:
         lv.respawn(x, z)
     for x, z in [(-55, -3), (35, 5), (0, 60), (-50, 45), (60, -80)]:
         lv.heart(x, z)
-    for x, z in [(-85, 5), (85, -5), (5, -90), (-5, 30), (40, -60 + 20)]:
+    for x, z in [(-85, 5), (85, -5), (5, -90), (-5, 30), (40, -35)]:
         lv.ammo_box(x, z)
     lv.limits(objects=60, vehicles=6, navmesh=True)
     return lv
@@ -173,17 +197,19 @@ def crashed_atomic_station():
     g = lv.group("Station")
     g.slab("Yard", -80, -60, 80, 70, 0.04, 0.06, "Map_ConcreteGround", solid=False)
 
-    def cooling_tower(name, x, z, fallen=False):
-        t = g.group(name, pos=(x, 0, z), rot=(0, 0, 75) if fallen else None)
-        for k in range(8):
-            y = 2 + k * 4
-            waist = 1 - 0.3 * math.sin(math.pi * k / 10)
-            t.cylinder(f"Ring{k}", (0, y, 0), 24 * waist, 4.2,
-                       "Map_Concrete" if k % 2 else "Map_WallGrey", sides=16)
+    def cooling_tower(name, x, z):
+        # Rings narrowing to a waist and flaring again: the tower's curved shell.
+        t = g.group(name, pos=(x, 0, z))
+        for k in range(10):
+            y = 2.5 + k * 5
+            waist = 1 - 0.32 * math.sin(math.pi * k / 11)
+            t.cylinder(f"Ring{k}", (0, y, 0), 32 * waist, 5.2,
+                       "Map_Concrete" if k % 2 else "Map_WallGrey", sides=18)
+        t.cylinder("Steam", (0, 54, 0), 20, 6, "Map_WallWhite", solid=False, sides=14)
         return t
 
-    cooling_tower("CoolingTowerA", -55, 45)
-    cooling_tower("CoolingTowerB", -20, 55)
+    cooling_tower("CoolingTowerA", -60, 45)
+    cooling_tower("CoolingTowerB", -20, 58)
     # The third tower lies broken across the yard.
     fallen = g.group("CoolingTowerFallen", pos=(55, 0, 55))
     for k in range(6):

@@ -15,23 +15,33 @@ def _mat(name, color, texture=None, tiling=None, **extra):
 
 # Big grounds: a built-in pattern tiled so one cell is a few units across.
 _mat("GrassGround", "#62A83A", "Noise", 48)
-_mat("DryGrassGround", "#A8A45A", "Noise", 48)
+_mat("DryGrassGround", "#9C9A58", "Noise", 48)
 _mat("SandGround", "#E0C68A", "Noise", 40)
 _mat("DirtGround", "#9A7650", "Noise", 40)
 _mat("AsphaltGround", "#4A4D52", "Noise", 60)
-_mat("ConcreteGround", "#A9A9A2", "Grid", 30)
+_mat("ConcreteGround", "#93938C", "Grid", 30)
+_mat("PlainGround", "#B4B8B4", "Grid", 43)  # the Empty map: 400 units, cells as far out
 _mat("MoonGround", "#8E8C94", "Noise", 36)
+_mat("SnowGround", "#E9EFF4", "Noise", 40)
 _mat("SeaBed", "#C9B27A", "Noise", 30)
 _mat("Carpet", "#6D7F99", "Grid", 24)
-_mat("Parquet", "#B7834C", "Bricks", 16)
+_mat("Parquet", "#C0905C", "Bricks", 16)
 _mat("FloorTiles", "#D9D5CC", "Checker", 10)
 _mat("DeckPlates", "#7C8590", "Grid", 20)
 _mat("FieldCrops", "#C7B23E", "Stripes", 6)
 _mat("Ploughed", "#7A5535", "Stripes", 8)
 
+# The same grounds drawn out to the horizon (level.py's 2400-unit plane): tiled so that their
+# cells keep the size they have on a map's own ground.
+FAR_TILING = 2400 / 280
+for _name in [n for n, m in MATERIALS.items() if n.endswith("Ground")]:
+    _far = dict(MATERIALS[_name])
+    _far["tiling"] = [round(_far["tiling"][0] * FAR_TILING)] * 2
+    MATERIALS[_name + "Far"] = _far
+
 # Flat colours.
 for name, color in [
-        ("Grass", "#5FA838"), ("Dirt", "#8F6B46"), ("Sand", "#E4CB8F"), ("Rock", "#8A8580"),
+        ("Grass", "#5FA838"), ("Hill", "#4C8A2A"), ("SandHill", "#D2B172"), ("Dirt", "#8F6B46"), ("Sand", "#E4CB8F"), ("Rock", "#8A8580"),
         ("RockDark", "#6A6560"), ("Asphalt", "#45484D"), ("RoadLine", "#F2F2EE"),
         ("YellowLine", "#F2C530"), ("Sidewalk", "#BDB8AE"), ("Kerb", "#9C978E"),
         ("Concrete", "#A7A59F"), ("ConcreteDark", "#7D7B76"), ("Brick", "#A7553A"),
@@ -76,23 +86,24 @@ _mat("AmmoCase", "#5E6B35")
 _mat("AmmoLid", "#3F4824")
 _mat("AmmoBand", "#E8C23A")
 
-# Skies: RenderSettings fields.
+# Skies: RenderSettings fields. Below the horizon the sky takes the colour of the haze, so
+# the land seems to reach the horizon.
 SKIES = {
-    "day": {"skyColor": "#4F8FDB", "horizonColor": "#CDE3F5", "groundColor": "#7A7366",
+    "day": {"skyColor": "#4F8FDB", "horizonColor": "#CDE3F5", "groundColor": "#CDE3F5",
             "ambientSkyColor": "#8A9AB2", "ambientGroundColor": "#5E574C",
             "fog": True, "fogColor": "#CDE3F5", "fogStart": 140, "fogEnd": 520},
-    "hot": {"skyColor": "#5C9BDD", "horizonColor": "#EBDDBE", "groundColor": "#8C7A5A",
+    "hot": {"skyColor": "#5C9BDD", "horizonColor": "#EBDDBE", "groundColor": "#E6DCC4",
             "ambientSkyColor": "#9AA2AE", "ambientGroundColor": "#6E6048",
             "fog": True, "fogColor": "#E6DCC4", "fogStart": 150, "fogEnd": 560},
-    "sea": {"skyColor": "#3D8BE0", "horizonColor": "#BFE6F7", "groundColor": "#3C6E8A",
+    "sea": {"skyColor": "#3D8BE0", "horizonColor": "#BFE6F7", "groundColor": "#BFE6F7",
             "ambientSkyColor": "#8AA6C4", "ambientGroundColor": "#4C6A72",
             "fog": True, "fogColor": "#BFE6F7", "fogStart": 160, "fogEnd": 600},
-    "dusk": {"skyColor": "#3B3F73", "horizonColor": "#F0A36A", "groundColor": "#4A3A38",
+    "dusk": {"skyColor": "#3B3F73", "horizonColor": "#F0A36A", "groundColor": "#C98E6E",
              "ambientSkyColor": "#6F6A8C", "ambientGroundColor": "#4A3E3A",
              "fog": True, "fogColor": "#C98E6E", "fogStart": 90, "fogEnd": 420},
-    "gloom": {"skyColor": "#4C5A4E", "horizonColor": "#9AA58C", "groundColor": "#3C3A30",
+    "gloom": {"skyColor": "#4C5A4E", "horizonColor": "#9AA58C", "groundColor": "#8E9882",
               "ambientSkyColor": "#6A7466", "ambientGroundColor": "#3E3C32",
-              "fog": True, "fogColor": "#8E9882", "fogStart": 50, "fogEnd": 260},
+              "fog": True, "fogColor": "#8E9882", "fogStart": 70, "fogEnd": 330},
     "space": {"skyColor": "#05060E", "horizonColor": "#1C1F3A", "groundColor": "#0A0A12",
               "ambientSkyColor": "#4A5068", "ambientGroundColor": "#2A2C38", "fog": False},
     "indoor": {"skyColor": "#9FB8CF", "horizonColor": "#E8EEF2", "groundColor": "#8A8070",
@@ -101,7 +112,7 @@ SKIES = {
 
 _mat("WindowDay", "#BFE3FA", emission=[0.55, 0.65, 0.72, 1])
 _mat("CeilingLight", "#FFFFFF", emission=[0.85, 0.85, 0.8, 1])
-_mat("Ceiling", "#F3F1EC")
+_mat("Ceiling", "#E4E1DA", unlit=True)  # lit from below by the room, not the sun
 _mat("Rug", "#B34D5E", "Stripes", 4)
 _mat("TileWall", "#E8EEF0", "Grid", 6)
 _mat("DeepSea", "#2D6FA6")
