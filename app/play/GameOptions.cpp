@@ -32,6 +32,7 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -48,5 +49,6 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
         return 2;
     }
+    if (auto status = CheckMatchOptions(options.match)) return status;
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "MatchOptions.h"
+
 struct GameOptions {
     bool headless = false;
     std::string scene;          // empty: the main menu
@@ -18,6 +20,8 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // --mode and --map with their companions: play a match instead of the menu.
+    MatchOptions match;
 };
 
 // Parses argv. Returns the exit status to leave with at once (0 for --help, 2 for a bad

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "GameOptions.h"
+#include "MatchRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -29,6 +30,7 @@ constexpr double kLongestFrame = 0.1;
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
+    if (options.match.Active()) return RunMatch(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -1,0 +1,31 @@
+#pragma once
+// The game binary's match options: play one map in one mode, offline, on a room server, or as
+// several clients of an in-process server, and write a summary of what every client saw.
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct MatchOptions {
+    std::string mode;               // a game mode name
+    std::string map;                // a map name
+    std::optional<double> seconds;  // game time to play, then exit
+    std::optional<int> clients;     // worlds in this process on an in-process server
+    std::string server;             // HOST:PORT of a room server
+    std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
+    std::string team;               // "A" or "B" in TeamFight; empty: alternate
+    std::string summary;            // FILE.json written at exit
+
+    static constexpr int kMaxClients = 10;  // a room holds 1 to 10 players
+
+    bool Active() const { return !mode.empty() || !map.empty(); }
+};
+
+void AddMatchOptions(CLI::App& app, MatchOptions& options);
+// After parsing: the exit status to leave with (2, with a line saying why) or nothing.
+std::optional<int> CheckMatchOptions(const MatchOptions& options);
+
+// "host:port" with a port of 1 to 65535; false for anything else.
+bool ParseServerAddress(const std::string& text, std::string& host, unsigned short& port);

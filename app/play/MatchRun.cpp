@@ -1,0 +1,354 @@
+#include "MatchRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "GameOptions.h"
+#include "MatchSummary.h"
+#include "core/CatalogueEnums.h"
+#include "core/GameEnums.h"
+#include "core/StorageKeys.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "engine/platform/PlatformInfo.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/window/Window.h"
+#include "match/GameController.h"
+#include "netservice/InProcessNetwork.h"
+#include "netservice/RoomServer.h"
+#include "network/MultiplayerController.h"
+
+namespace {
+
+using game::GameController;
+using game::MultiplayerController;
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;
+// Walking covers far less than this in one frame; a longer step is a respawn or a pause.
+constexpr float kTeleportStep = 5;
+constexpr const char* kMenuScene = "MainMenu";
+constexpr const char* kInProcessServer = "room-server";
+
+struct Client {
+    int index = 0;
+    std::string playerName;
+    std::unique_ptr<engine::World> world;
+    engine::NetworkService* net = nullptr;
+    game::TeamID team = game::TeamID::None;
+    bool choicesMade = false;
+    bool connectAsked = false;
+    bool roomAsked = false;
+    bool teamPicked = false;
+    int framesInMap = 0;
+    std::optional<engine::Vec3> lastPosition;
+    double distanceMoved = 0;
+};
+
+class MatchRun {
+public:
+    explicit MatchRun(const GameOptions& options) : options_(options), match_(options.match) {}
+    int Run();
+
+private:
+    bool Setup();
+    std::unique_ptr<Client> MakeClient(int index);
+    void Drive(Client& c);
+    void StartRoom(Client& c, MultiplayerController& session);
+    void Measure(Client& c);
+    bool InMap(Client& c) const;
+    bool OpenWindow();
+
+    const GameOptions& options_;
+    const MatchOptions& match_;
+    game::GameMode mode_ = game::GameMode::PvP;
+    game::MapID map_ = game::MapID::MilitaryBase;
+    bool inProcess_ = false;
+    bool offline_ = false;
+    // Network time follows game time, except against a real server, whose clock is real time.
+    netservice::ManualClock clock_{0};
+    std::unique_ptr<netservice::InProcessNetwork> network_;
+    std::unique_ptr<netservice::ServerTransport> serverTransport_;
+    std::unique_ptr<netservice::RoomServer> server_;
+    std::vector<std::unique_ptr<Client>> clients_;
+    std::unique_ptr<engine::Window> window_;
+};
+
+bool MatchRun::Setup() {
+    mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
+    map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    inProcess_ = match_.clients.has_value();
+    offline_ = !inProcess_ && match_.server.empty();
+    if (inProcess_) {
+        network_ = std::make_unique<netservice::InProcessNetwork>(clock_);
+        serverTransport_ = network_->Listen(kInProcessServer);
+        netservice::RoomServerConfig config;
+        config.logger = netservice::Logger(netservice::LogLevel::Warning, [](auto, auto line) {
+            engine::Log::Info(std::string("room server: ") + std::string(line));
+        });
+        server_ = std::make_unique<netservice::RoomServer>(*serverTransport_, clock_, config);
+    }
+    int count = match_.clients.value_or(1);
+    for (int i = 0; i < count; ++i) {
+        auto client = MakeClient(i);
+        if (!client) return false;
+        clients_.push_back(std::move(client));
+    }
+    return true;
+}
+
+std::unique_ptr<Client> MatchRun::MakeClient(int index) {
+    auto c = std::make_unique<Client>();
+    c->index = index;
+    engine::WorldOptions worldOptions;
+    worldOptions.contentDir = options_.contentDir;
+    worldOptions.seed = options_.seed + static_cast<unsigned long long>(index);
+    worldOptions.name = "client" + std::to_string(index + 1);
+    if (!inProcess_) {
+        // A single player keeps its settings as the game does; in-process clients keep theirs
+        // in memory, each its own.
+        std::string dataDir =
+            options_.dataDir.empty() ? engine::DefaultDataDirectory() : options_.dataDir;
+        worldOptions.storePath = dataDir + "/prefs.sqlite";
+    }
+    c->world = std::make_unique<engine::World>(worldOptions);
+    engine::World& world = *c->world;
+    engine::World::Scope scope(world);
+    if (auto* platform = world.System<engine::PlatformInfo>()) {
+        platform->applicationIdentifier = "com.toyrumble.game";
+        platform->version = "1.0.0";
+    }
+    for (const char* scene : {kMenuScene, match_.map.c_str()}) {
+        if (!world.Scenes().Exists(scene)) {
+            std::fprintf(stderr, "toy-rumble: there is no scene '%s'\n", scene);
+            return nullptr;
+        }
+    }
+
+    if (inProcess_) {
+        std::string prefix = match_.name.empty() ? "Player" : match_.name;
+        world.Store().SetString(game::StorageKeys::PlayerName, prefix + std::to_string(index + 1));
+    } else if (!match_.name.empty()) {
+        world.Store().SetString(game::StorageKeys::PlayerName, match_.name);
+    }
+    c->playerName = world.Store().GetString(game::StorageKeys::PlayerName);
+    if (c->playerName.empty()) c->playerName = "Player";
+
+    if (mode_ == game::GameMode::TeamFight) {
+        if (match_.team == "A")
+            c->team = game::TeamID::TeamA;
+        else if (match_.team == "B")
+            c->team = game::TeamID::TeamB;
+        else
+            c->team = index % 2 == 0 ? game::TeamID::TeamA : game::TeamID::TeamB;
+    }
+
+    c->net = engine::NetworkService::Of(world);
+    if (inProcess_) {
+        std::string name = worldOptions.name;
+        c->net->UseTransport([this, name] { return network_->MakeClient(kInProcessServer, name); });
+        c->net->UseClock(&clock_);
+    } else if (offline_) {
+        c->net->UseClock(&clock_);
+    } else {
+        std::string host;
+        unsigned short port = 0;
+        ParseServerAddress(match_.server, host, port);
+        c->net->UseServer(host, port);
+    }
+    if (!world.Scenes().LoadSceneNow(kMenuScene)) return nullptr;
+    if (!MultiplayerController::instance) {
+        std::fprintf(stderr, "toy-rumble: the scene '%s' has no MultiplayerController\n",
+                     kMenuScene);
+        return nullptr;
+    }
+    return c;
+}
+
+bool MatchRun::InMap(Client& c) const {
+    return c.world->Scenes().ActiveSceneName() == match_.map && !c.net->IsLoadingLevel();
+}
+
+// Plays the menus' part for this client: the choices, the connection, the room, the team.
+void MatchRun::Drive(Client& c) {
+    engine::World::Scope scope(*c.world);
+    MultiplayerController* session = MultiplayerController::instance;
+    if (!session) return;
+    if (!c.choicesMade) {
+        c.choicesMade = true;
+        *MultiplayerController::gameType = mode_;
+        session->selectedMapID = map_;
+        // All clients of this process share one room.
+        if (inProcess_)
+            session->maxPlayersCount =
+                std::max<int>(session->MAX_PLAYER_COUNT, match_.clients.value_or(1));
+    }
+    if (!c.roomAsked) StartRoom(c, *session);
+
+    if (InMap(c)) {
+        ++c.framesInMap;
+    } else {
+        c.framesInMap = 0;
+    }
+    // The team panel's pick, once the map's controller has come up.
+    if (mode_ == game::GameMode::TeamFight && !c.teamPicked && c.framesInMap > 1 &&
+        GameController::instance) {
+        c.teamPicked = true;
+        session->JoinToTeam(c.team);
+    }
+}
+
+void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
+    if (offline_) {
+        // As the single-play screen does.
+        c.net->SetOfflineMode(true);
+        session.CreateRoom("Game" + std::to_string(c.world->Random().Range(1, 9999)), 1);
+        c.roomAsked = true;
+        return;
+    }
+    if (!c.connectAsked) {
+        c.connectAsked = true;
+        session.ConnectToNetwork();
+        return;
+    }
+    if (!c.net->InLobby()) return;
+    // One at a time, so that they all meet in the room the first one made.
+    if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    session.JoinRandomRoomWithThisMap(map_);
+    c.roomAsked = true;
+}
+
+void MatchRun::Measure(Client& c) {
+    engine::World::Scope scope(*c.world);
+    GameController* match = GameController::instance;
+    game::IMatchCharacter* ours = match ? match->OurPlayer.Get() : nullptr;
+    engine::NetworkView* view = ours ? ours->View() : nullptr;
+    if (!view) {
+        c.lastPosition.reset();
+        return;
+    }
+    engine::Vec3 p = view->GetTransform().Position();
+    if (c.lastPosition) {
+        float step = (p - *c.lastPosition).Magnitude();
+        if (step < kTeleportStep) c.distanceMoved += step;
+    }
+    c.lastPosition = p;
+}
+
+bool MatchRun::OpenWindow() {
+    engine::WindowOptions windowOptions;
+    windowOptions.title = "Toy Rumble";
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    windowOptions.vsync = options_.screenshot.empty();
+    std::string error;
+    window_ = engine::Window::Open(windowOptions, error);
+    if (!window_) {
+        std::fprintf(stderr, "toy-rumble: no window: %s; run with --headless to play without one\n",
+                     error.c_str());
+        return false;
+    }
+    // The window shows the first client.
+    if (!window_->Attach(*clients_.front()->world, error)) {
+        std::fprintf(stderr, "toy-rumble: cannot draw in the window: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int MatchRun::Run() {
+    engine::Log::SetEcho(!options_.quiet);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    if (!Setup()) return 1;
+    if (!options_.headless && !OpenWindow()) return 2;
+
+    bool screenshot = !options_.screenshot.empty();
+    std::optional<int> frames = options_.frames;
+    if (screenshot && !frames) frames = GameOptions::kScreenshotFrames;
+    // Fixed frames repeat exactly; a window or a real server runs in real time.
+    bool realTime = (window_ && !screenshot) || (!inProcess_ && !offline_);
+    auto started = std::chrono::steady_clock::now();
+    auto last = started;
+    double played = 0;
+    int status = 0;
+    for (long long frame = 0; !interrupted; ++frame) {
+        if (match_.seconds && played >= *match_.seconds - 1e-9) break;
+        if (frames && frame >= *frames) break;
+        if (window_ && !window_->PumpEvents()) break;
+        double dt = kHeadlessFrameTime;
+        if (realTime) {
+            if (!window_)
+                std::this_thread::sleep_until(started + std::chrono::duration<double>(played));
+            auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-3, kLongestFrame);
+            last = now;
+        }
+        clock_.Advance(dt);
+        if (server_) server_->Service();
+        bool quit = false;
+        for (auto& c : clients_) {
+            Drive(*c);
+            c->world->Step(dt);
+            Measure(*c);
+            quit = quit || c->world->Application().quitRequested;
+        }
+        played += dt;
+        if (window_ && screenshot && frames && frame + 1 == *frames) {
+            std::string error;
+            if (!window_->SaveScreenshot(options_.screenshot, error)) {
+                std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
+                status = 1;
+            }
+            break;
+        }
+        if (window_) window_->Present();
+        if (quit) break;
+    }
+
+    for (auto& c : clients_) {
+        if (!InMap(*c)) {
+            std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
+                         match_.map.c_str());
+            status = 1;
+        }
+    }
+    if (!match_.summary.empty()) {
+        std::vector<MatchSummaryClient> summary;
+        for (auto& c : clients_)
+            summary.push_back({c->world.get(), c->playerName, c->distanceMoved});
+        std::string error;
+        if (!WriteMatchSummary(match_.summary, match_.map, match_.mode, played, summary, error)) {
+            std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)", played,
+                                     match_.mode, match_.map, clients_.size()));
+    // The window lets go of its world, and the worlds go before the server they are clients of.
+    window_.reset();
+    clients_.clear();
+    return status;
+}
+
+}  // namespace
+
+int RunMatch(const GameOptions& options) {
+    MatchRun run(options);
+    return run.Run();
+}

@@ -1,0 +1,124 @@
+#include "MatchSummary.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <fstream>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "match/GameController.h"
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void Key(Writer& w, const char* key) {
+    w.Key(key);
+}
+
+void Text(Writer& w, const char* key, const std::string& value) {
+    w.Key(key);
+    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+int ViewIdOf(const game::IMatchCharacter& c) {
+    engine::NetworkView* view = c.View();
+    return view ? view->ViewId() : 0;
+}
+
+void Character(Writer& w, const game::IMatchCharacter& c) {
+    w.StartObject();
+    Text(w, "name", c.PlayerName());
+    Key(w, "viewId");
+    w.Int(ViewIdOf(c));
+    Text(w, "team", engine::EnumName(c.Team()));
+    Key(w, "hp");
+    w.Double(c.HP());
+    Key(w, "frags");
+    w.Int(c.Frags());
+    w.EndObject();
+}
+
+void Client(Writer& w, const MatchSummaryClient& client) {
+    engine::World::Scope scope(*client.world);
+    game::GameController* match = game::GameController::instance;
+    game::IMatchCharacter* ours = match ? match->OurPlayer.Get() : nullptr;
+    engine::NetworkService* net = engine::NetworkService::Of(*client.world);
+
+    w.StartObject();
+    Text(w, "name", ours ? ours->PlayerName() : client.storedName);
+    Key(w, "viewId");
+    w.Int(ours ? ViewIdOf(*ours) : 0);
+    Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));
+    Key(w, "isMaster");
+    w.Bool(net && net->IsMasterClient());
+    Key(w, "isJoinedRoom");
+    w.Bool(match && match->isJoinedRoom);
+    Key(w, "gameStartTime");
+    w.Double(match ? match->gameStartTime : 0);
+    Key(w, "matchIndex");
+    w.Int(match ? match->matchIndex : -1);
+    Key(w, "periodsEnded");
+    w.Int(match ? match->periodsEnded : 0);
+    Key(w, "teamScores");
+    w.StartObject();
+    Key(w, "a");
+    w.Int(match ? match->teamScores.TeamAScore : 0);
+    Key(w, "b");
+    w.Int(match ? match->teamScores.TeamBScore : 0);
+    w.EndObject();
+    Key(w, "hp");
+    w.Double(ours ? ours->HP() : 0);
+    Key(w, "frags");
+    w.Int(ours ? ours->Frags() : 0);
+    engine::Vec3 position;
+    if (ours && ours->View()) position = ours->View()->GetTransform().Position();
+    Key(w, "position");
+    w.StartArray();
+    w.Double(position.x);
+    w.Double(position.y);
+    w.Double(position.z);
+    w.EndArray();
+    Key(w, "distanceMoved");
+    w.Double(client.distanceMoved);
+    Key(w, "otherPlayers");
+    w.StartArray();
+    if (match) {
+        for (const auto& other : match->OtherPlayers)
+            if (const game::IMatchCharacter* c = other.Get()) Character(w, *c);
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+}  // namespace
+
+bool WriteMatchSummary(const std::string& path, const std::string& map, const std::string& mode,
+                       double seconds, const std::vector<MatchSummaryClient>& clients,
+                       std::string& error) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    Text(w, "map", map);
+    Text(w, "mode", mode);
+    Key(w, "seconds");
+    w.Double(seconds);
+    Key(w, "clients");
+    w.StartArray();
+    for (const MatchSummaryClient& client : clients) Client(w, client);
+    w.EndArray();
+    w.EndObject();
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << buffer.GetString() << '\n';
+    out.close();
+    if (!out) {
+        error = "cannot write the summary to " + path;
+        return false;
+    }
+    return true;
+}

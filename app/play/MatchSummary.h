@@ -1,0 +1,19 @@
+#pragma once
+// What each client of a match run saw at its end, written as one JSON document.
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+struct MatchSummaryClient {
+    engine::World* world = nullptr;
+    std::string storedName;  // the name the client plays under before its character exists
+    double distanceMoved = 0;
+};
+
+// {"map", "mode", "seconds", "clients": [...]}; false (and why) when the file cannot be written.
+bool WriteMatchSummary(const std::string& path, const std::string& map, const std::string& mode,
+                       double seconds, const std::vector<MatchSummaryClient>& clients,
+                       std::string& error);
