@@ -33,8 +33,9 @@ BENCHMARK(BM_SandboxStepBare)->Unit(benchmark::kMicrosecond)->MinTime(3);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // One figure per benchmark: the run itself, or the median of repetitions.
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }

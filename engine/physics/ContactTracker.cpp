@@ -56,6 +56,39 @@ bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
     return pairs_.count(KeyOf(a, b)) != 0;
 }
 
+ContactTracker::Pair& ContactTracker::Touch(Collider& ca, Collider& cb, bool trigger,
+                                            std::uint64_t step, const PhysicsObject& A,
+                                            const PhysicsObject& B) {
+    Key key = KeyOf(ca, cb);
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& pair = it->second;
+    if (inserted) {
+        bool aFirst = ca.Sequence() < cb.Sequence();
+        pair.a = aFirst ? &ca : &cb;
+        pair.b = aFirst ? &cb : &ca;
+        pair.trigger = trigger;
+        pair.pendingEvent = events_.size();
+        Event e;
+        e.enter = true;
+        e.trigger = trigger;
+        e.key = key;
+        e.a = pair.a;
+        e.b = pair.b;
+        if (!trigger) {
+            Vec3 va = FromBt(A.stepVelocity), vb = FromBt(B.stepVelocity);
+            // ca sits on the manifold's A side.
+            Vec3 vx = aFirst ? va : vb, vy = aFirst ? vb : va;
+            e.forA = MakeCollision(*pair.a.Get(), *pair.b.Get(), vx, vy);
+            e.forB = MakeCollision(*pair.b.Get(), *pair.a.Get(), vy, vx);
+        }
+        events_.push_back(std::move(e));
+    } else if (pair.seen != step) {
+        pair.pendingEvent = static_cast<size_t>(-1);
+    }
+    pair.seen = step;
+    return pair;
+}
+
 void ContactTracker::Scan(btDispatcher& dispatcher, std::uint64_t step) {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -67,46 +100,25 @@ void ContactTracker::Scan(btDispatcher& dispatcher, std::uint64_t step) {
         if (!A || !B) continue;
         const bool trigger = A->IsTrigger() || B->IsTrigger();
         const float limit = trigger ? 0.0f : kSolidTouchDistance;
+        // Most manifolds join two single colliders: one pair for all their points.
+        const bool single = A->Single() && B->Single();
+        Pair* pair = nullptr;
+        Collider* pairFirst = nullptr;  // the collider of this pair on the manifold's A side
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > limit) continue;
             Collider* ca = A->ColliderAt(p.m_index0);
             Collider* cb = B->ColliderAt(p.m_index1);
             if (!ca || !cb || ca == cb) continue;
-            Key key = KeyOf(*ca, *cb);
-            auto [it, inserted] = pairs_.try_emplace(key);
-            Pair& pair = it->second;
-            if (inserted) {
-                bool aFirst = ca->Sequence() < cb->Sequence();
-                pair.a = aFirst ? ca : cb;
-                pair.b = aFirst ? cb : ca;
-                pair.trigger = trigger;
-                pair.pendingEvent = events_.size();
-                Event e;
-                e.enter = true;
-                e.trigger = trigger;
-                e.key = key;
-                e.a = pair.a;
-                e.b = pair.b;
-                if (!trigger) {
-                    Collider& x = *pair.a.Get();
-                    Collider& y = *pair.b.Get();
-                    bool xOnA = &x == ca;
-                    Vec3 vx = FromBt((xOnA ? A : B)->stepVelocity);
-                    Vec3 vy = FromBt((xOnA ? B : A)->stepVelocity);
-                    e.forA = MakeCollision(x, y, vx, vy);
-                    e.forB = MakeCollision(y, x, vy, vx);
-                }
-                events_.push_back(std::move(e));
-            } else if (pair.seen != step) {
-                pair.pendingEvent = static_cast<size_t>(-1);
+            if (!single || !pair) {
+                pair = &Touch(*ca, *cb, trigger, step, *A, *B);
+                pairFirst = ca;
             }
-            pair.seen = step;
-            if (!trigger && pair.pendingEvent < events_.size()) {
-                Event& e = events_[pair.pendingEvent];
-                bool aIsManifoldFirst = pair.a.Get() == ca;
-                AddContact(e.forA, *pair.a.Get(), *pair.b.Get(), p, aIsManifoldFirst);
-                AddContact(e.forB, *pair.b.Get(), *pair.a.Get(), p, !aIsManifoldFirst);
+            if (!trigger && pair->pendingEvent < events_.size()) {
+                Event& e = events_[pair->pendingEvent];
+                bool aIsManifoldFirst = pair->a.Get() == pairFirst;
+                AddContact(e.forA, *pair->a.Get(), *pair->b.Get(), p, aIsManifoldFirst);
+                AddContact(e.forB, *pair->b.Get(), *pair->a.Get(), p, !aIsManifoldFirst);
             }
         }
     }

@@ -14,6 +14,7 @@ class btDispatcher;
 namespace engine {
 
 class Collider;
+struct PhysicsObject;
 
 class ContactTracker {
 public:
@@ -49,6 +50,8 @@ private:
         Collision forA, forB;  // solid pairs only
     };
     static Key KeyOf(const Collider& a, const Collider& b);
+    Pair& Touch(Collider& ca, Collider& cb, bool trigger, std::uint64_t step,
+                const PhysicsObject& A, const PhysicsObject& B);
     void Send(Collider& self, const Ref<Collider>& other, bool enter, bool trigger,
               const Collision* collision);
     void EndPair(const Pair& pair);

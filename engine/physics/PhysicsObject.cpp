@@ -14,6 +14,7 @@ bool PhysicsObject::IsDynamic() const {
 
 Collider* PhysicsObject::ColliderAt(int i) const {
     if (kind != Kind::Body) return collider;
+    if (direct) return children.empty() ? nullptr : children.front();
     return i >= 0 && i < static_cast<int>(children.size()) ? children[i] : nullptr;
 }
 

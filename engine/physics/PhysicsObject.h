@@ -37,6 +37,9 @@ struct PhysicsObject {
     std::uint32_t layerBits = 0;     // layers of its colliders
     std::uint32_t collidesWith = 0;  // layers any of them collides with
     bool filterContacts = false;     // mixed layers or ignored pairs: filter each contact
+    // A body of one collider at its centre of mass simulates that collider's volume itself,
+    // without the compound around it.
+    bool direct = false;
     bool inWorld = false;
     std::uint64_t movedStep = 0;      // the step before which it last moved
     size_t index = 0;                 // position in the world's list
@@ -45,6 +48,8 @@ struct PhysicsObject {
     float sweepRadius = 0;            // continuous detection: radius of the swept sphere
 
     bool IsTrigger() const { return kind == Kind::Trigger; }
+    // One collider stands behind every contact and hit of this object.
+    bool Single() const { return kind != Kind::Body || direct; }
     bool IsBody() const { return kind == Kind::Body; }
     bool IsDynamic() const;
     // The body a contact with this object counts for (its own, or the one a trigger follows).

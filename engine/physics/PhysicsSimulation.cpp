@@ -302,6 +302,7 @@ bool PhysicsWorld::Impl::AddChild(PhysicsObject& b, Collider& c) {
     c.attachedBody_ = b.body;
     c.builtScale_ = scale;
     UpdateChildTransforms(b);
+    UpdateDirect(b);
     std::uint32_t before = b.layerBits;
     bool filtered = b.filterContacts;
     UpdateLayers(b);
@@ -325,6 +326,8 @@ void PhysicsWorld::Impl::RemoveChild(PhysicsObject& b, Collider& c) {
     b.compound->removeChildShapeByIndex(static_cast<int>(i));
     std::swap(b.children[i], b.children.back());
     std::swap(b.childShapes[i], b.childShapes.back());
+    // Kept until the body no longer simulates it directly.
+    std::unique_ptr<btCollisionShape> removed = std::move(b.childShapes.back());
     b.children.pop_back();
     b.childShapes.pop_back();
     if (i < b.children.size()) b.children[i]->childIndex_ = static_cast<int>(i);
@@ -333,6 +336,7 @@ void PhysicsWorld::Impl::RemoveChild(PhysicsObject& b, Collider& c) {
     c.object_ = nullptr;
     c.childIndex_ = -1;
     UpdateChildTransforms(b);
+    UpdateDirect(b);
     UpdateLayers(b);
     UpdateMass(b);
     b.ApplyMaterial();
@@ -403,9 +407,25 @@ void PhysicsWorld::Impl::UpdateBodyChildren(PhysicsObject& o, bool force) {
     }
     if (!dirty) return;
     o.compound->recalculateLocalAabb();
+    UpdateDirect(o);
     UpdateMass(o);
     if (o.inWorld) dynamics->updateSingleAabb(o.native.get());
     o.movedStep = NextStep();
+}
+
+void PhysicsWorld::Impl::UpdateDirect(PhysicsObject& o) {
+    bool direct = false;
+    if (o.children.size() == 1) {
+        const btTransform& local = o.compound->getChildTransform(0);
+        direct = SamePose(local, btTransform::getIdentity());
+    }
+    if (direct == o.direct) return;
+    o.direct = direct;
+    o.native->setCollisionShape(direct ? o.childShapes.front().get()
+                                       : static_cast<btCollisionShape*>(o.compound.get()));
+    UpdateMass(o);
+    // Pairs keep an algorithm made for the old volume kind: form them again.
+    Refilter(o);
 }
 
 void PhysicsWorld::Impl::UpdateMass(PhysicsObject& o) {
@@ -422,6 +442,8 @@ void PhysicsWorld::Impl::UpdateMass(PhysicsObject& o) {
             // No colliders yet: the body turns like a ball of half a unit.
             float i = 0.4f * mass * 0.25f;
             inertia.setValue(i, i, i);
+        } else if (o.direct) {
+            o.childShapes.front()->calculateLocalInertia(mass, inertia);
         } else {
             o.compound->calculateLocalInertia(mass, inertia);
         }

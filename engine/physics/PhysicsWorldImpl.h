@@ -88,6 +88,7 @@ struct PhysicsWorld::Impl {
     void UpdateBodyChildren(PhysicsObject& object, bool force);
     void UpdateChildTransforms(PhysicsObject& body);
     void UpdateMass(PhysicsObject& object);
+    void UpdateDirect(PhysicsObject& body);
     void ApplyBodySettings(PhysicsObject& object);
     Rigidbody* FindBody(const Collider& c, const Rigidbody* excluding = nullptr) const;
 
