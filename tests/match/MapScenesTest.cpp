@@ -10,6 +10,7 @@
 #include "MatchFixture.h"
 #include "core/CatalogueEnums.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -120,7 +121,7 @@ TEST_P(MapScenes, HidesWaitingCharactersOutOfPlay) {
         EXPECT_LT(hidden->Position().y, point->Position().y - 20);
 }
 
-TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMaps) {
+TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMapsAndFindTheirWay) {
     if (!GetParam().zombies) {
         EXPECT_TRUE(arena->ZombieSpawnPoints.empty());
         return;
@@ -128,6 +129,18 @@ TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMaps) {
     EXPECT_GE(arena->ZombieSpawnPoints.size(), 4u);
     for (auto& point : arena->ZombieSpawnPoints)
         EXPECT_TRUE(GroundBelow(point->Position())) << point->GetEntity().name;
+    // Zombie maps have a navigation mesh, and from every spawn point it leads to the players.
+    ASSERT_TRUE(arena->isNavMeshArena);
+    NavigationWorld* nav = NavigationWorld::Of(world);
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->EnsureMesh());
+    Vec3 target = arena->RespawnPoints[0]->Position();
+    for (auto& spawn : arena->ZombieSpawnPoints) {
+        std::vector<Vec3> corners;
+        EXPECT_EQ(nav->CalculatePath(spawn->Position(), target, corners),
+                  NavMeshPathStatus::PathComplete)
+            << spawn->GetEntity().name;
+    }
 }
 
 TEST_P(MapScenes, PickupsLieWithinReachOfTheFloor) {

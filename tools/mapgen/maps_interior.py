@@ -345,7 +345,10 @@ def classroom():
     for i in range(3):
         shelf(g, f"Shelf{i}", -40, -18 + i * 11, 10, 3.5, 14, yaw=-90, rng=rng)
     g.box("Cupboard", (30, 6, 28), (12, 12, 5), "Map_WoodLight")
-    g.cylinder("Clock", (10, 17, 31.1), 4, 0.3, "Map_White", sides=16, solid=False)
+    g.add(props.Node("Clock", pos=(10, 17, 31.3), rot=(90, 0, 0), scale=(4, 0.15, 4),
+                     components=[{"type": "MeshRenderer", "mesh": "Cylinder",
+                                  "materials": ["Map_White"]}]))
+    g.box("ClockHand", (10, 17.8, 31.0), (0.2, 1.6, 0.05), "Map_Black", solid=False)
     g.dome("Plant", (36, 7.5, -24), 6, 7, "Map_Plant")
     g.cylinder("PlantPot", (36, 2, -24), 4, 4, "Map_Pot", sides=10)
     g.box("Bin", (36, 2, 20), (3, 4, 3), "Map_Grey")
@@ -365,7 +368,6 @@ def classroom():
 def office():
     """An open-plan office floor: cubicles, a glass meeting room, reception and a kitchen."""
     lv = Level("Office", 120, 80, dict(SKIES["indoor"]), interior=True)
-    rng = random.Random(1022)
     h = 12
     room = Room(lv, "Floor", 120, 80, h, "Map_WallGrey", "Map_Carpet")
     for i in range(5):

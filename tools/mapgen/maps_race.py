@@ -27,7 +27,7 @@ def start_line(parent, name, x, z, width, yaw=0):
     return s
 
 
-def tyre_wall(parent, name, points, offset_at, colour="Map_Tyre"):
+def tyre_wall(parent, name, points, colour="Map_Tyre"):
     g = parent.group(name)
     for i, (x, z) in enumerate(points):
         g.cylinder(f"Tyres{i:03d}", (x, 0.5, z), 1.2, 1.0, colour, sides=8)
@@ -97,7 +97,7 @@ def race_track_2():
     pts = props.polar_points(radius, 72, sx=1.15, sz=1.0)
     props.track_loop(g, "Track", pts, 13, kerb_a="Map_Red", kerb_b="Map_White")
     start_line(g, "StartFinish", pts[0][0], pts[0][1], 13, yaw=0)
-    tyre_wall(g, "TyreWallOut", offset_curve(pts, 11)[::2], None)
+    tyre_wall(g, "TyreWallOut", offset_curve(pts, 11)[::2])
     # Hills inside and outside the loop, forests between them.
     for i, (x, z, d, h) in enumerate([(0, 0, 70, 14), (-35, 25, 30, 8), (30, -25, 34, 9),
                                       (-108, 100, 40, 16), (105, -105, 46, 18)]):

@@ -65,9 +65,9 @@ def city():
             for k, (lx, lz) in enumerate([(x0 + 1, (z0 + z1) / 2), (x1 - 1, (z0 + z1) / 2),
                                           ((x0 + x1) / 2, z0 + 1), ((x0 + x1) / 2, z1 - 1)]):
                 if abs(lx) < 109 and abs(lz) < 109:
-                    props.lamp_post(blocks, f"{name}Lamp{k}", lx, lz, floor=0.2,
-                                    yaw=math.degrees(math.atan2(-lx + (x0 + x1) / 2 * 0,
-                                                                1)) * 0)
+                    # The lamp's arm reaches out over the road.
+                    yaw = [270, 90, 180, 0][k]
+                    props.lamp_post(blocks, f"{name}Lamp{k}", lx, lz, floor=0.2, yaw=yaw)
 
     park = lv.group("Park")
     park.slab("Lawn", -17, -17, 17, 17, 0.3, 0.2, "Map_Grass")
