@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "GameOptions.h"
 #include "MatchRun.h"
@@ -107,6 +108,13 @@ int main(int argc, char** argv) {
             break;
         }
         if (window) window->Present();
+        // The frame-rate cap the game asks for (vertical sync may hold it lower still).
+        int cap = world.Application().targetFrameRate;
+        if (window && !fixedFrames && cap > 0) {
+            auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(1.0 / cap));
+            std::this_thread::sleep_until(due);
+        }
     }
     engine::Log::Info(engine::Format("Ran {0} frames of scene {1}", world.GetTime().frameCount,
                                      world.Scenes().ActiveSceneName()));

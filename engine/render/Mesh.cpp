@@ -6,12 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/render/AssetCache.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
 
 Mesh::~Mesh() {
-    if (vertexArray && releaseGpu) releaseGpu(vertexArray, vertexBuffer, indexBuffer);
+    if (vertexArray && releaseGpu && gpuContext == Texture::liveGpuContext)
+        releaseGpu(vertexArray, vertexBuffer, indexBuffer);
 }
 
 void Mesh::MarkChanged() {

@@ -38,9 +38,10 @@ public:
     void FixWinding();
     std::uint64_t Version() const { return version_; }
 
-    // Owned by the renderer.
+    // Owned by the renderer: handles in the context numbered `gpuContext`.
     mutable unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     mutable std::uint64_t gpuVersion = 0;
+    mutable std::uint64_t gpuContext = 0;
     static inline void (*releaseGpu)(unsigned vao, unsigned vbo, unsigned ibo) = nullptr;
 
     static std::shared_ptr<Mesh> Find(const std::string& name);

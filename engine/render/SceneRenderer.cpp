@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/World.h"
+#include "engine/debug/DebugDraw.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -18,6 +19,9 @@
 namespace engine {
 
 namespace {
+
+constexpr int kSkyColumns = 8;
+constexpr int kSkyRows = 24;
 
 struct Frustum {
     Vec4 planes[6];
@@ -65,7 +69,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Initialise(std::string& error) {
+    std::string cutout = gl::shaders::LitFragmentCutout();
     if (!lit_.Build(gl::shaders::kLitVertex, gl::shaders::kLitFragment, error) ||
+        !litCutout_.Build(gl::shaders::kLitVertex, cutout.c_str(), error) ||
         !sprite_.Build(gl::shaders::kSpriteVertex, gl::shaders::kSpriteFragment, error) ||
         !sky_.Build(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error))
         return false;
@@ -86,12 +92,23 @@ bool SceneRenderer::Initialise(std::string& error) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
 
-    const float triangle[6] = {-1, -1, 3, -1, -1, 3};
+    // A grid of triangles over the whole screen in device coordinates.
+    std::vector<float> grid;
+    auto corner = [&](int column, int row) {
+        grid.push_back(-1 + 2.0f * column / kSkyColumns);
+        grid.push_back(-1 + 2.0f * row / kSkyRows);
+    };
+    for (int row = 0; row < kSkyRows; ++row)
+        for (int column = 0; column < kSkyColumns; ++column) {
+            corner(column, row), corner(column + 1, row), corner(column + 1, row + 1);
+            corner(column, row), corner(column + 1, row + 1), corner(column, row + 1);
+        }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
@@ -127,6 +144,14 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    debugLines_.clear();
+    if (DebugDraw* debug = DebugDraw::Of(world))
+        for (const DebugLine& line : debug->Collect()) {
+            Color32 c(line.color);
+            debugLines_.push_back({line.from, {0, 0}, c});
+            debugLines_.push_back({line.to, {0, 0}, c});
+        }
 
     std::vector<Camera*> cameras = Camera::AllCameras();
     // Render targets first, so the screen cameras and the interface can show them.
@@ -167,8 +192,7 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
     Mat4 viewProj = camera.ViewProjectionMatrix();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(camera, viewProj);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers the rest after the opaque meshes
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
@@ -187,10 +211,11 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
 
     std::vector<MeshDraw> opaque, transparent;
     CollectMeshes(world, camera, viewProj, opaque, transparent);
-    std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
-    });
+    // A software rasteriser pays per shaded pixel far more than per state change.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; });
     DrawMeshes(opaque, camera, viewProj);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, viewProj);
     DrawShadows(world, camera, viewProj);
     std::sort(transparent.begin(), transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
@@ -198,13 +223,33 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
     DrawParticles(world, camera, viewProj);
     DrawLines(world, camera, viewProj);
     DrawWorldCanvases(world, camera, viewProj);
+    if (!target) DrawDebugLines(viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
+void SceneRenderer::DrawDebugLines(const Mat4& viewProj) {
+    if (debugLines_.empty()) return;
+    // Over everything, so a collider inside a wall still shows.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    sprite_.Use();
+    sprite_.Set("uViewProj", viewProj);
+    sprite_.Set("uTexture", 0);
+    gpu_.BindTexture(nullptr);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(debugLines_.size() * sizeof(UiVertex)),
+                 debugLines_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(debugLines_.size()));
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+}
+
 void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
     const RenderSettings& settings = RenderSettings::Active();
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -215,7 +260,7 @@ void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
     sky_.SetRgb("uHorizon", settings.horizonColor);
     sky_.SetRgb("uGround", settings.groundColor);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -237,7 +282,10 @@ void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& view
         int count = std::max(1, r->MaterialCount());
         for (int i = 0; i < count; ++i) {
             const Material* m = r->SharedMaterial(i);
-            MeshDraw d{r, mesh, m, model, (centre - eye).SqrMagnitude()};
+            float distance = (centre - eye).Magnitude();
+            // Near, small things first so the depth test spares the pixels they hide; big
+            // things (the ground) whose centre says little about their depth go last.
+            MeshDraw d{r, mesh, m, model, distance * distance, distance + 2 * radius};
             (m->IsTransparent() ? transparent : opaque).push_back(d);
         }
     }
@@ -248,31 +296,42 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
     if (draws.empty()) return;
     Light* sun = Light::Sun();
     const RenderSettings& settings = RenderSettings::Active();
-    lit_.Use();
-    lit_.Set("uViewProj", viewProj);
-    lit_.Set("uTexture", 0);
     Vec3 toSun =
         sun ? (-sun->GetTransform().Forward()).Normalized() : Vec3{0.3f, 0.8f, -0.5f}.Normalized();
     Color sunColor = sun ? sun->color * sun->intensity : Color(0.9f, 0.9f, 0.85f, 1);
-    lit_.Set("uToSun", toSun);
-    lit_.SetRgb("uSunColor", sunColor);
-    lit_.SetRgb("uAmbientSky", settings.ambientSkyColor);
-    lit_.SetRgb("uAmbientGround", settings.ambientGroundColor);
-    lit_.Set("uCameraPosition", camera.GetTransform().Position());
-    lit_.Set("uFog", Vec3{settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
-    lit_.SetRgb("uFogColor", settings.fogColor);
+    // What every draw of this camera shares, set when a program comes into use.
+    auto begin = [&](gl::ShaderProgram& p) {
+        p.Use();
+        p.Set("uViewProj", viewProj);
+        p.Set("uTexture", 0);
+        p.Set("uToSun", toSun);
+        p.SetRgb("uSunColor", sunColor);
+        p.SetRgb("uAmbientSky", settings.ambientSkyColor);
+        p.SetRgb("uAmbientGround", settings.ambientGroundColor);
+        p.Set("uCameraPosition", camera.GetTransform().Position());
+        p.Set("uFog", Vec3{settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
+        p.SetRgb("uFogColor", settings.fogColor);
+    };
+    gl::ShaderProgram* program = nullptr;
     const Material* bound = nullptr;
     const Mesh* boundMesh = nullptr;
     for (const MeshDraw& d : draws) {
         const Material& m = *d.material;
         if (&m != bound) {
             bound = &m;
-            lit_.Set("uColor", m.color);
-            lit_.Set("uTiling", Vec4{m.tiling.x, m.tiling.y, m.offset.x, m.offset.y});
-            lit_.Set("uUnlit", m.unlit ? 1 : 0);
-            lit_.Set("uCutoff", m.blend == BlendMode::Cutout ? 0.5f : -1.0f);
-            lit_.Set("uSmoothness", m.smoothness);
-            lit_.SetRgb("uEmission", m.emission);
+            gl::ShaderProgram* wanted = m.blend == BlendMode::Cutout ? &litCutout_ : &lit_;
+            if (wanted != program) {
+                program = wanted;
+                begin(*program);
+            }
+            gl::ShaderProgram& lit = *program;
+            lit.Set("uColor", m.color);
+            lit.Set("uTiling", Vec4{m.tiling.x, m.tiling.y, m.offset.x, m.offset.y});
+            lit.Set("uUnlit", m.unlit ? 1 : 0);
+            lit.Set("uCutoff", 0.5f);
+            lit.Set("uSmoothness", m.smoothness);
+            lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
+            lit.SetRgb("uEmission", m.emission);
             gpu_.BindTexture(m.texture.Get());
             SetBlend(static_cast<int>(m.blend));
             glDepthMask(m.IsTransparent() ? GL_FALSE : GL_TRUE);
@@ -281,8 +340,8 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
             else
                 glEnable(GL_CULL_FACE);
         }
-        lit_.Set("uModel", d.model);
-        lit_.SetMat3("uNormalMatrix", d.model.Inverse().Transposed());
+        program->Set("uModel", d.model);
+        program->SetMat3("uNormalMatrix", d.model.Inverse().Transposed());
         // A mirrored object turns its triangles inside out; flip which side counts as front.
         glFrontFace(Determinant3(d.model) < 0 ? GL_CW : GL_CCW);
         if (d.mesh != boundMesh) {

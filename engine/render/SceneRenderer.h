@@ -39,7 +39,8 @@ private:
         const Mesh* mesh;
         const Material* material;
         Mat4 model;
-        float distance;
+        float distance;  // squared, from the eye to the bounds' centre
+        float order;     // opaque drawing order: near and small first
     };
     void RenderCamera(World& world, Camera& camera, int screenWidth, int screenHeight);
     void DrawSky(const Camera& camera, const Mat4& viewProj);
@@ -50,14 +51,16 @@ private:
     void DrawParticles(World& world, Camera& camera, const Mat4& viewProj);
     void DrawLines(World& world, Camera& camera, const Mat4& viewProj);
     void DrawWorldCanvases(World& world, Camera& camera, const Mat4& viewProj);
+    void DrawDebugLines(const Mat4& viewProj);
     void DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int targetHeight);
     void SetBlend(int blendMode);
 
     gl::GpuResources gpu_;
-    gl::ShaderProgram lit_, sprite_, sky_;
+    gl::ShaderProgram lit_, litCutout_, sprite_, sky_;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     UiMesh scratch_;
+    std::vector<UiVertex> debugLines_;  // this frame's debug lines, two vertices each
     RenderStats stats_;
     bool ready_ = false;
 };

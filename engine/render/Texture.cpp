@@ -19,7 +19,7 @@ Texture::Texture(int width, int height, Color32 fill) {
 }
 
 Texture::~Texture() {
-    if (gpuHandle && releaseGpuHandle) releaseGpuHandle(gpuHandle);
+    if (gpuHandle && releaseGpuHandle && gpuContext == liveGpuContext) releaseGpuHandle(gpuHandle);
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
@@ -138,10 +138,12 @@ RenderTexture::RenderTexture(int width, int height) {
     height_ = std::max(height, 1);
     filter = FilterMode::Bilinear;
     wrap = WrapMode::Clamp;
+    mipmaps = false;
 }
 
 RenderTexture::~RenderTexture() {
-    if (framebuffer && releaseFramebuffer) releaseFramebuffer(framebuffer, depthBuffer);
+    if (framebuffer && releaseFramebuffer && gpuContext == liveGpuContext)
+        releaseFramebuffer(framebuffer, depthBuffer);
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Find(const std::string& name) {

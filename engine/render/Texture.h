@@ -23,8 +23,10 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     std::string name;
-    FilterMode filter = FilterMode::Trilinear;
+    // Bilinear samples the nearest mip level, Trilinear blends two (dearer in software).
+    FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Repeat;
+    bool mipmaps = true;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -39,11 +41,14 @@ public:
     // A texture the renderer draws into (cameras with a target).
     virtual bool IsRenderTarget() const { return false; }
 
-    // Owned by the renderer: its handle and the version it holds.
+    // Owned by the renderer: its handle, the version it holds and the context it lives in.
     mutable unsigned gpuHandle = 0;
     mutable std::uint64_t gpuVersion = 0;
-    // Set by the renderer while its context lives, so textures freed later release their handle.
+    mutable std::uint64_t gpuContext = 0;
+    // Set by the renderer while its context lives, so assets freed later release their handles;
+    // handles of an earlier context are only forgotten (that context took them with it).
     static inline void (*releaseGpuHandle)(unsigned handle) = nullptr;
+    static inline std::uint64_t liveGpuContext = 0;
 
     // The named texture: content/textures/NAME.png or NAME.json (a pattern), or a built-in
     // pattern ("White", "Checker", ...). None, with an error line, when it is unknown.

@@ -38,6 +38,7 @@ FontFace::FontFace(TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixe
         std::make_shared<Texture>(kInitialAtlasSize, kInitialAtlasSize, Color32(255, 255, 255, 0));
     atlas_->name = "glyphs";
     atlas_->filter = FilterMode::Bilinear;
+    atlas_->mipmaps = false;  // redone on every new glyph; text is drawn at its own size
     atlas_->wrap = WrapMode::Clamp;
 }
 

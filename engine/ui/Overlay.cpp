@@ -1,9 +1,11 @@
 #include "engine/ui/Overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/OnScreenKeyboard.h"
@@ -46,6 +48,17 @@ void Overlay::Box(const Rect& rect, Color color) {
     if (UiSystem* ui = CurrentUi()) ui->AddOverlay({rect, {}, color});
 }
 
+void Overlay::ButtonLabel(const Rect& rect, std::string text, int fontSize) {
+    OverlayCommand c{rect, std::move(text), Color::White(), fontSize, TextAnchor::MiddleCenter};
+    c.plate = true;
+    if (UiSystem* ui = CurrentUi()) ui->AddOverlay(std::move(c));
+}
+
+const std::vector<OverlayCommand>* Overlay::Commands() {
+    UiSystem* ui = CurrentUi();
+    return ui ? &ui->OverlayCommands() : nullptr;
+}
+
 std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::Open(std::string text,
                                                          std::string placeholder) {
     auto kb = std::make_shared<OnScreenKeyboard>();
@@ -67,7 +80,24 @@ void UiSystem::AppendOverlay(UiMesh& mesh) {
     mesh.SetMatrix(Mat4{});
     mesh.SetClip(std::nullopt);
     mesh.SetAlpha(1);
+    auto plate = Sprite::Find("RoundedRect");
     for (const OverlayCommand& c : overlay_) {
+        if (c.plate && plate) {
+            // Nine-slice the rounded plate by hand: corners keep their size.
+            float b = std::min({plate->border.x, c.rect.width / 2, c.rect.height / 2});
+            float t = plate->border.x / static_cast<float>(plate->texture->Width());
+            float xs[4] = {c.rect.x, c.rect.x + b, c.rect.x + c.rect.width - b,
+                           c.rect.x + c.rect.width};
+            float ys[4] = {c.rect.y, c.rect.y + b, c.rect.y + c.rect.height - b,
+                           c.rect.y + c.rect.height};
+            float us[4] = {0, t, 1 - t, 1};
+            mesh.SetTexture(plate->texture.get());
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x)
+                    mesh.AddRect(Rect::MinMax({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}),
+                                 Rect::MinMax({us[x], us[y]}, {us[x + 1], us[y + 1]}),
+                                 Color(0.1f, 0.12f, 0.16f, 0.85f));
+        }
         if (c.text.empty()) {
             mesh.SetTexture(nullptr);
             mesh.AddRect(c.rect, {0, 0, 1, 1}, c.color);

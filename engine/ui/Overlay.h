@@ -17,6 +17,7 @@ struct OverlayCommand {
     Color color = Color::White();
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool plate = false;  // drawn on a plate (button style)
 };
 
 class Overlay {
@@ -24,6 +25,10 @@ public:
     static void Label(const Rect& rect, std::string text, Color color = Color::White(),
                       int fontSize = 14, TextAnchor alignment = TextAnchor::UpperLeft);
     static void Box(const Rect& rect, Color color);
+    // A label on a dark rounded plate, like a button.
+    static void ButtonLabel(const Rect& rect, std::string text, int fontSize = 14);
+    // What was asked for this frame (tests read it).
+    static const std::vector<OverlayCommand>* Commands();
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ public:
 
     // Immediate-mode overlay of this frame.
     void AddOverlay(OverlayCommand command) { overlay_.push_back(std::move(command)); }
+    const std::vector<OverlayCommand>& OverlayCommands() const { return overlay_; }
     std::shared_ptr<OnScreenKeyboard> keyboard;
 
 private:

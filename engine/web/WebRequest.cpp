@@ -105,6 +105,7 @@ std::shared_ptr<Texture> ImageDecoder::Decode(const std::string& bytes, std::str
     texture->SetPixels(w, h, std::move(pixels));
     texture->filter = FilterMode::Bilinear;
     texture->wrap = WrapMode::Clamp;
+    texture->mipmaps = false;
     return texture;
 }
 

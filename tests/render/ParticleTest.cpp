@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
@@ -104,4 +105,26 @@ TEST_F(Particles, ParticlesFadeAndShrinkOverTheirLives) {
     EXPECT_NEAR(ps->ColorOf(p).a, 0.5f, 1e-4f);
     EXPECT_NEAR(ps->ColorOf(p).g, 0.5f, 1e-4f);
     EXPECT_NEAR(ps->SizeOf(p), 1.5f, 1e-4f);
+}
+
+TEST_F(Particles, AnEffectFromThePoolPlaysAgainOnEverySpawn) {
+    world.Templates().AddFromJson("Sparks", R"({"name": "Sparks", "components": [
+        {"type": "ParticleSystem", "looping": false, "duration": 0.2, "emissionRate": 100,
+         "startLifetime": [0.1, 0.1]}]})");
+    ObjectPool& pool = *ObjectPool::Of(world);
+    ASSERT_TRUE(pool.CreatePool("Sparks", 1));
+    Entity* first = pool.Spawn("Sparks", {1, 2, 3}, Quat::Identity());
+    ASSERT_NE(first, nullptr);
+    auto* ps = first->GetComponent<ParticleSystem>();
+    world.RunFrames(2);
+    EXPECT_TRUE(ps->IsPlaying());
+    world.RunFrames(30);
+    EXPECT_FALSE(ps->IsPlaying()) << "played out";
+    pool.Recycle(first);
+    Entity* again = pool.Spawn("Sparks", {4, 5, 6}, Quat::Identity());
+    ASSERT_EQ(again, first) << "the same instance comes back";
+    EXPECT_TRUE(ps->IsPlaying());
+    world.RunFrames(1);
+    EXPECT_GT(ps->ParticleCount(), 0);
+    EXPECT_NEAR(ps->Particles().front().position.x, 4, 0.5f) << "emitted where it was spawned";
 }

@@ -25,15 +25,17 @@ void ApplySampling(const Texture& t, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint mag = t.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = t.filter == FilterMode::Point                    ? GL_NEAREST
-                : (t.filter == FilterMode::Trilinear && mipmaps) ? GL_LINEAR_MIPMAP_LINEAR
-                                                                 : GL_LINEAR;
+    GLint min = t.filter == FilterMode::Point       ? GL_NEAREST
+                : !mipmaps                          ? GL_LINEAR
+                : t.filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                    : GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 }
 }  // namespace
 
-GpuResources::GpuResources() {
+GpuResources::GpuResources() : context_(++lastContext_) {
+    Texture::liveGpuContext = context_;
     Texture::releaseGpuHandle = &ReleaseTexture;
     Mesh::releaseGpu = &ReleaseMesh;
     RenderTexture::releaseFramebuffer = &ReleaseFramebuffer;
@@ -48,12 +50,32 @@ GpuResources::GpuResources() {
 GpuResources::~GpuResources() {
     // The context goes with us; assets that outlive it must not touch it.
     Texture::releaseGpuHandle = nullptr;
+    Texture::liveGpuContext = 0;
     Mesh::releaseGpu = nullptr;
     RenderTexture::releaseFramebuffer = nullptr;
     glDeleteTextures(1, &white_);
 }
 
+void GpuResources::Adopt(const Texture& t) const {
+    if (t.gpuContext == context_) return;
+    t.gpuHandle = 0;
+    t.gpuVersion = 0;
+    if (t.IsRenderTarget()) {
+        auto& rt = static_cast<const RenderTexture&>(t);
+        rt.framebuffer = rt.depthBuffer = 0;
+    }
+    t.gpuContext = context_;
+}
+
+void GpuResources::Adopt(const Mesh& m) const {
+    if (m.gpuContext == context_) return;
+    m.vertexArray = m.vertexBuffer = m.indexBuffer = 0;
+    m.gpuVersion = 0;
+    m.gpuContext = context_;
+}
+
 GLuint GpuResources::Upload(const Texture& t) {
+    Adopt(t);
     if (t.IsRenderTarget()) {
         Framebuffer(static_cast<const RenderTexture&>(t));
         return t.gpuHandle;
@@ -69,7 +91,7 @@ GLuint GpuResources::Upload(const Texture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.Pixels().data());
-    bool mipmaps = t.filter == FilterMode::Trilinear;
+    bool mipmaps = t.mipmaps && t.filter != FilterMode::Point;
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling(t, mipmaps);
     t.gpuVersion = t.Version();
@@ -84,6 +106,7 @@ void GpuResources::BindTexture(const Texture* texture, int unit) {
 
 bool GpuResources::BindMesh(const Mesh& mesh) {
     if (mesh.indices.empty() || mesh.vertices.empty()) return false;
+    Adopt(mesh);
     if (!mesh.vertexArray) {
         GLuint vao = 0, buffers[2] = {0, 0};
         glGenVertexArrays(1, &vao);
@@ -121,6 +144,7 @@ bool GpuResources::BindMesh(const Mesh& mesh) {
 }
 
 GLuint GpuResources::Framebuffer(const RenderTexture& target) {
+    Adopt(target);
     if (target.framebuffer) return target.framebuffer;
     GLuint color = 0, depth = 0, fbo = 0;
     glGenTextures(1, &color);

@@ -24,7 +24,12 @@ public:
 
 private:
     GLuint Upload(const Texture& texture);
+    // Forgets handles an asset got in an earlier context.
+    void Adopt(const Texture& texture) const;
+    void Adopt(const Mesh& mesh) const;
     GLuint white_ = 0;
+    std::uint64_t context_ = 0;
+    static inline std::uint64_t lastContext_ = 0;
 };
 
 }  // namespace engine::gl

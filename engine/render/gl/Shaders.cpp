@@ -2,6 +2,8 @@
 
 namespace engine::gl::shaders {
 
+// Lighting is worked out per vertex: the toy look needs no more, and a software rasteriser
+// then spends almost nothing per pixel.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -10,55 +12,60 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uTiling.xy + uTiling.zw;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform float uSmoothness;
-uniform vec3 uEmission;
 uniform int uUnlit;
-uniform float uCutoff;
+uniform int uDoubleSided;
 uniform vec3 uFog;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vHighlight;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vUv = aUv * uTiling.xy + uTiling.zw;
+    gl_Position = uViewProj * world;
+    vec3 toEye = uCameraPosition - world.xyz;
+    float distance = length(toEye);
+    vFog = uFog.z > 0.5 ? clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+    if (uUnlit != 0) {
+        vLight = vec3(1.0);
+        vHighlight = vec3(0.0);
+        return;
+    }
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float facing = dot(n, uToSun);
+    facing = uDoubleSided != 0 ? abs(facing) : max(facing, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vLight = ambient + uSunColor * facing;
+    vec3 halfway = normalize(uToSun + toEye / max(distance, 0.0001));
+    vHighlight = uSunColor * (pow(max(dot(n, halfway), 0.0), 32.0) * uSmoothness * facing);
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vHighlight;
+in float vFog;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uEmission;
+uniform float uCutoff;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
+#ifdef CUTOUT
+    // Only where needed: a shader that may discard loses the early depth test.
     if (base.a < uCutoff) discard;
-    vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float facing = max(dot(n, uToSun), 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float highlight = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 32.0) * uSmoothness;
-        color = base.rgb * (ambient + uSunColor * facing) + uSunColor * highlight * facing;
-    }
-    color += uEmission;
-    if (uFog.z > 0.5) {
-        float d = length(uCameraPosition - vWorld);
-        color = mix(color, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
-    }
-    fragColor = vec4(color, base.a);
+#endif
+    vec3 color = base.rgb * vLight + vHighlight + uEmission;
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 
@@ -88,31 +95,38 @@ void main() {
 }
 )";
 
+// The sky's colour is worked out at the corners of a grid over the screen and blended across
+// each cell: a smooth gradient at almost no cost per pixel.
 const char* const kSkyVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
-out vec2 vNdc;
-void main() {
-    vNdc = aPosition;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPosition;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 far = uInverseViewProj * vec4(aPosition, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uSky, pow(clamp(h, 0.0, 1.0), 0.55))
-                      : mix(uHorizon, uGround, pow(clamp(-h * 4.0, 0.0, 1.0), 0.7));
-    fragColor = vec4(c, 1.0);
+    vColor = h >= 0.0 ? mix(uHorizon, uSky, sqrt(h)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
+    // On the far plane: drawn after the scene, it fills only what nothing else covered.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+std::string LitFragmentCutout() {
+    std::string source = kLitFragment;
+    size_t firstLine = source.find('\n') + 1;
+    return source.insert(firstLine, "#define CUTOUT\n");
+}
 
 }  // namespace engine::gl::shaders

@@ -1,11 +1,14 @@
 #pragma once
 // The GLSL sources of the renderer.
+#include <string>
 
 namespace engine::gl::shaders {
 
 // Meshes: sun, hemisphere ambient, a highlight, emission and fog.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// The same, cutting out what is below the alpha cut-off.
+std::string LitFragmentCutout();
 // Coloured, textured triangles: the interface, particles, lines and blob shadows.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;

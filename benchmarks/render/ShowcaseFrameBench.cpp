@@ -1,0 +1,84 @@
+// Frame time of the Showcase scene with ten characters' worth of meshes (about 5,000 triangles
+// each) at 1280 x 720 in a window: what the game's busiest screens ask of the renderer.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/window/Window.h"
+
+using namespace engine;
+
+namespace {
+
+// A toy figure of about 5,000 triangles: head, body, arms, legs, hat.
+void AddCharacter(World& world, Vec3 at, const std::shared_ptr<Material>& skin) {
+    static auto head = MeshPrimitives::Sphere(40, 30);  // 2,320 triangles
+    static auto body = MeshPrimitives::Capsule(32);     // 1,024
+    static auto limb = MeshPrimitives::Capsule(20);     // 400 each
+    static auto hat = MeshPrimitives::Cone(48);         // 96
+    Entity* root = world.CreateEntity("Character");
+    root->GetTransform().SetPosition(at);
+    auto part = [&](const std::shared_ptr<Mesh>& mesh, Vec3 position, Vec3 scale) {
+        Entity* e = world.CreateEntity("Part", &root->GetTransform());
+        e->GetTransform().SetLocalPosition(position);
+        e->GetTransform().SetLocalScale(scale);
+        auto* r = e->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetMaterial(skin);
+    };
+    part(head, {0, 1.55f, 0}, {0.6f, 0.6f, 0.6f});
+    part(body, {0, 0.95f, 0}, {0.55f, 0.35f, 0.4f});
+    part(limb, {-0.38f, 1.0f, 0}, {0.16f, 0.3f, 0.16f});
+    part(limb, {0.38f, 1.0f, 0}, {0.16f, 0.3f, 0.16f});
+    part(limb, {-0.14f, 0.35f, 0}, {0.18f, 0.35f, 0.18f});
+    part(limb, {0.14f, 0.35f, 0}, {0.18f, 0.35f, 0.18f});
+    part(hat, {0, 1.95f, 0}, {0.5f, 0.35f, 0.5f});
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    WindowOptions options;
+    options.title = "bench_render";
+    options.vsync = false;
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    World world;
+    world.MakeCurrent();
+    if (!window->Attach(world, error) || !world.Scenes().LoadSceneNow("Showcase")) {
+        state.SkipWithError(("cannot render the Showcase: " + error).c_str());
+        return;
+    }
+    auto skin = std::getenv("TR_BENCH_PLAIN") ? Material::Default()
+                                              : Material::Find("Showcase_BlueStripes");
+    for (int i = 0; i < 10; ++i)
+        AddCharacter(world, {-6.5f + 1.4f * i, 0, -1.8f + 0.6f * (i % 2)}, skin);
+    for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);  // uploads and caches first
+
+    for (auto _ : state) {
+        window->PumpEvents();
+        world.Step(1.0 / 60);
+        glFinish();  // the frame is done only when the software rasteriser is
+        window->Present();
+    }
+    const RenderStats* stats = world.System<RenderSystem>()->Stats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(stats ? stats->triangles : 0);
+    state.counters["draws"] = static_cast<double>(stats ? stats->drawCalls : 0);
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
