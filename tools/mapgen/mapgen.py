@@ -10,6 +10,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tree free of compiled copies
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import maps_interior  # noqa: E402
