@@ -83,7 +83,7 @@ void JoystickController::Update() {
             touchCurrentPos = {mouse.x, mouse.y};
         }
         // The knob follows the thumb, also beyond the base's edge.
-        if (joystickPoint) joystickPoint->SetScreenPosition(touchCurrentPos);
+        if (joystickPoint) CentreAt(*joystickPoint, touchCurrentPos);
         Report(DeltaFor(touchCurrentPos - touchStartPos));
     } else if (TouchScreen()) {
         Report({});
