@@ -25,8 +25,10 @@ def traffic_light(parent, name, x, z, yaw, floor=0.0):
 def city():
     lv = Level("City", 220, 220, dict(SKIES["day"]))
     rng = random.Random(1001)
-    props.ground(lv, "Map_AsphaltGround", margin=20)
+    props.ground(lv, "Map_AsphaltGround", margin=8)
+    lv.surroundings = ("Map_GrassGround", -0.05)  # parks and fields around the town
     props.boundary(lv, height=60, inset=2, name="Limit")
+    lv.overview((-105, 105, -150), (0, 0, 12))
     roads = [-75, -25, 25, 75]
     half_road = 6
     edges = [-110, -81, -69, -31, -19, 19, 31, 69, 81, 110]
