@@ -126,6 +126,19 @@ Vec2 RectTransform::AnchorReference() {
 void RectTransform::WriteTransform() {
     Transform& t = GetTransform();
     Vec3 local = t.LocalPosition();
+    if (!ParentRect()) {
+        // With no rectangle above (a canvas placed in the world) the Transform places it at
+        // first; later the anchored position moves it, unless the Transform moved last.
+        if (!hasWritten_ || local.x != written_.x || local.y != written_.y) {
+            anchoredPosition = local.xy();
+        } else if (local.xy() != anchoredPosition) {
+            local = {anchoredPosition.x, anchoredPosition.y, local.z};
+            t.SetLocalPosition(local);
+        }
+        written_ = local;
+        hasWritten_ = true;
+        return;
+    }
     Vec2 reference = AnchorReference();
     // Someone placed the Transform directly since we last wrote it: that placement wins.
     if (hasWritten_ && (local.x != written_.x || local.y != written_.y))

@@ -171,3 +171,18 @@ TEST_F(CameraProjection, CamerasAreOrderedByDepthAndTheMainOneGoesByTag) {
     minimap->rect = {0.5f, 0, 0.5f, 1};
     EXPECT_EQ(minimap->PixelWidth(), 128);
 }
+
+TEST(WorldCanvas, StaysWhereItsTransformPutsIt) {
+    World world;
+    world.MakeCurrent();
+    Entity* e = world.CreateEntity("Name Tag");
+    e->GetTransform().SetPosition({5, 1, 2});
+    e->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    e->AddComponent<RectTransform>()->SetSizeDelta({200, 50});
+    e->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    world.RunFrames(3);
+    EXPECT_EQ(e->GetTransform().Position(), Vec3(5, 1, 2));
+    auto corners = e->GetComponent<RectTransform>()->WorldCorners();
+    EXPECT_NEAR(corners[0].x, 4, 1e-4f);
+    EXPECT_NEAR(corners[2].y, 1.25f, 1e-4f);
+}
