@@ -209,6 +209,33 @@ TEST_F(Locomotion, AJumpOnTheGroundLeavesAtOnceAndComesBack) {
     EXPECT_NEAR(Y(motor), 0.0f, 0.1f);
 }
 
+struct RejumpCase {
+    float vertVelocity, timeInAir;
+    bool jumps;
+};
+
+class Rejump : public CharacterTest, public ::testing::WithParamInterface<RejumpCase> {};
+
+// Still rising fast a while after leaving the ground (a hop that lands on a ledge at once),
+// the character jumps again as it touches down.
+TEST_P(Rejump, RisingFastAfterAWhileInTheAirArmsTheJump) {
+    const RejumpCase& c = GetParam();
+    Ground();
+    game::CharacterMotor* motor = Spawn({0, 0, 0});
+    Step(5);
+    ASSERT_TRUE(motor->IsGrounded());
+    motor->vertVelocity = c.vertVelocity;
+    motor->timeInAir = c.timeInAir;
+    Step();
+    float expected = (c.jumps ? 11.0f : c.vertVelocity) - 20.0f / 60.0f;
+    EXPECT_NEAR(motor->vertVelocity, expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rejump,
+                         ::testing::Values(RejumpCase{5, 0.3f, true}, RejumpCase{2.5f, 0.25f, true},
+                                           RejumpCase{1.5f, 0.3f, false},
+                                           RejumpCase{5, 0.15f, false}));
+
 // ---- the jetpack --------------------------------------------------------------------------
 
 TEST_F(Locomotion, TheJetpackRegistersWithItsCharacter) {
