@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleWheel.h"
@@ -106,6 +107,7 @@ OurSandbox::OurSandbox() {
     world_.Templates().AddFromJson("Car", kCar);
     Entity* driverObject = world_.CreateEntity("Driver");
     auto* driver = driverObject->AddComponent<SandboxDriver>();
+    driver_ = driver;
     for (int i = 0; i < kCars; ++i) {
         float a = i * (2 * Math::Pi / kCars);
         Vec3 at(std::sin(a) * 80, 0, std::cos(a) * 80);
@@ -141,15 +143,25 @@ OurSandbox::OurSandbox() {
         Entity* e = world_.CreateEntity("Zombie");
         float x = i * 6.0f - 12, z = 30;
         e->GetTransform().SetPosition({x, TerrainHeight(x, z), z});
-        e->AddComponent<NavMeshAgent>();
-        e->AddComponent<Wanderer>()->next = i;
+        walkers_.push_back(e->AddComponent<NavMeshAgent>());
+        walkers_.push_back(e->AddComponent<Wanderer>());
+        static_cast<Wanderer*>(walkers_.back())->next = i;
     }
     // Let the props land and the cars get going before measuring.
     for (int i = 0; i < 150; ++i) world_.Step(0.02);
 }
 
 void OurSandbox::Step() {
-    world_.Step(0.02);
+    World::Scope scope(world_);
+    TimeState& t = world_.GetTime();
+    t.time += 0.02;
+    t.fixedTime += 0.02;
+    t.deltaTime = 0.02;
+    t.inFixedStep = true;
+    driver_->FixedUpdate();
+    PhysicsWorld::Of(world_)->OnFixedStep(0.02);
+    t.inFixedStep = false;
+    for (Component* c : walkers_) c->Update();
 }
 
 const dtNavMesh* OurSandbox::NavMesh() const {

@@ -2,6 +2,7 @@
 // The load of a busy sandbox map, built twice: once with the engine's physics layer and once
 // in a bare simulation world with the same bodies, casts, capsule sweeps and path walking.
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -17,8 +18,10 @@ constexpr int kAgents = 5;
 constexpr float kMapSize = 300;
 constexpr int kMapQuads = 150;  // per side: 45 000 triangles
 
-// Our layer: a world with a map mesh, props, cars, characters and agents, driven from a
-// component's fixed-step callback. One Step(0.02) is one fixed step of the whole load.
+// Our layer: a world with a map mesh, props, cars, characters and agents. Step() is one fixed
+// step of it: the driving component's fixed-step callback (car inputs, character moves and
+// rays), the physics step with its callbacks, and the agents' walk. The frame hooks of the
+// world's other systems (rendering, audio, input) are left out.
 class OurSandbox {
 public:
     OurSandbox();
@@ -29,6 +32,8 @@ public:
 
 private:
     engine::World world_;
+    engine::Component* driver_ = nullptr;
+    std::vector<engine::Component*> walkers_;
 };
 
 // The same bodies in a bare simulation world, stepped by hand.

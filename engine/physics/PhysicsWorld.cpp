@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
@@ -15,12 +16,24 @@ namespace engine {
 
 namespace {
 RegisterWorldSystem<PhysicsWorld> registration(100);
+
+// Components and queries ask for their world's physics all the time; the system table hashes
+// a type name per lookup. The last answer is kept per thread until any physics world goes.
+std::atomic<std::uint64_t> physicsWorldsDestroyed{0};
+struct LastLookup {
+    World* world = nullptr;
+    PhysicsWorld* physics = nullptr;
+    std::uint64_t destroyed = ~0ull;
+};
+thread_local LastLookup lastLookup;
 }  // namespace
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() = default;
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    physicsWorldsDestroyed.fetch_add(1, std::memory_order_relaxed);
+}
 
 PhysicsWorld::Impl& PhysicsWorld::Get() const {
     // Built on first use: the world is not known while systems are being constructed.
@@ -31,12 +44,16 @@ PhysicsWorld::Impl& PhysicsWorld::Get() const {
 }
 
 PhysicsWorld* PhysicsWorld::Of(World& world) {
-    return world.System<PhysicsWorld>();
+    std::uint64_t destroyed = physicsWorldsDestroyed.load(std::memory_order_relaxed);
+    if (lastLookup.world == &world && lastLookup.destroyed == destroyed) return lastLookup.physics;
+    PhysicsWorld* physics = world.System<PhysicsWorld>();
+    lastLookup = {&world, physics, destroyed};
+    return physics;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
     World* w = World::Current();
-    return w ? w->System<PhysicsWorld>() : nullptr;
+    return w ? Of(*w) : nullptr;
 }
 
 Vec3 PhysicsWorld::Gravity() const {
