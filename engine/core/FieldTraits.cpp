@@ -38,6 +38,18 @@ bool ReadRecord(const RecordInfo& info, const JsonValue& j, void* record, FieldR
     return true;
 }
 
+bool FailUnknownEnumValue(FieldReadContext& ctx, const char* value, const char* typeName) {
+    std::string message = "unknown value \"";
+    message.append(value).append("\" of ").append(typeName);
+    return ctx.Fail(std::move(message));
+}
+
+bool FailNotAnEnumValue(FieldReadContext& ctx, const char* typeName) {
+    std::string message = "expected a name of ";
+    message.append(typeName);
+    return ctx.Fail(std::move(message));
+}
+
 void CopyRecord(const RecordInfo& info, const void* source, void* target, CopyContext& ctx) {
     for (const FieldInfo& f : info.fields) f.copy(source, target, ctx);
 }

@@ -119,6 +119,12 @@ struct FieldTraits<std::string> : PlainCopy<std::string> {
     }
 };
 
+namespace detail {
+// Out of line, so the messages are built once rather than in every enumeration's reader.
+bool FailUnknownEnumValue(FieldReadContext& ctx, const char* value, const char* typeName);
+bool FailNotAnEnumValue(FieldReadContext& ctx, const char* typeName);
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static constexpr const char* Name() { return "enumeration"; }
@@ -133,10 +139,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
                 v = *parsed;
                 return true;
             }
-            return ctx.Fail(std::string("unknown value \"") + j.GetString() + "\" of " +
-                            EnumInfo<T>::TypeName());
+            return detail::FailUnknownEnumValue(ctx, j.GetString(), EnumInfo<T>::TypeName());
         }
-        return ctx.Fail(std::string("expected a name of ") + EnumInfo<T>::TypeName());
+        return detail::FailNotAnEnumValue(ctx, EnumInfo<T>::TypeName());
     }
 };
 
