@@ -88,9 +88,11 @@ void BasicCharacter::ApplyIdentity() {
 
 void BasicCharacter::Update() {
     engine::CharacterController* controller = Controller();
-    // Copies follow their owner's stream; the owner stands on whatever is below it.
-    if (!IsMine() || !controller || !controller->IsEnabled()) return;
-    controller->SimpleMove(engine::Vec3());
+    // Copies follow their owner's stream. The owner drops onto whatever is below where it was
+    // put and then stands still: it has nothing to walk with, and characters waiting out of
+    // play (all at the same hidden point) must not push each other about.
+    if (!IsMine() || !controller || !controller->IsEnabled() || isInPauseMode || settled_) return;
+    settled_ = controller->SimpleMove(engine::Vec3());
 }
 
 void BasicCharacter::OnDestroy() {
@@ -99,6 +101,7 @@ void BasicCharacter::OnDestroy() {
 }
 
 void BasicCharacter::MoveTo(const engine::Vec3& position) {
+    settled_ = false;
     if (auto* sync = GetEntity().GetComponent<engine::TransformSync>()) {
         sync->Teleport(position, GetTransform().Rotation());
     } else {

@@ -73,6 +73,8 @@ private:
     void MoveTo(const engine::Vec3& position);
     void SetColliderEnabled(bool enabled);
     engine::CharacterController* Controller() const;
+
+    bool settled_ = false;  // has come to rest on the ground since it was last placed
 };
 
 }  // namespace game

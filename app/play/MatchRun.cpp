@@ -308,7 +308,8 @@ int MatchRun::Run() {
             Measure(*c);
             quit = quit || c->world->Application().quitRequested;
         }
-        played += dt;
+        // Counted in whole frames when they are fixed, so that S seconds are exactly S * 60 frames.
+        played = realTime ? played + dt : static_cast<double>(frame + 1) * kHeadlessFrameTime;
         if (window_ && screenshot && frames && frame + 1 == *frames) {
             std::string error;
             if (!window_->SaveScreenshot(options_.screenshot, error)) {
