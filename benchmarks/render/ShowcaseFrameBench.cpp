@@ -2,6 +2,8 @@
 // each) at 1280 x 720 in a window: what the game's busiest screens ask of the renderer.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,14 @@
 using namespace engine;
 
 namespace {
+
+// CPU time of the whole process (every rasteriser thread too), in milliseconds.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // A toy figure of about 5,000 triangles: head, body, arms, legs, hat.
 void AddCharacter(World& world, Vec3 at, const std::shared_ptr<Material>& skin) {
@@ -43,11 +53,14 @@ void AddCharacter(World& world, Vec3 at, const std::shared_ptr<Material>& skin) 
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) {
-    WindowOptions options;
-    options.title = "bench_render";
-    options.vsync = false;
-    std::string error;
-    auto window = Window::Open(options, error);
+    // One window for every run the benchmark library makes of this function.
+    static std::string error;
+    static std::unique_ptr<Window> window = [] {
+        WindowOptions options;
+        options.title = "bench_render";
+        options.vsync = false;
+        return Window::Open(options, error);
+    }();
     if (!window) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
@@ -64,13 +77,18 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         AddCharacter(world, {-6.5f + 1.4f * i, 0, -1.8f + 0.6f * (i % 2)}, skin);
     for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);  // uploads and caches first
 
+    double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         window->PumpEvents();
         world.Step(1.0 / 60);
-        glFinish();  // the frame is done only when the software rasteriser is
+        // As the game does; the swap waits for the rasteriser to finish the frame.
         window->Present();
     }
+    double cpuPerFrame = (ProcessCpuMs() - cpuStart) /
+                         static_cast<double>(std::max<long long>(state.iterations(), 1));
     const RenderStats* stats = world.System<RenderSystem>()->Stats();
+    // What a frame costs in all threads together: a figure the machine's load does not change.
+    state.counters["process_cpu_ms"] = cpuPerFrame;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(stats ? stats->triangles : 0);

@@ -25,6 +25,11 @@ public:
 
     Event<int, int> resized;
     std::function<void(bool)> fullScreenRequest;  // set by the window
+    // Set by the window showing this world: it lets go when the world goes first.
+    std::function<void()> worldGone;
+    ~ScreenSystem() override {
+        if (worldGone) worldGone();
+    }
 
 private:
     int width_ = kDefaultWidth;

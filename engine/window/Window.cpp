@@ -25,6 +25,10 @@ bool Window::DisplayAvailable(std::string& why) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (!DisplayAvailable(error)) return nullptr;
+    // Only the display the environment names: SDL would otherwise fall back to drawing
+    // nowhere, or try a compositor that is not there and complain about it.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are fingers, not a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -74,14 +78,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
-    if (world_) {
-        if (auto* r = world_->System<RenderSystem>()) r->DetachContext();
-        if (auto* s = world_->System<ScreenSystem>()) s->fullScreenRequest = nullptr;
-        if (auto* p = world_->System<PlatformInfo>()) p->hasDisplay = false;
-    }
+    Detach();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::Detach() {
+    if (!world_) return;
+    World* world = world_;
+    world_ = nullptr;
+    if (auto* r = world->System<RenderSystem>()) r->DetachContext();
+    if (auto* s = world->System<ScreenSystem>()) {
+        s->fullScreenRequest = nullptr;
+        s->worldGone = nullptr;
+    }
+    if (auto* p = world->System<PlatformInfo>()) p->hasDisplay = false;
 }
 
 int Window::DrawableWidth() const {
@@ -113,11 +125,14 @@ void Window::SyncScreenSize() {
 }
 
 bool Window::Attach(World& world, std::string& error) {
+    Detach();
     world_ = &world;
     World::Scope scope(world);
     SyncScreenSize();
-    if (auto* s = world.System<ScreenSystem>())
+    if (auto* s = world.System<ScreenSystem>()) {
         s->fullScreenRequest = [this](bool on) { SetFullscreen(on); };
+        s->worldGone = [this] { world_ = nullptr; };
+    }
     if (auto* p = world.System<PlatformInfo>()) p->hasDisplay = true;
     if (auto* input = world.System<InputSystem>())
         input->touchSupported = SDL_GetNumTouchDevices() > 0;

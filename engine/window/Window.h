@@ -37,6 +37,8 @@ public:
     // Shows `world` in this window: its screen size, input, renderer and browser. (Sound is
     // separate: AudioSystem::UseDeviceOutput.)
     bool Attach(World& world, std::string& error);
+    // Stops showing the attached world (also done when either of the two goes).
+    void Detach();
     // Handles pending events; false once the player closed the window.
     bool PumpEvents();
     void Present();
