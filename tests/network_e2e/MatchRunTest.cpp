@@ -1,0 +1,170 @@
+// The game binary plays matches from its command line: offline, as several clients of an
+// in-process server, or as separate processes on a room server over loopback; it refuses bad
+// names with exit status 2 and writes its summary at the end or when interrupted.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/json/Json.h"
+#include "net/ProcessRunner.h"
+
+namespace {
+
+using nettest::ProcessRunner;
+namespace fs = std::filesystem;
+
+const char* const kGame = TR_GAME_PATH;
+const char* const kServer = TR_ROOM_SERVER_PATH;
+
+class MatchRuns : public testing::Test {
+protected:
+    MatchRuns() {
+        dir = fs::temp_directory_path() /
+              ("tr-match-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    ~MatchRuns() override { fs::remove_all(dir); }
+
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    // The game with its own settings folder and no echo of log lines.
+    std::vector<std::string> Game(std::vector<std::string> args, const std::string& data = "a") {
+        std::vector<std::string> argv{kGame, "--headless", "--quiet", "--data-dir", File(data)};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+
+    static bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        bool ok = engine::Json::Parse(text.str(), doc, &error);
+        EXPECT_TRUE(ok) << path << ": " << error;
+        return ok && doc.IsObject() && doc.HasMember("clients");
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--mode", "Duel", "--map", "City"}, "the modes are PvP, TeamFight, Sandbox"},
+        {{"--mode", "PvP", "--map", "Atlantis"}, "the maps are MilitaryBase, City, Airport"},
+        {{"--mode", "PvP"}, "--mode and --map go together"},
+        {{"--seconds", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--mode", "PvP", "--map", "City", "--clients", "11"}, "--clients"},
+        {{"--mode", "PvP", "--map", "City", "--server", "localhost"}, "HOST:PORT"},
+        {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
+        {{"--mode", "PvP", "--map", "City", "--clients", "2", "--server", "h:1"}, "--server"},
+        {{"--mode", "TeamFight", "--map", "City", "--team", "C"}, "--team"},
+    };
+    for (const Case& c : cases) {
+        ProcessRunner game(Game(c.args));
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Wait(20));
+        EXPECT_EQ(game.ExitCode(), 2) << c.says;
+        EXPECT_NE(game.Errors().find(c.says), std::string::npos) << game.Errors();
+    }
+}
+
+TEST_F(MatchRuns, ClientsInOneProcessTakeTeamsInTurnAndShareTheClock) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<std::string> names, teams;
+    };
+    const Case cases[] = {
+        {{}, {"Player1", "Player2", "Player3"}, {"TeamA", "TeamB", "TeamA"}},
+        {{"--name", "Bot", "--team", "B"}, {"Bot1", "Bot2", "Bot3"}, {"TeamB", "TeamB", "TeamB"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--clients", "3",           "--mode",    "TeamFight",
+                                      "--map",     "Empty",       "--seconds", "4",
+                                      "--summary", File("s.json")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ProcessRunner game(Game(args));
+        ASSERT_TRUE(game.Wait(120));
+        ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+        engine::JsonDocument doc;
+        ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+        EXPECT_STREQ(doc["map"].GetString(), "Empty");
+        EXPECT_STREQ(doc["mode"].GetString(), "TeamFight");
+        EXPECT_DOUBLE_EQ(doc["seconds"].GetDouble(), 4);
+        const auto& clients = doc["clients"];
+        ASSERT_EQ(clients.Size(), 3u);
+        double start = clients[0]["gameStartTime"].GetDouble();
+        for (rapidjson::SizeType i = 0; i < 3; ++i) {
+            const auto& client = clients[i];
+            EXPECT_EQ(client["name"].GetString(), c.names[i]);
+            EXPECT_EQ(client["team"].GetString(), c.teams[i]);
+            EXPECT_EQ(client["isMaster"].GetBool(), i == 0);
+            EXPECT_TRUE(client["isJoinedRoom"].GetBool());
+            EXPECT_EQ(client["gameStartTime"].GetDouble(), start);
+            EXPECT_EQ(client["viewId"].GetInt(), static_cast<int>(i + 1) * 1000 + 1);
+            EXPECT_EQ(client["otherPlayers"].Size(), 2u);
+            EXPECT_EQ(client["position"].Size(), 3u);
+        }
+    }
+}
+
+TEST_F(MatchRuns, AnInterruptEndsTheRunWithItsSummary) {
+    ProcessRunner game(
+        Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    game.Signal(SIGINT);
+    ASSERT_TRUE(game.Wait(20));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    EXPECT_EQ(doc["clients"].Size(), 2u);
+    EXPECT_GT(doc["seconds"].GetDouble(), 0);
+}
+
+TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
+    ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
+    std::string line = server.ReadLine(10);
+    size_t colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << line << server.Errors();
+    std::string address = "127.0.0.1:" + line.substr(colon + 1);
+
+    ProcessRunner first(Game({"--server", address, "--mode", "PvP", "--map", "Empty", "--name",
+                              "Alice", "--seconds", "6", "--summary", File("a.json")},
+                             "a"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ProcessRunner second(Game({"--server", address, "--mode", "PvP", "--map", "Empty", "--name",
+                               "Bob", "--seconds", "3", "--summary", File("b.json")},
+                              "b"));
+    ASSERT_TRUE(second.Wait(30));
+    ASSERT_TRUE(first.Wait(30));
+    ASSERT_EQ(first.ExitCode(), 0) << first.Errors();
+    ASSERT_EQ(second.ExitCode(), 0) << second.Errors();
+    engine::JsonDocument a, b;
+    ASSERT_TRUE(ReadSummary(File("a.json"), a));
+    ASSERT_TRUE(ReadSummary(File("b.json"), b));
+    const auto& alice = a["clients"][0];
+    const auto& bob = b["clients"][0];
+    EXPECT_STREQ(alice["name"].GetString(), "Alice");
+    EXPECT_TRUE(alice["isMaster"].GetBool());
+    EXPECT_FALSE(bob["isMaster"].GetBool());
+    EXPECT_TRUE(bob["isJoinedRoom"].GetBool());
+    EXPECT_EQ(bob["gameStartTime"].GetDouble(), alice["gameStartTime"].GetDouble());
+    ASSERT_EQ(bob["otherPlayers"].Size(), 1u);
+    EXPECT_STREQ(bob["otherPlayers"][0]["name"].GetString(), "Alice");
+    EXPECT_EQ(bob["otherPlayers"][0]["viewId"].GetInt(), alice["viewId"].GetInt());
+}
+
+}  // namespace
