@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformInfo.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/window/Window.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
 
     bool screenshot = !options.screenshot.empty();
     std::unique_ptr<engine::Window> window;
+    // Headless, the screen is as large as a window would have been.
+    if (auto* screen = world.System<engine::ScreenSystem>()) screen->SetSize(options.width, options.height);
     if (!options.headless) {
         engine::WindowOptions windowOptions;
         windowOptions.title = "Toy Rumble";
