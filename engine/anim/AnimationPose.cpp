@@ -7,18 +7,6 @@
 
 namespace engine {
 
-namespace {
-// Quat::Euler (roll, then pitch, then yaw) multiplied out: curves sample it for every animated
-// rotation of every character each frame.
-Quat EulerToQuat(const Vec3& degrees) {
-    constexpr float halfRadians = 3.14159265358979f / 360.0f;
-    float sx = std::sin(degrees.x * halfRadians), cx = std::cos(degrees.x * halfRadians);
-    float sy = std::sin(degrees.y * halfRadians), cy = std::cos(degrees.y * halfRadians);
-    float sz = std::sin(degrees.z * halfRadians), cz = std::cos(degrees.z * halfRadians);
-    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
-            cy * cx * cz + sy * sx * sz};
-}
-}  // namespace
 
 int AnimationPose::Bind(Transform& root, const std::string& path, CurveProperty property,
                         bool& found) {

@@ -197,8 +197,8 @@ std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         auto f = std::make_shared<Font>();
         f->name = "DejaVuSans";
-        f->regularPath = std::string(kSystemFontDir) + "DejaVuSans.ttf";
-        f->boldPath = std::string(kSystemFontDir) + "DejaVuSans-Bold.ttf";
+        f->regularPath = std::string(kSystemFontDir).append("DejaVuSans.ttf");
+        f->boldPath = std::string(kSystemFontDir).append("DejaVuSans-Bold.ttf");
         return f;
     }();
     return font;
