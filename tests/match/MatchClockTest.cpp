@@ -170,6 +170,31 @@ TEST(MatchClock, ZombieSurvivalHasNoClock) {
     EXPECT_EQ(c.Seams()->Count("OnMatchFinished"), 0);
 }
 
+class PeriodsOfMatchModes : public testing::TestWithParam<GameMode> {};
+
+TEST_P(PeriodsOfMatchModes, EndWithResultsAPauseAndAnAdvertisement) {
+    MatchWorlds m(GetParam(), 3);
+    MatchClient& c = m.Add(game::TeamID::TeamA);
+    ASSERT_TRUE(m.Enter(c));
+    if (GetParam() == GameMode::TeamFight) m.JoinTeam(c, game::TeamID::TeamA);
+    int finished = 0;
+    CountMatchFinished(m, c, &finished);
+    ASSERT_TRUE(m.StepUntil([&] { return c.Match()->isJoinedRoom; }));
+    m.StepFor(201, 0.1);
+    EXPECT_EQ(c.Match()->periodsEnded, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(c.Ours()->isInPauseMode);
+    auto* seams = c.Seams();
+    EXPECT_EQ(seams->Count("StopAll"), 1);
+    EXPECT_EQ(seams->Count("OnMatchFinished"), 1);  // the window picks the table by mode
+    EXPECT_EQ(seams->Count("Ads 1"), 1);
+    EXPECT_EQ(seams->Count("Ads 0"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PvPTeamFightAndBattleRoyale, PeriodsOfMatchModes,
+                         testing::Values(GameMode::PvP, GameMode::TeamFight,
+                                         GameMode::BattleRoyale));
+
 class PeriodsOfPlayModes : public testing::TestWithParam<GameMode> {};
 
 TEST_P(PeriodsOfPlayModes, OnlyAskForAnAdvertisement) {
