@@ -1,6 +1,11 @@
 #include "engine/core/LayerMask.h"
 
+#include <charconv>
+#include <filesystem>
 #include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
 
 namespace engine {
 
@@ -53,6 +58,37 @@ void Layers::ResetNames() {
     names[2] = "Ignore Raycast";
     names[4] = "Water";
     names[5] = "UI";
+}
+
+bool Layers::LoadNames(const std::string& projectFile) {
+    if (!std::filesystem::exists(projectFile)) return true;
+    JsonDocument doc;
+    std::string error;
+    if (!Json::ParseFile(projectFile, doc, &error)) {
+        Log::Error(error);
+        return false;
+    }
+    const JsonValue* layers = Json::Find(doc, "layers");
+    if (!layers) return true;
+    if (!layers->IsObject()) {
+        Log::Error(projectFile + ": \"layers\" must map layer numbers to names");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = layers->MemberBegin(); it != layers->MemberEnd(); ++it) {
+        std::string_view key(it->name.GetString(), it->name.GetStringLength());
+        int layer = -1;
+        auto parsed = std::from_chars(key.data(), key.data() + key.size(), layer);
+        if (parsed.ec != std::errc() || parsed.ptr != key.data() + key.size() || layer < 0 ||
+            layer >= Count || !it->value.IsString()) {
+            Log::Error(projectFile + ": layer \"" + std::string(key) +
+                       "\" is not a number 0-31 with a name");
+            ok = false;
+            continue;
+        }
+        SetName(layer, it->value.GetString());
+    }
+    return ok;
 }
 
 }  // namespace engine

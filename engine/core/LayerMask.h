@@ -34,6 +34,9 @@ public:
     static LayerMask DefaultRaycastMask() { return LayerMask(~(1u << IgnoreRaycast)); }
     static void SetName(int layer, std::string name);
     static void ResetNames();
+    // Reads the names of content/project.json ("layers": {"9": "Vehicles", ...}) on top of the
+    // built-in ones; false (with an error line) when the file is there but unreadable.
+    static bool LoadNames(const std::string& projectFile);
 };
 
 }  // namespace engine

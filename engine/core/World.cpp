@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+
+#include "engine/core/LayerMask.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -34,6 +37,16 @@ DispatchKey KeyOf(const Component* c) {
 }
 
 constexpr int kMaxFixedStepsPerFrame = 10;
+
+// Project settings are content shared by every world of the process: read them once per folder.
+void LoadProjectSettings(const std::string& contentDir) {
+    static std::mutex mutex;
+    static std::string loadedFrom;
+    std::lock_guard lock(mutex);
+    if (loadedFrom == contentDir) return;
+    loadedFrom = contentDir;
+    Layers::LoadNames(contentDir + "/project.json");
+}
 constexpr double kStoreFlushPeriod = 5.0;
 }  // namespace
 
@@ -57,6 +70,7 @@ World::World(WorldOptions options)
     World* previous = currentWorld;
     currentWorld = this;
     time_.localClock = &Time::SystemLocalNow;
+    LoadProjectSettings(contentDir_);
     store_ = std::make_unique<KeyValueStore>(options_.storePath);
     scenes_ = std::make_unique<SceneManager>(*this);
     templates_ = std::make_unique<TemplateLibrary>(*this);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Probes.h"
 #include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
@@ -227,4 +229,23 @@ TEST_F(Objects, FormatFillsIndexedPlaceholders) {
     EXPECT_EQ(Format("error request [{0}, {1}]", "http://x", 404), "error request [http://x, 404]");
     EXPECT_EQ(Format("{1}{0}{1}", "a", "b"), "bab");
     EXPECT_EQ(Format("{0} {5} {x}", 1), "1  {x}");
+}
+
+TEST_F(Objects, ProjectLayerNamesComeFromContent) {
+    EXPECT_EQ(Layers::NameToLayer("Vehicles"), 9);
+    EXPECT_EQ(Layers::LayerToName(8), "Player");
+    EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);  // built-in names stay
+}
+
+TEST_F(Objects, ABadLayerTableIsReportedAndTheGoodEntriesStillCount) {
+    std::string path = ::testing::TempDir() + "tr-project-layers.json";
+    {
+        std::ofstream out(path);
+        out << R"({"layers": {"40": "TooHigh", "x": "NotANumber", "13": "Decals"}})";
+    }
+    EXPECT_FALSE(Layers::LoadNames(path));
+    EXPECT_TRUE(world.Logs().Contains("TooHigh") || world.Logs().Contains("\"40\""));
+    EXPECT_EQ(Layers::NameToLayer("Decals"), 13);
+    Layers::SetName(13, "");
+    EXPECT_TRUE(Layers::LoadNames(::testing::TempDir() + "no-such-project.json"));
 }
