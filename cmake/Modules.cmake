@@ -4,11 +4,6 @@
 
 set(TR_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# Heavy, stable headers parsed once per target instead of once per file.
-set(TR_PCH_HEADERS <algorithm> <functional> <map> <memory> <optional> <string> <unordered_map>
-    <variant> <vector> <sstream> <coroutine> <rapidjson/document.h>)
-set(TR_TEST_PCH_HEADERS ${TR_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
-
 # tr_module(NAME [DEPS module...] [LIBS lib...])
 # Builds every .cpp under the calling folder (except main.cpp) into the module NAME.
 function(tr_module name)
@@ -20,7 +15,6 @@ function(tr_module name)
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TR_WARNINGS})
-  target_precompile_headers(${name} PRIVATE ${TR_PCH_HEADERS})
   foreach(dep ${ARG_DEPS})
     target_link_libraries(${name} PUBLIC ${dep})
   endforeach()
@@ -68,7 +62,6 @@ function(tr_tests label)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tr_link_modules(${target} ${ARG_MODULES})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-  target_precompile_headers(${target} PRIVATE ${TR_TEST_PCH_HEADERS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
