@@ -1,0 +1,272 @@
+#include "menu/PlayerClothingManager.h"
+
+#include "core/DataModel.h"
+#include "core/ShopItem.h"
+#include "core/Skin.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quat.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(PlayerClothingManager)
+
+namespace {
+// A body brought by a skin is squeezed front to back a little, like the model's own bodies.
+const engine::Vec3 kSkinBodyScale{1, 1, 0.88f};
+
+void SetShown(const engine::Ref<engine::Entity>& piece, bool shown) {
+    if (engine::Entity* e = piece.Get()) e->SetActive(shown);
+}
+
+void SetShown(const engine::Ref<engine::Transform>& pivot, bool shown) {
+    if (engine::Transform* t = pivot.Get()) t->GetEntity().SetActive(shown);
+}
+
+void DestroyPiece(engine::Ref<engine::Entity>& piece) {
+    if (engine::Entity* e = piece.Get()) engine::Destroy(e);
+    piece = nullptr;
+}
+
+bool HasRenderer(const engine::Entity& e) {
+    return !e.GetComponentsInChildren<engine::Renderer>(true).empty();
+}
+}  // namespace
+
+void PlayerClothingManager::Reflect(engine::TypeBuilder<PlayerClothingManager>& t) {
+    t.Field("hatPivot", &PlayerClothingManager::hatPivot)
+        .Field("gunPivot", &PlayerClothingManager::gunPivot)
+        .Field("shoesPivots", &PlayerClothingManager::shoesPivots)
+        .Field("eyesPivot", &PlayerClothingManager::eyesPivot)
+        .Field("smilePivot", &PlayerClothingManager::smilePivot)
+        .Field("leftGlovePivot", &PlayerClothingManager::leftGlovePivot)
+        .Field("rightGlovePivot", &PlayerClothingManager::rightGlovePivot)
+        .Field("bodyContainer", &PlayerClothingManager::bodyContainer)
+        .Field("armsContainer", &PlayerClothingManager::armsContainer)
+        .Field("jetpack", &PlayerClothingManager::jetpack)
+        .Field("legsContainer", &PlayerClothingManager::legsContainer)
+        .Field("ballBody", &PlayerClothingManager::ballBody)
+        .Field("cubeBody", &PlayerClothingManager::cubeBody)
+        .Field("diskBody", &PlayerClothingManager::diskBody);
+}
+
+void PlayerClothingManager::OnCreate() {
+    // Until a skin is applied the model shows whichever of its bodies is active.
+    if (!skinBody) {
+        for (const auto* body : {&ballBody, &cubeBody, &diskBody})
+            if (engine::Entity* e = body->Get(); e && e->ActiveSelf()) {
+                skinBody = e;
+                break;
+            }
+    }
+}
+
+// ---- skin -------------------------------------------------------------------------------------
+
+engine::Entity* PlayerClothingManager::BuiltInBodyFor(const Skin& skin) const {
+    switch (skin.meshType) {
+        case Skin::MeshType::Cube:
+            return cubeBody.Get();
+        case Skin::MeshType::Disk:
+            return diskBody.Get();
+        default:
+            return ballBody.Get();
+    }
+}
+
+void PlayerClothingManager::ShowBody(engine::Entity* body) {
+    for (const auto* builtIn : {&ballBody, &cubeBody, &diskBody})
+        if (engine::Entity* e = builtIn->Get()) e->SetActive(e == body);
+    if (ownsSkinBody_ && skinBody.Get() != body) {
+        DestroyPiece(skinBody);
+        ownsSkinBody_ = false;
+    }
+    skinBody = body;
+    if (body) body->SetActive(true);
+}
+
+void PlayerClothingManager::ApplySkin(std::string_view skinId) {
+    DataModel* catalogue = DataModel::instance;
+    const Skin* skin = catalogue ? catalogue->GetSkinById(skinId) : nullptr;
+    if (!skin) return;
+    currentSkin = const_cast<Skin*>(skin);
+
+    // A skin may bring its own body: a ball skin its MeshSkin, a mesh skin its own object.
+    // Without a visible one the model's body for the mesh type is shown, never nothing.
+    const engine::Entity* own = nullptr;
+    if (skin->meshType == Skin::MeshType::Ball && !skin->MeshSkin.Empty())
+        own = skin->MeshSkin.Get();
+    else if (skin->meshType == Skin::MeshType::Mesh)
+        own = &skin->GetEntity();
+    engine::Entity* body = nullptr;
+    if (own && HasRenderer(*own) && bodyContainer) {
+        engine::InstantiateParams params;
+        params.parent = bodyContainer.Get();
+        body = GetWorld().Instantiate(*own, params);
+        if (body) {
+            engine::Transform& t = body->GetTransform();
+            t.SetLocalPosition({});
+            t.SetLocalRotation(engine::Quat::Identity());
+            t.SetLocalScale(kSkinBodyScale);
+        }
+    }
+    bool copied = body != nullptr;
+    if (!body) body = BuiltInBodyFor(*skin);
+    ShowBody(body);
+    ownsSkinBody_ = copied;
+
+    if (body && skin->texture)
+        for (engine::Renderer* r : body->GetComponentsInChildren<engine::Renderer>(true))
+            r->SetTexture(skin->texture.Shared());
+    ApplyFaceRules();
+}
+
+void PlayerClothingManager::ApplyFaceRules() {
+    const Skin* skin = currentSkin.Get();
+    if (!skin) return;
+    // The face lives on its pivots, so a skin without eyes or smile hides the model's own too.
+    SetShown(eyesPivot, skin->canWearEyes);
+    SetShown(smilePivot, skin->canWearSmile);
+    SetShown(Hat, skin->canWearHat);
+}
+
+// ---- worn pieces ------------------------------------------------------------------------------
+
+engine::Entity* PlayerClothingManager::Wear(const engine::Entity* item, engine::Transform* pivot,
+                                            bool mirrored) {
+    if (!item || !pivot) return nullptr;
+    engine::InstantiateParams params;
+    params.parent = pivot;
+    engine::Entity* piece = GetWorld().Instantiate(*item, params);
+    if (!piece) return nullptr;
+    engine::Transform& t = piece->GetTransform();
+    t.SetLocalPosition({});
+    t.SetLocalRotation(engine::Quat::Identity());
+    t.SetLocalScale(mirrored ? engine::Vec3{-1, 1, 1} : engine::Vec3::One());
+    piece->SetActive(true);
+    return piece;
+}
+
+void PlayerClothingManager::WearHat(std::string_view hatId) {
+    const Skin* skin = currentSkin.Get();
+    bool allowed = !skin || skin->canWearHat;
+    SetShown(Hat, allowed);
+    if (!allowed) return;
+    DataModel* catalogue = DataModel::instance;
+    if (!catalogue) return;
+    DestroyPiece(Hat);
+    Hat = Wear(catalogue->GetHatById(hatId), hatPivot.Get(), false);
+}
+
+void PlayerClothingManager::WearEyes(std::string_view eyesId) {
+    DestroyPiece(Eyes);
+    const Skin* skin = currentSkin.Get();
+    DataModel* catalogue = DataModel::instance;
+    if ((skin && !skin->canWearEyes) || !catalogue) return;
+    Eyes = Wear(catalogue->GetEyeById(eyesId), eyesPivot.Get(), false);
+}
+
+void PlayerClothingManager::WearSmile(std::string_view smileId) {
+    DestroyPiece(Smile);
+    const Skin* skin = currentSkin.Get();
+    DataModel* catalogue = DataModel::instance;
+    if ((skin && !skin->canWearSmile) || !catalogue) return;
+    Smile = Wear(catalogue->GetSmileById(smileId), smilePivot.Get(), false);
+}
+
+void PlayerClothingManager::WearShoes(std::string_view shoesId) {
+    DestroyPiece(ShoesLeft);
+    DestroyPiece(ShoesRight);
+    DataModel* catalogue = DataModel::instance;
+    if (!catalogue) return;
+    const engine::Entity* shoe = catalogue->GetShoesById(shoesId);
+    auto pivot = [this](size_t i) { return i < shoesPivots.size() ? shoesPivots[i].Get() : nullptr; };
+    ShoesLeft = Wear(shoe, pivot(0), false);
+    ShoesRight = Wear(shoe, pivot(1), true);
+}
+
+namespace {
+std::string IdOf(const engine::Entity* item) {
+    const ShopItem* shop = item ? item->GetComponent<ShopItem>() : nullptr;
+    return shop ? shop->id : std::string();
+}
+
+template <class Lookup>
+std::string ItemId(int index, size_t count, Lookup&& lookup) {
+    // Indices come from the network: one outside the list names nothing.
+    if (index < 0 || static_cast<size_t>(index) >= count) return {};
+    return IdOf(lookup(index));
+}
+}  // namespace
+
+void PlayerClothingManager::ApplySkin(int index) {
+    DataModel* catalogue = DataModel::instance;
+    const Skin* skin = catalogue ? catalogue->GetSkinByIndex(index) : nullptr;
+    if (skin) ApplySkin(IdOf(&skin->GetEntity()));
+}
+
+void PlayerClothingManager::WearHat(int index) {
+    DataModel* c = DataModel::instance;
+    if (!c) return;
+    std::string id = ItemId(index, c->Hats.size(), [c](int i) { return c->GetHatByIndex(i); });
+    if (!id.empty()) WearHat(id);
+}
+
+void PlayerClothingManager::WearShoes(int index) {
+    DataModel* c = DataModel::instance;
+    if (!c) return;
+    std::string id = ItemId(index, c->Shoes.size(), [c](int i) { return c->GetShoesByIndex(i); });
+    if (!id.empty()) WearShoes(id);
+}
+
+void PlayerClothingManager::WearEyes(int index) {
+    DataModel* c = DataModel::instance;
+    if (!c) return;
+    std::string id = ItemId(index, c->Eyes.size(), [c](int i) { return c->GetEyeByIndex(i); });
+    if (!id.empty()) WearEyes(id);
+}
+
+void PlayerClothingManager::WearSmile(int index) {
+    DataModel* c = DataModel::instance;
+    if (!c) return;
+    std::string id = ItemId(index, c->Smiles.size(), [c](int i) { return c->GetSmileByIndex(i); });
+    if (!id.empty()) WearSmile(id);
+}
+
+// ---- showing and hiding -----------------------------------------------------------------------
+
+void PlayerClothingManager::ShowHat(bool show) {
+    SetShown(Hat, show);
+    SetShown(Smile, show);
+    SetShown(Eyes, show);
+}
+
+void PlayerClothingManager::ShowWorn(bool show, bool showHat) {
+    SetShown(Hat, showHat);
+    SetShown(ShoesLeft, show);
+    SetShown(ShoesRight, show);
+    SetShown(Eyes, show);
+    SetShown(Smile, show);
+    SetShown(skinBody, show);
+    SetShown(armsContainer, show);
+    SetShown(legsContainer, show);
+    SetShown(jetpack, show);
+    // The model's own face goes with the body.
+    const Skin* skin = currentSkin.Get();
+    SetShown(eyesPivot, show && (!skin || skin->canWearEyes));
+    SetShown(smilePivot, show && (!skin || skin->canWearSmile));
+}
+
+void PlayerClothingManager::OnPlayerCrashed() {
+    ShowWorn(false, false);
+}
+
+void PlayerClothingManager::OnPlayerRespawned(bool showHat) {
+    const Skin* skin = currentSkin.Get();
+    ShowWorn(true, showHat && (!skin || skin->canWearHat));
+}
+
+}  // namespace game
