@@ -91,6 +91,9 @@ public:
     void StopShooting();
     void ThrowGrenade();
 
+    // On the owner: experience for destroying a vehicle.
+    void AddExp(int exp);
+
     // Remote calls.
     void OnJetFlyR();
     void OnJetStopR();

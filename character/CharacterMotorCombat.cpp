@@ -3,6 +3,7 @@
 // carries weapons.
 #include "character/CharacterMotor.h"
 #include "engine/net/NetworkView.h"
+#include "core/StatisticsManager.h"
 #include "match/GameController.h"
 
 namespace game {
@@ -50,6 +51,10 @@ void CharacterMotor::StopShootingRPC() {
 
 void CharacterMotor::ThrowGrenadeRPC() {
     // The throw animation plays and the weapon manager is told here.
+}
+
+void CharacterMotor::AddExp(int exp) {
+    if (IsMine()) StatisticsManager::AddExp(exp);
 }
 
 }  // namespace game

@@ -1,0 +1,5 @@
+#include "TestWeapon.h"
+
+namespace chartest {
+TR_REGISTER_COMPONENT(TestWeapon)
+}  // namespace chartest
