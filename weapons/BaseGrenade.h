@@ -1,0 +1,41 @@
+#pragma once
+// A body thrown under physics: grenades, bottles, the molotov, the barrel bomb, and the mine and
+// mega bomb of the sandbox. It deals no damage until it knows its thrower (`parentNetworkView`),
+// whose view identifier is the credit for every hit.
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsListeners.h"
+#include "weapons/PooledObject.h"
+
+namespace engine {
+class NetworkView;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class BaseGrenade : public PooledObject, public engine::ICollisionListener {
+    TR_COMPONENT(BaseGrenade, PooledObject)
+public:
+    // The impulse per unit of mass that pushes bodies away in the fun-physics game.
+    static constexpr float kFunPhysicsPush = 25;
+
+    bool explodeOnContact = false;
+    float damageRadius = 5;
+    float damage = 40;
+    engine::Ref<engine::NetworkView> parentNetworkView;
+
+    static void Reflect(engine::TypeBuilder<BaseGrenade>& t);
+
+    void Start() override;
+    virtual void Explode();
+    virtual void DamageInRadius();
+    virtual void Throw(float strength);
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+protected:
+    engine::Rigidbody* Body() const;
+    // The thrower's view identifier; 0 without a thrower.
+    int ThrowerViewId() const;
+};
+
+}  // namespace game

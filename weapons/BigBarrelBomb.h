@@ -1,0 +1,27 @@
+#pragma once
+// A barrel of explosives thrown upright: after `lifeTime` seconds it blows up, damages every
+// receiver around it and wrecks the sandbox objects in range, sparing what somebody holds or
+// sits in.
+#include "weapons/ArmGrenade.h"
+
+namespace game {
+
+class BigBarrelBomb : public ArmGrenade {
+    TR_COMPONENT(BigBarrelBomb, ArmGrenade)
+public:
+    static constexpr float kThrowSpeed = 15;
+
+    float lifeTime = 3;
+
+    static void Reflect(engine::TypeBuilder<BigBarrelBomb>& t) {
+        t.Field("lifeTime", &BigBarrelBomb::lifeTime);
+    }
+
+    void Start() override;
+    // Always thrown at the same speed.
+    void Throw(float strength) override;
+    void Explode() override;
+    virtual void DestroyInRadius();
+};
+
+}  // namespace game

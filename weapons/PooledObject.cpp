@@ -1,0 +1,19 @@
+#include "weapons/PooledObject.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/pool/ObjectPool.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(PooledObject)
+
+void PooledObject::OnRecycle() {
+    engine::World& world = GetWorld();
+    if (engine::ObjectPool* pool = engine::ObjectPool::Of(world))
+        pool->Recycle(&GetEntity());
+    else
+        world.Destroy(&GetEntity());
+}
+
+}  // namespace game
