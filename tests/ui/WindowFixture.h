@@ -1,0 +1,45 @@
+#pragma once
+// The game window as a map scene carries it, made from content/templates/GameWindow.json on a
+// 1280 x 720 screen (canvas scale 1), over a ground with a local character facing +z and a
+// match controller. The connection panel is already down, as the match takes it down once the
+// local character exists. The mouse path (a desktop) unless a test asks for the touch screen.
+#include <string>
+
+#include "character/CharacterFixture.h"
+#include "character/GameInputController.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Vec.h"
+#include "ui/GameWindow.h"
+
+namespace engine {
+class Entity;
+}
+
+namespace uitest {
+
+class WindowTest : public chartest::CharacterTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::InputSystem& In() { return *world.System<engine::InputSystem>(); }
+    void UseTouchScreen(bool touch);
+
+    // A control of the window by its path under the window's root; fails the test when absent.
+    engine::Entity* Control(const std::string& path);
+    bool Shown(const std::string& path);
+    engine::Vec2 CentreOf(const std::string& path);
+    void MouseDown(engine::Vec2 p);
+    void MouseTo(engine::Vec2 p);
+    void MouseUp(engine::Vec2 p);
+    // Presses and releases the mouse on the middle of a control.
+    void Click(const std::string& path);
+    void Key(engine::KeyCode key, bool down);
+
+    game::CharacterMotor* player = nullptr;
+    game::GameController* match = nullptr;
+    game::GameWindow* window = nullptr;
+    game::GameInputController* input = nullptr;
+};
+
+}  // namespace uitest

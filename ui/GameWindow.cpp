@@ -1,0 +1,227 @@
+#include "ui/GameWindow.h"
+
+#include <utility>
+#include <vector>
+
+#include "character/CharacterMotor.h"
+#include "character/GameInputController.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/GameController.h"
+#include "ui/AimCrosshair.h"
+#include "ui/DamageVignette.h"
+#include "ui/FragsWidget.h"
+#include "ui/HipPointsWidget.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(GameWindow)
+
+void GameWindow::Reflect(engine::TypeBuilder<GameWindow>& t) {
+    t.Field("PlayerControlsPanel", &GameWindow::PlayerControlsPanel)
+        .Field("PausePanel", &GameWindow::PausePanel)
+        .Field("AimSprite", &GameWindow::AimSprite)
+        .Field("NetworkConnectionLog", &GameWindow::NetworkConnectionLog)
+        .Field("NetworkConnectionPanel", &GameWindow::NetworkConnectionPanel)
+        .Field("MainUI", &GameWindow::MainUI)
+        .Field("fragsWidget", &GameWindow::fragsWidget)
+        .Field("gameWindowCanvas", &GameWindow::gameWindowCanvas)
+        .Field("teamSelectionPanel", &GameWindow::teamSelectionPanel)
+        .Field("getInCarButton", &GameWindow::getInCarButton)
+        .Field("gameInputController", &GameWindow::gameInputController)
+        .Field("cameraModeBtn", &GameWindow::cameraModeBtn)
+        .Field("damageFXPanel", &GameWindow::damageFXPanel)
+        .Field("YourLastEnemyNameLabel", &GameWindow::YourLastEnemyNameLabel)
+        .Field("WaitingOtherPlayersPanel", &GameWindow::WaitingOtherPlayersPanel)
+        .Method("HideNetworkConnectionPanel", &GameWindow::HideNetworkConnectionPanel)
+        .Method("HideTeamJoiningPanel", &GameWindow::HideTeamJoiningPanel)
+        .Method("ShowMainUI", &GameWindow::ShowMainUI)
+        .Method("HighlightAim", &GameWindow::HighlightAim)
+        .Method("DeHighlightAim", &GameWindow::DeHighlightAim)
+        .Method("HideWaitingOtherPlayersPanel", &GameWindow::HideWaitingOtherPlayersPanel)
+        .Method("ShowDamageFX", &GameWindow::ShowDamageFX)
+        .Method("ShowGetInCarBtn", static_cast<void (GameWindow::*)(bool)>(
+                                       &GameWindow::ShowGetInCarBtn))
+        .Method("OnPause", &GameWindow::OnPause)
+        .Method("OnPauseExit", &GameWindow::OnPauseExit)
+        .Method("OnMenuButtonClick", &GameWindow::OnMenuButtonClick)
+        .Method("OnNextWeapon", &GameWindow::OnNextWeapon);
+}
+
+// ---- life ------------------------------------------------------------------------------------
+
+void GameWindow::OnCreate() {
+    instance = this;
+    IGameWindow::current = engine::Ref<IGameWindow>(this);
+    ICharacterWindow::current = engine::Ref<ICharacterWindow>(this);
+    IPauseMenu::current = engine::Ref<IPauseMenu>(this);
+    ReportMissingControls();
+}
+
+void GameWindow::Start() {
+    if (engine::Text* label = YourLastEnemyNameLabel.Get()) Show(&label->GetEntity(), false);
+}
+
+void GameWindow::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+    if (IGameWindow::current->Get() == this) IGameWindow::current = nullptr;
+    if (ICharacterWindow::current->Get() == this) ICharacterWindow::current = nullptr;
+    if (IPauseMenu::current->Get() == this) IPauseMenu::current = nullptr;
+}
+
+void GameWindow::ReportMissingControls() const {
+    // A window built without one of its controls still runs; that control's calls do nothing.
+    const std::vector<std::pair<const char*, bool>> controls = {
+        {"PlayerControlsPanel", bool(PlayerControlsPanel)},
+        {"PausePanel", bool(PausePanel)},
+        {"AimSprite", bool(AimSprite)},
+        {"NetworkConnectionLog", bool(NetworkConnectionLog)},
+        {"NetworkConnectionPanel", bool(NetworkConnectionPanel)},
+        {"MainUI", bool(MainUI)},
+        {"fragsWidget", bool(fragsWidget)},
+        {"gameWindowCanvas", bool(gameWindowCanvas)},
+        {"getInCarButton", bool(getInCarButton)},
+        {"gameInputController", bool(gameInputController)},
+        {"cameraModeBtn", bool(cameraModeBtn)},
+        {"damageFXPanel", bool(damageFXPanel)},
+        {"YourLastEnemyNameLabel", bool(YourLastEnemyNameLabel)},
+        {"WaitingOtherPlayersPanel", bool(WaitingOtherPlayersPanel)},
+    };
+    for (const auto& [name, present] : controls)
+        if (!present)
+            engine::Log::Error(std::string("GameWindow: the window has no ") + name +
+                               "; what it shows stays hidden");
+    if (AimSprite && !Crosshair())
+        engine::Log::Error("GameWindow: the AimSprite has no AimCrosshair; it keeps its colour");
+    if (damageFXPanel && !damageFXPanel->GetComponent<DamageVignette>())
+        engine::Log::Error("GameWindow: the damageFXPanel has no DamageVignette; hits show nothing");
+}
+
+void GameWindow::Show(engine::Entity* panel, bool shown) {
+    if (panel && panel->ActiveSelf() != shown) panel->SetActive(shown);
+}
+
+// ---- the match -------------------------------------------------------------------------------
+
+void GameWindow::ShowTeamJoiningPanel() {
+    // Without a team panel to pick from, the controls stay up while the side is chosen.
+    if (!teamSelectionPanel) {
+        engine::Log::Info("GameWindow: no team selection panel; waiting for a team to be chosen");
+        return;
+    }
+    Show(MainUI, false);
+    Show(teamSelectionPanel, true);
+}
+
+void GameWindow::HideTeamJoiningPanel() {
+    Show(MainUI, true);
+    Show(teamSelectionPanel, false);
+}
+
+void GameWindow::HideNetworkConnectionPanel() {
+    Show(NetworkConnectionPanel, false);
+}
+
+void GameWindow::PrintNetworkLog(const std::string& log) {
+    if (engine::Text* label = NetworkConnectionLog.Get()) label->SetText(label->GetText() + "\n" + log);
+}
+
+void GameWindow::ShowMainUI(bool show) {
+    Show(MainUI, show);
+}
+
+void GameWindow::OnMatchFinished() {
+    Show(MainUI, false);
+    GameMode mode = GameController::gameConfigData->gameMode();
+    if (mode == GameMode::PvP || mode == GameMode::TeamFight)
+        engine::Log::Info("GameWindow: no result table in this window");
+}
+
+void GameWindow::OnContinurGame() {
+    Show(MainUI, true);
+}
+
+void GameWindow::UpdateFragsCount() {
+    if (FragsWidget* frags = fragsWidget.Get()) frags->UpdateFragsCount();
+}
+
+// ---- the local character ---------------------------------------------------------------------
+
+AimCrosshair* GameWindow::Crosshair() const {
+    engine::Image* sprite = AimSprite.Get();
+    return sprite ? sprite->GetComponent<AimCrosshair>() : nullptr;
+}
+
+engine::Vec2 GameWindow::AimScreenPosition() const {
+    float height = static_cast<float>(engine::Screen::Height());
+    engine::Image* sprite = AimSprite.Get();
+    engine::RectTransform* rect = sprite ? sprite->GetRectTransform() : nullptr;
+    if (!rect) return {engine::Screen::Width() / 2.0f, height / 2.0f};
+    // The interface counts from the bottom of the screen; aiming counts from the top.
+    engine::Vec2 p = rect->ScreenPosition();
+    return {p.x, height - p.y};
+}
+
+void GameWindow::HighlightAim() {
+    if (AimCrosshair* crosshair = Crosshair()) crosshair->Highlight();
+}
+
+void GameWindow::DeHighlightAim() {
+    if (AimCrosshair* crosshair = Crosshair()) crosshair->DeHighlight();
+}
+
+void GameWindow::HideWaitingForOtherPlayersPanel() {
+    Show(WaitingOtherPlayersPanel, false);
+}
+
+void GameWindow::HideWaitingOtherPlayersPanel(int) {
+    HideWaitingForOtherPlayersPanel();
+}
+
+void GameWindow::ShowDamageFX() {
+    engine::Image* panel = damageFXPanel.Get();
+    if (DamageVignette* vignette = panel ? panel->GetComponent<DamageVignette>() : nullptr)
+        vignette->Show();
+}
+
+void GameWindow::SetYourLastEnemyName(const std::string& name) {
+    engine::Text* label = YourLastEnemyNameLabel.Get();
+    if (!label) return;
+    Show(&label->GetEntity(), true);
+    label->SetText(name);
+}
+
+void GameWindow::ShowGetInCarBtn(bool show) {
+    Show(getInCarButton, show);
+}
+
+void GameWindow::UpdateHP(float hitPoints) {
+    if (HipPointsWidget* widget = HipPointsWidget::instance) widget->UpdateHP(hitPoints);
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void GameWindow::OnPause() {
+    Show(PausePanel, true);
+}
+
+void GameWindow::OnPauseExit() {
+    Show(PausePanel, false);
+}
+
+void GameWindow::OnMenuButtonClick() {
+    GameController::GoToMainMenu();
+}
+
+void GameWindow::OnNextWeapon(int sign) {
+    if (!CharacterMotor::Local()) return;
+    // The character carries one weapon until its weapon set arrives.
+    engine::Log::Info("GameWindow: no other weapon to change to (" + std::to_string(sign) + ")");
+}
+
+}  // namespace game
