@@ -61,7 +61,8 @@ class Level:
 
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
-                self._game_controller(), self._pickups(), self.geometry, self._hidden_room()]
+                self._game_controller(), GameWindowNode(), self._pickups(), self.geometry,
+                self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
             if mat.endswith("Ground"):
@@ -94,9 +95,19 @@ class Level:
             look = (0, 0, self.depth * 0.18)
             fov = 55
         pitch, yaw = look_angles(pos, look)
+        # The overview until the local player is there; then the player cameras take it over,
+        # third person first. Shots stop at characters, vehicles, props and the map itself; all
+        # but characters push the third-person camera in.
+        shot_layers = ["Default", "Player", "Vehicles", "Props"]
+        obstacle_layers = ["Default", "Vehicles", "Props"]
         return Node("MainCamera", tag="MainCamera", pos=pos, rot=(pitch, yaw, 0),
                     components=[{"type": "Camera", "fieldOfView": fov, "farClipPlane": 1500},
-                                {"type": "AudioListener"}])
+                                {"type": "AudioListener"},
+                                {"type": "TPSCamera",
+                                 "bulletsTargetLayerMask": shot_layers,
+                                 "obstaclesLayerCast": obstacle_layers},
+                                {"type": "FPSCamera", "enabled": False,
+                                 "bulletsTargetLayerMask": shot_layers}])
 
     def _game_controller(self):
         # The match controller talks to the other clients through the map's view 1.
@@ -143,6 +154,13 @@ class Level:
         for i, p in enumerate(self.ammo):
             pickups.add(ammo_node(f"Ammo{i + 1:02d}", p))
         return pickups
+
+
+class GameWindowNode:
+    """The game window (controls, crosshair, health, panels), placed from its template."""
+
+    def to_json(self):
+        return {"template": "GameWindow"}
 
 
 def look_angles(pos, target):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Makes a copy of the content in which map scenes have no arena, so a map can be opened and
-looked at on its own (with the arena it would go to the loading scene without the menu):
+"""Makes a copy of the content in which map scenes have no arena and no game window, so a map can
+be opened and looked at on its own (with the arena it would go to the loading scene without the
+menu; the window would cover it with its connection panel):
 
     python3 tools/mapgen/preview.py /tmp/preview
     toy-rumble --content /tmp/preview --scene City --screenshot /tmp/City.png"""
@@ -25,6 +26,8 @@ def main(out):
     for f in os.listdir(os.path.join(CONTENT, "scenes")):
         with open(os.path.join(CONTENT, "scenes", f), encoding="utf-8") as src:
             scene = json.load(src)
+        scene["objects"] = [o for o in scene.get("objects", [])
+                            if o.get("template") != "GameWindow"]
         for obj in scene.get("objects", []):
             obj["components"] = [c for c in obj.get("components", [])
                                  if c.get("type") != "ArenaScript"]
