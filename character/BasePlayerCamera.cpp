@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
@@ -90,8 +91,15 @@ void BasePlayerCamera::SetHasTarget(bool highlighted) {
         window->DeHighlightAim();
 }
 
+PlayerWeaponManager* BasePlayerCamera::WeaponManagerOf(CharacterMotor* character) {
+    return character ? character->GetEntity().GetComponentInChildren<PlayerWeaponManager>(true)
+                     : nullptr;
+}
+
 void BasePlayerCamera::SetBulletTargetPoint(const engine::Vec3& point) {
     bulletTargetPoint = point;
+    if (PlayerWeaponManager* weapons = WeaponManagerOf(ourPlayer.Get()))
+        weapons->bulletTargetPoint = point;
 }
 
 }  // namespace game

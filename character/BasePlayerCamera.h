@@ -12,6 +12,7 @@ namespace game {
 
 class CharacterMotor;
 class IMatchCharacter;
+class PlayerWeaponManager;
 
 class BasePlayerCamera : public BaseCamera {
     TR_COMPONENT(BasePlayerCamera, BaseCamera)
@@ -26,7 +27,7 @@ public:
     engine::RaycastHit hitinfo;
     engine::Ref<IMatchCharacter> bufHitPlayer;  // the character under the crosshair
     bool hasTarget = false;                     // the crosshair is highlighted
-    // The world point the local player's weapon shoots at.
+    // The world point the local player's weapon shoots at (also handed to its weapon manager).
     engine::Vec3 bulletTargetPoint;
 
     static void Reflect(engine::TypeBuilder<BasePlayerCamera>& t);
@@ -39,6 +40,7 @@ public:
 protected:
     // The match controller, the local character and the game window are all there.
     static bool PlayerSceneReady();
+    static PlayerWeaponManager* WeaponManagerOf(CharacterMotor* character);
 
 private:
     void SetHasTarget(bool highlighted);

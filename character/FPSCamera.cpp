@@ -36,8 +36,7 @@ void FPSCamera::Reflect(engine::TypeBuilder<FPSCamera>& t) {
 }
 
 bool FPSCamera::CharacterReady() const {
-    // The weapon manager joins this check once characters carry one.
-    return GameController::instance && CharacterMotor::Local();
+    return GameController::instance && WeaponManagerOf(CharacterMotor::Local());
 }
 
 engine::Routine FPSCamera::OpeningRoutine() {

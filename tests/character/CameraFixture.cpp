@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace chartest {
 
@@ -19,6 +20,8 @@ constexpr Vec2 kStrokeCentre{640, 560};
 void CameraTest::SetUp() {
     HudTest::SetUp();
     UseTouchScreen(true);
+    // The first-person camera waits for the character's weapons.
+    player->GetEntity().AddComponent<game::PlayerWeaponManager>();
     characterWindow = world.CreateEntity("CharacterWindow")->AddComponent<TestCharacterWindow>();
 }
 

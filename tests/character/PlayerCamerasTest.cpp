@@ -11,6 +11,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
+#include "weapons/PlayerWeaponManager.h"
 
 using namespace chartest;
 using engine::Vec2;
@@ -71,6 +72,19 @@ TEST_P(PlayerCameraChoice, NothingHappensUntilTheGameWindowIsThere) {
     world.CreateEntity("CharacterWindow")->AddComponent<TestCharacterWindow>();
     Step(4);
     EXPECT_TRUE(GetParam() ? tps->IsEnabled() : fps->IsEnabled());
+}
+
+TEST_F(CameraTest, TheFirstPersonCameraWaitsForTheCharactersWeapons) {
+    world.DestroyImmediate(player->GetEntity().GetComponent<game::PlayerWeaponManager>());
+    Rig(false);
+    Step(10);
+    EXPECT_FALSE(fps->IsEnabled());
+    EXPECT_EQ(mainCamera->GetTransform().Parent(), player->FPSCameraPosition.Get())
+        << "already in the head";
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 65);
+    player->GetEntity().AddComponent<game::PlayerWeaponManager>();
+    Step(3);
+    EXPECT_TRUE(fps->IsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, PlayerCameraChoice, ::testing::Bool(),
@@ -258,6 +272,10 @@ TEST_P(AimPoint, GunsAimAtWhatIsUnderTheCrosshairOr60UnitsAlongTheRay) {
                                                        : static_cast<game::BasePlayerCamera*>(fps);
         EXPECT_LT(Vec3::Distance(active->bulletTargetPoint, origin + view.Forward() * 60), 1e-3f);
     }
+    auto* weapons = player->GetEntity().GetComponent<game::PlayerWeaponManager>();
+    game::BasePlayerCamera* active = c.thirdPerson ? static_cast<game::BasePlayerCamera*>(tps)
+                                                   : static_cast<game::BasePlayerCamera*>(fps);
+    EXPECT_EQ(weapons->bulletTargetPoint, active->bulletTargetPoint) << "the guns aim there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, AimPoint,
