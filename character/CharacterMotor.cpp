@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/JetPack.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,10 +14,22 @@
 #include "engine/physics/Physics.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
+#include "menu/PlayerClothingManager.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
 TR_REGISTER_COMPONENT(CharacterMotor)
+
+void PlayerInfo::Reflect(engine::RecordBuilder<PlayerInfo>& t) {
+    t.Field("name", &PlayerInfo::name)
+        .Field("hitPoints", &PlayerInfo::hitPoints)
+        .Field("max_hp", &PlayerInfo::max_hp);
+}
+
+void BonusSounds::Reflect(engine::RecordBuilder<BonusSounds>& t) {
+    t.Field("lifeHeart", &BonusSounds::lifeHeart).Field("ammo", &BonusSounds::ammo);
+}
 
 namespace {
 // Rising this fast this long after leaving the ground re-arms the jump (a hop onto a ledge).
@@ -52,19 +65,55 @@ void CharacterMotor::Reflect(engine::TypeBuilder<CharacterMotor>& t) {
         .Field("prevVelocityY", &CharacterMotor::prevVelocityY)
         .Field("shadowPlaneLayers", &CharacterMotor::shadowPlaneLayers)
         .Field("lastAtGunPointTime", &CharacterMotor::lastAtGunPointTime)
+        .Field("FragsCount", &CharacterMotor::FragsCount)
+        .Field("lastKillerId", &CharacterMotor::lastKillerId)
+        .Field("bonusSounds", &CharacterMotor::bonusSounds)
+        .Field("BonusAudioSource", &CharacterMotor::BonusAudioSource)
+        .Field("hudPivot", &CharacterMotor::hudPivot)
+        .Field("playerInfo", &CharacterMotor::playerInfo)
+        .Field("playerWeaponManager", &CharacterMotor::playerWeaponManager)
+        .Field("playerClothingManager", &CharacterMotor::playerClothingManager)
+        .Field("isInPauseMode", &CharacterMotor::isInPauseMode)
+        .Field("myTeam", &CharacterMotor::myTeam)
+        .Field("lastDamagedMeViewId", &CharacterMotor::lastDamagedMeViewId)
+        .Field("survivalScore", &CharacterMotor::survivalScore)
+        .Field("mySittingCarViewId", &CharacterMotor::mySittingCarViewId)
         .Field("isInCar", &CharacterMotor::isInCar)
+        .Field("ghostPrefab", &CharacterMotor::ghostPrefab)
+        .Field("myBodyguard", &CharacterMotor::myBodyguard)
+        .Field("recivedPlayerPos", &CharacterMotor::recivedPlayerPos)
+        .Field("recivedYRot", &CharacterMotor::recivedYRot)
+        .Field("armsAngX", &CharacterMotor::armsAngX)
+        .Field("grenagePivot", &CharacterMotor::grenagePivot)
         .Method("Jump", &CharacterMotor::Jump)
         .Method("OnJetFlyR", &CharacterMotor::OnJetFlyR)
         .Method("OnJetStopR", &CharacterMotor::OnJetStopR)
         .Method("StartShootRPC", &CharacterMotor::StartShootRPC)
         .Method("StopShootingRPC", &CharacterMotor::StopShootingRPC)
         .Method("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC)
+        .Method("PushBulletRPC", &CharacterMotor::PushBulletRPC)
+        .Method("ThrowBulletRPC", &CharacterMotor::ThrowBulletRPC)
+        .Method("ThrowGrenadeEvR", &CharacterMotor::ThrowGrenadeEvR)
+        .Method("DamageR", &CharacterMotor::DamageR)
+        .Method("UpdateHP", &CharacterMotor::UpdateHP)
+        .Method("UpdStOnNew", &CharacterMotor::UpdStOnNew)
+        .Method("UpdateFragsCountRPC", &CharacterMotor::UpdateFragsCountRPC)
+        .Method("RespawnRPC", &CharacterMotor::RespawnRPC)
+        .Method("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC)
+        .Method("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC)
+        .Method("OnEnterCarRPC", &CharacterMotor::OnEnterCarRPC)
+        .Method("OnLeaveCarRPC", &CharacterMotor::OnLeaveCarRPC)
+        // Animation events that reach the character's own object.
+        .Method("PushBullet", &CharacterMotor::PushBullet)
+        .Method("ApplyMeleeAttack", &CharacterMotor::ApplyMeleeAttack)
+        .Method("ThrowGrenadeAnimEvent", &CharacterMotor::ThrowGrenadeAnimEvent)
         // After the stick and the input controller, so that a released stick stops the
         // character in the same frame.
         .ExecutionOrder(-100);
 }
 
 CharacterMotor* CharacterMotor::Of(IMatchCharacter* character) {
+    if (auto* motor = dynamic_cast<CharacterMotor*>(character)) return motor;
     auto* component = dynamic_cast<engine::Component*>(character);
     return component ? component->GetEntity().GetComponent<CharacterMotor>() : nullptr;
 }
@@ -83,11 +132,6 @@ bool CharacterMotor::IsMine() const {
     return !view || view->IsMine();
 }
 
-bool CharacterMotor::IsAlive() const {
-    const IMatchCharacter* life = GetEntity().GetComponent<IMatchCharacter>();
-    return !life || life->HP() > 0;
-}
-
 bool CharacterMotor::IsGrounded() const {
     return characterController && characterController->IsGrounded();
 }
@@ -102,7 +146,10 @@ void CharacterMotor::OnCreate() {
 
 void CharacterMotor::Update() {
     // Copies follow their owner's state instead.
-    if (!IsMine()) return;
+    if (!IsMine()) {
+        InterpolateCopy();
+        return;
+    }
     float dt = engine::Time::DeltaTime();
     StateTransitions();
     IntegrateVerticalSpeed(dt);

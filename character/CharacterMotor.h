@@ -3,16 +3,41 @@
 // flies the jetpack and turns its body towards where the camera aims; every copy leans its body
 // with the arms and lays its blob shadow on the ground. It moves only through its character
 // controller, never through rigid-body physics.
+//
+// The owner decides where the character is and how many hit points it has; the other clients
+// show copies that follow its state stream 0.2 s late. Damage is detected wherever a shot lands,
+// applied by the owner alone and announced to all. The character is also the network endpoint
+// of its weapons: the trigger, replicated shots and the hand grenade travel through its view.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <string>
+#include <vector>
 
+#include "core/GameEnums.h"
+#include "core/IDestroyable.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Value.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "engine/net/NetworkObserved.h"
+#include "engine/physics/PhysicsListeners.h"
+#include "netservice/Records.h"
+#include "match/IMatchCharacter.h"
+#include "weapons/IIShootableThrowable.h"
+#include "weapons/IShootable.h"
 
 namespace engine {
+class AudioSource;
 class CharacterController;
+class Collider;
 class Entity;
 class NetworkView;
 class Transform;
@@ -20,12 +45,57 @@ class Transform;
 
 namespace game {
 
-class IMatchCharacter;
+class BaseWeaponScript;
+class CharacterAnimation;
+class IVehicle;
 class JetPack;
+class PlayerClothingManager;
+class PlayerWeaponManager;
 
-class CharacterMotor : public engine::Component {
+// Name and hit points of a player.
+struct PlayerInfo {
+    TR_RECORD(PlayerInfo)
+    std::string name = "Player";  // the owner's network nickname
+    float hitPoints = 0;
+    int max_hp = 70;
+    static void Reflect(engine::RecordBuilder<PlayerInfo>& t);
+};
+
+// Pickup sounds.
+struct BonusSounds {
+    TR_RECORD(BonusSounds)
+    engine::AssetRef<engine::AudioClip> lifeHeart;
+    engine::AssetRef<engine::AudioClip> ammo;
+    static void Reflect(engine::RecordBuilder<BonusSounds>& t);
+};
+
+class CharacterMotor : public engine::Component,
+                       public IMatchCharacter,
+                       public IDestroyable,
+                       public IShootable,
+                       public IIShootableThrowable,
+                       public engine::NetworkObserved,
+                       public engine::ITriggerListener {
     TR_COMPONENT(CharacterMotor, engine::Component)
 public:
+    // A received state of a copy.
+    struct BufferRecord {
+        engine::Vec3 pos;
+        float yAng = 0;   // degrees
+        double time = 0;  // network time at which the state arrived
+    };
+
+    // Copies show their owner this far in the past, on the network clock.
+    static constexpr double kInterpolationBackTime = 0.2;
+    static constexpr size_t kMaxBufferedPositions = 4;
+    static constexpr float kRespawnHealDelay = 0.5f;
+    static constexpr float kDieCameraDelay = 0.505952f;
+    // Missing at most this many hit points, a heart is eaten without healing.
+    static constexpr float kHeartThreshold = 5;
+    static constexpr float kHeartHeal = 20;
+    static constexpr float kHandGrenadeStrength = 13;
+    static constexpr float kLeaveCarHeight = 2;
+    static constexpr float kHiddenInsideScale = 0.1f;
     // The climb while the jetpack is held.
     static constexpr float kJetPackClimbSpeed = 8.95f;
     // How long a jump press waits for the ground, in checks one frame apart.
@@ -59,7 +129,38 @@ public:
     float lastAtGunPointTime = 0;  // the local player last had this character in sight
 
     // ---- network state, life and vehicles
+    int FragsCount = 0;
+    int lastKillerId = 0;  // view identifier of whoever caused the last death
+    BonusSounds bonusSounds;
+    engine::Ref<engine::AudioSource> BonusAudioSource;
+    engine::Event<CharacterMotor*> PlayerCrashed;
+    engine::Event<CharacterMotor*> PlayerRespawned;
+    engine::Event<IVehicle*> PlayerSitCar;
+    engine::Event<IVehicle*> PlayerLeaveCar;
+    engine::Event<CharacterMotor*, int> DamagedBySomeone;  // on the owner: attacker's view id
+    engine::Ref<engine::Transform> hudPivot;
+    PlayerInfo playerInfo;
+    engine::Ref<PlayerWeaponManager> playerWeaponManager;
+    engine::Ref<CharacterAnimation> characterAnimation;
+    engine::Ref<PlayerClothingManager> playerClothingManager;
+    bool isInPauseMode = false;
+    TeamID myTeam = TeamID::None;
+    int lastDamagedMeViewId = 0;  // 0: none
+    float survivalScore = 0;
+    engine::Ref<IVehicle> myCar;
+    int mySittingCarViewId = -1;  // on the owner; -1: none
     bool isInCar = false;
+    engine::Ref<engine::Entity> ghostPrefab;  // the ghost left behind, copied at death
+    engine::Ref<engine::Entity> myBodyguard;  // the called bodyguard's object
+    std::vector<BufferRecord> BufferedPositions;  // oldest first
+    engine::Vec3 recivedPlayerPos;
+    float recivedYRot = 0;
+    float armsAngX = 0;
+    engine::Quat q1, q2;
+    engine::Ref<IVehicle> triggerdCar;  // whose sensor the character entered last
+
+    // ---- combat
+    engine::Ref<engine::Transform> grenagePivot;  // the throwing hand
 
     static void Reflect(engine::TypeBuilder<CharacterMotor>& t);
 
@@ -71,10 +172,49 @@ public:
     void Update() override;
     void LateUpdate() override;
 
+    void Start() override;
+    void OnDestroy() override;
+
     bool IsMine() const;
-    engine::NetworkView* View() const;
-    // Hit points above 0 (a character without a life of its own counts as alive).
-    bool IsAlive() const;
+    bool IsAlive() const { return playerInfo.hitPoints > 0; }
+    float HP() const override { return playerInfo.hitPoints; }
+    int ViewId() const;
+    // The character that caused the last death, or none.
+    CharacterMotor* LastKiller() const;
+    // In a vehicle, as its driver.
+    bool IsMainDriver() const;
+    // Where the name tag floats: the vehicle's pivot while riding one that has it.
+    engine::Transform* HudPivot() const;
+    // The bodyguard's object, or none once it is gone.
+    engine::Entity* MyBodyguard() const { return myBodyguard.Get(); }
+
+    // IMatchCharacter
+    TeamID Team() const override { return myTeam; }
+    int Frags() const override { return FragsCount; }
+    std::string PlayerName() const override { return playerInfo.name; }
+    engine::NetworkView* View() const override;
+    void IncreaseFragsCount() override;
+    void OnNewPlayerJoined(engine::NetworkView& newcomer) override;
+    void EnterPauseMode() override;
+    void OutFromPauseMode() override;
+    void ResetOnPlayAgain() override;
+
+    // IDestroyable: damage detected on any client, applied by the owner.
+    void ApplyDamage(float val, int fromWhom) override;
+    void ApplyHeal(float val) override;
+    void Respawn();
+
+    // Vehicles.
+    void OnEnterCar();
+    void OnLeaveCar(IVehicle* car);
+
+    // The state stream.
+    void OnNetworkWrite(netservice::StreamWriter& stream) override;
+    void OnNetworkRead(netservice::StreamReader& stream, double sendTime) override;
+
+    // Pickups and vehicle sensors.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     void Jump();
     bool IsGrounded() const;
@@ -86,10 +226,22 @@ public:
     void OnStartJetFlying();
     void OnStopJetFlying();
 
-    // Firing and the grenade, as the shoot and grenade buttons ask for them.
-    void StartShoot(float holdStrength);
-    void StopShooting();
+    // Firing and the grenade, as the shoot and grenade buttons ask for them (IShootable).
+    void StartShoot(float holdStrength) override;
+    void StopShooting() override;
+    void PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                          float timeSinceGameStart) override;
+    void ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                           float strength) override;
     void ThrowGrenade();
+    // Animation events, on every copy.
+    void PushBullet();
+    void ApplyMeleeAttack();
+    void ThrowGrenadeAnimEvent();
+    void SelectNextWeapon(int sign);
+    void SelectWeapon(const std::string& weaponId);
+    void CallBodyguard(const std::string& guardId);
+    void DestroyCurrentBodyguard();
 
     // On the owner: experience for destroying a vehicle.
     void AddExp(int exp);
@@ -100,6 +252,19 @@ public:
     void StartShootRPC();
     void StopShootingRPC();
     void ThrowGrenadeRPC();
+    void PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart);
+    void ThrowBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot, float strength);
+    void ThrowGrenadeEvR(const engine::Vec3& pos, const engine::Vec3& dir);
+    void DamageR(std::uint8_t dmg, std::int32_t fromWhom);
+    void UpdateHP(std::uint8_t newHP);
+    void UpdStOnNew(std::uint8_t newHP, std::uint8_t frags, std::int32_t myCurrentSittingCar,
+                    bool isMainDriver, std::uint8_t myGunI);
+    void UpdateFragsCountRPC(std::uint8_t count);
+    void RespawnRPC();
+    void EnterPauseModeRPC();
+    void OutFromPauseModeRPC();
+    void OnEnterCarRPC(std::int32_t carViewId, bool sitAsPassanger);
+    void OnLeaveCarRPC(std::int32_t carViewId);
 
 private:
     engine::Routine JumpCRT();
@@ -115,6 +280,32 @@ private:
     engine::Vec3 SightPoint() const;
     void StartJetEngine();
     void StopJetEngine();
+
+    // Life.
+    engine::Routine OpeningRoutine();
+    void ApplySkinClothing();
+    void OnDie();
+    engine::Routine DieCRT();
+    engine::Routine RespawnCRT();
+    void SendUpdateHP();
+    void SetColliderEnabled(bool enabled);
+    bool ColliderEnabled() const;
+    void MoveTo(const engine::Vec3& position);
+    CharacterMotor* CharacterByViewId(int viewId) const;
+    // Copies.
+    void InterpolateCopy();
+    // Vehicles.
+    IVehicle* VehicleByViewId(int viewId) const;
+    void SetInputEnabled(bool enabled);
+    // Pickups.
+    void PlayBonusSound(const engine::AssetRef<engine::AudioClip>& clip);
+    IVehicle* SensorVehicle(engine::Collider& sensor, bool needsFreeSeat) const;
+    // Weapons.
+    BaseWeaponScript* CurrentWeapon() const;
+    // A remote call through the character's view; without a view, whatever reaches this client
+    // runs here at once.
+    void Send(std::string_view method, netservice::CallTarget target,
+              std::initializer_list<engine::Value> args = {});
 };
 
 }  // namespace game

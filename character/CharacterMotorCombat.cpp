@@ -1,24 +1,45 @@
-// The character's side of firing and of the hand grenade: the owner decides, every client shows.
-// What a shot does belongs to the current weapon, which hears of these calls once the character
-// carries weapons.
+// The character's side of firing, the hand grenade, weapon selection and bodyguards: the owner
+// decides, every client shows. What a shot does belongs to the current weapon.
 #include "character/CharacterMotor.h"
-#include "engine/net/NetworkView.h"
+#include "core/DataModel.h"
 #include "core/StatisticsManager.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "match/GameController.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
 namespace {
 using netservice::CallTarget;
+
+// The pool's grenade template, of which the hand grenade is a plain copy.
+constexpr const char* kGrenadeTemplate = "Grenade";
+// Where a called bodyguard appears: ahead and to the left of the player.
+constexpr float kBodyguardAhead = 3;
+constexpr float kBodyguardLeft = 2;
+
+bool IsUsable(const BaseWeaponScript* gun) {
+    return gun && gun->GetEntity().ActiveInHierarchy();
+}
 }  // namespace
+
+// ---- the trigger -----------------------------------------------------------------------------
 
 void CharacterMotor::StartShoot(float holdStrength) {
     if (isNowShooting) return;
+    if (BaseWeaponScript* gun = CurrentWeapon(); gun && gun->isReloading) return;
     GameController* controller = GameController::instance;
     bool thirdPerson = !controller || controller->cameraMode == CameraMode::TPS;
     if (thirdPerson) {
         if (isInRotatingState) return;
-        // Face the aim first; the shot follows when the turn ends.
+        // Face the aim first; the shot follows when the turn ends, held or not.
         if (HorizontalDeltaAngleToTarget() > 1.0f) {
             StartTurn([this, holdStrength] { StartShoot(holdStrength); });
             return;
@@ -27,31 +48,133 @@ void CharacterMotor::StartShoot(float holdStrength) {
     isNowShooting = true;
     if (!IsMine()) return;
     StartShootRPC();
-    if (engine::NetworkView* view = View()) view->Call("StartShootRPC", CallTarget::Others());
+    Send("StartShootRPC", CallTarget::Others());
 }
 
 void CharacterMotor::StopShooting() {
     if (!IsMine()) return;
     StopShootingRPC();
-    if (engine::NetworkView* view = View()) view->Call("StopShootingRPC", CallTarget::Others());
-}
-
-void CharacterMotor::ThrowGrenade() {
-    StartTurn();
-    if (engine::NetworkView* view = View()) view->Call("ThrowGrenadeRPC", CallTarget::All());
+    Send("StopShootingRPC", CallTarget::Others());
 }
 
 void CharacterMotor::StartShootRPC() {
-    // The current weapon starts firing and the attack animation plays here.
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->StartShooting();
+    // The attack animation plays here once the character is animated.
 }
 
 void CharacterMotor::StopShootingRPC() {
     isNowShooting = false;
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
+}
+
+// ---- shots -----------------------------------------------------------------------------------
+
+void CharacterMotor::PushBullet() {
+    BaseWeaponScript* gun = CurrentWeapon();
+    if (IsUsable(gun)) gun->PushBullet();
+}
+
+void CharacterMotor::ApplyMeleeAttack() {
+    PlayerWeaponManager* manager = playerWeaponManager.Get();
+    if (manager && IsUsable(CurrentWeapon())) manager->ApplyMeleeAttack();
+}
+
+void CharacterMotor::PushBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                                      float timeSinceGameStart) {
+    Send("PushBulletRPC", CallTarget::All(), {pos, rot, timeSinceGameStart});
+}
+
+void CharacterMotor::ThrowBulletForRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                                       float strength) {
+    Send("ThrowBulletRPC", CallTarget::All(), {pos, rot, strength});
+}
+
+void CharacterMotor::PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                                   float timeSinceGameStart) {
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
+}
+
+void CharacterMotor::ThrowBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                                    float strength) {
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->ThrowFromRPC(pos, rot, strength);
+}
+
+// ---- the hand grenade ------------------------------------------------------------------------
+
+void CharacterMotor::ThrowGrenade() {
+    StartTurn();
+    Send("ThrowGrenadeRPC", CallTarget::All());
 }
 
 void CharacterMotor::ThrowGrenadeRPC() {
-    // The throw animation plays and the weapon manager is told here.
+    // The throw animation plays here once the character is animated.
+    PlayerWeaponManager* manager = playerWeaponManager.Get();
+    if (manager && manager->CurrentWeapon) manager->OnPlyerThrowGrenade();
 }
+
+void CharacterMotor::ThrowGrenadeAnimEvent() {
+    if (!IsMine()) return;
+    const engine::Transform& hand = grenagePivot ? *grenagePivot.Get() : GetTransform();
+    Send("ThrowGrenadeEvR", CallTarget::All(), {hand.Position(), hand.Forward()});
+}
+
+void CharacterMotor::ThrowGrenadeEvR(const engine::Vec3& pos, const engine::Vec3& dir) {
+    engine::World& world = GetWorld();
+    if (!world.Templates().Exists(kGrenadeTemplate)) {
+        engine::Log::Info(engine::Format("Hand grenade of {0}: no \"{1}\" template",
+                                         GetEntity().name, kGrenadeTemplate));
+        return;
+    }
+    engine::InstantiateParams params;
+    params.position = pos;
+    params.rotation = dir.SqrMagnitude() > 0 ? engine::Quat::LookRotation(dir)
+                                              : GetTransform().Rotation();
+    // Every client throws its own copy; the projectile's throw and its credit to this
+    // character's view come with the thrown-projectile behaviour of the template.
+    world.InstantiateTemplate(kGrenadeTemplate, params);
+}
+
+// ---- weapons ---------------------------------------------------------------------------------
+
+void CharacterMotor::SelectNextWeapon(int sign) {
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->SelectNextWeapon(sign);
+}
+
+void CharacterMotor::SelectWeapon(const std::string& weaponId) {
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get())
+        manager->SelectWeaponById(weaponId);
+}
+
+// ---- bodyguards ------------------------------------------------------------------------------
+
+void CharacterMotor::CallBodyguard(const std::string& guardId) {
+    DataModel* catalogue = DataModel::instance;
+    std::string name = catalogue ? catalogue->BodyguardPrefabName(guardId) : std::string();
+    if (name.empty()) {
+        engine::Log::Info(engine::Format("No bodyguard \"{0}\" to call", guardId));
+        return;
+    }
+    const engine::Transform& me = GetTransform();
+    engine::Vec3 place =
+        me.Position() + me.Forward() * kBodyguardAhead - me.Right() * kBodyguardLeft;
+    engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+    engine::NetworkView* guard = net ? net->Instantiate(name, place, me.Rotation(), 0) : nullptr;
+    if (!guard) return;
+    // The guard takes this character as its owner once bodyguards follow their players.
+    myBodyguard = &guard->GetEntity();
+    engine::Log::Info(engine::Format("Bodyguard {0} called by {1}", name, GetEntity().name));
+}
+
+void CharacterMotor::DestroyCurrentBodyguard() {
+    engine::Entity* guard = myBodyguard.Get();
+    if (!guard) return;
+    engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+    engine::NetworkView* view = guard->GetComponent<engine::NetworkView>();
+    if (net && view) net->Destroy(view);
+    myBodyguard = nullptr;
+}
+
+// ---- experience ------------------------------------------------------------------------------
 
 void CharacterMotor::AddExp(int exp) {
     if (IsMine()) StatisticsManager::AddExp(exp);

@@ -13,6 +13,10 @@ namespace chartest {
 
 TR_REGISTER_COMPONENT(TestLife)
 
+float TestLife::HP() const {
+    return GetEntity().GetComponent<game::CharacterMotor>()->HP();
+}
+
 using namespace engine;
 
 std::string CharacterTemplateJson(const std::string& extraComponents) {
@@ -20,9 +24,9 @@ std::string CharacterTemplateJson(const std::string& extraComponents) {
     // character's own scale of 0.5.
     return R"({"components": [
         {"type": "CharacterController", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
+        {"type": "TestLife"},
         {"type": "CharacterMotor", "Arms": "Arms", "bodyContainer": "Body",
-         "FPSCameraPosition": "Arms/Head", "shadowPlane": "Shadow"},
-        {"type": "TestLife"})" +
+         "FPSCameraPosition": "Arms/Head", "shadowPlane": "Shadow"})" +
            extraComponents + R"(],
       "children": [
         {"name": "Arms", "position": [0, 1.5, 0], "children": [{"name": "Head"}]},

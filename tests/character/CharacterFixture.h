@@ -1,8 +1,7 @@
 #pragma once
 // Small worlds for the character's tests: a ground box, a player character built from a test
-// template (capsule, arms, body, jetpack with a flame, blob shadow), a stand-in for the life
-// that the full character will carry, and a match controller whose local player is that
-// character.
+// template (capsule, arms, body, jetpack with a flame, blob shadow), a stand-in that gives it a
+// team without a network view, and a match controller whose local player is that character.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,18 +23,19 @@ namespace chartest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-// Hit points, team and name of a test character.
+// The team of a test character in a world without a network (where the character's own team
+// comes from its instantiation data). It stands before the motor on the object, so it is the
+// character that the match and the cameras find there; the hit points are the motor's.
 class TestLife : public engine::Component, public game::IMatchCharacter {
     TR_COMPONENT(TestLife, engine::Component)
 public:
-    float hp = 70;
     game::TeamID team = game::TeamID::None;
 
     static void Reflect(engine::TypeBuilder<TestLife>&) {}
 
     game::TeamID Team() const override { return team; }
     int Frags() const override { return 0; }
-    float HP() const override { return hp; }
+    float HP() const override;
     std::string PlayerName() const override { return "Tester"; }
     engine::NetworkView* View() const override { return nullptr; }
     void IncreaseFragsCount() override {}

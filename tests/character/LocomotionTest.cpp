@@ -115,7 +115,8 @@ TEST_F(Locomotion, ReleasingTheStickStopsInTheSameFrame) {
 
 TEST_F(Locomotion, ADeadCharacterDoesNotWalkButStillFalls) {
     game::CharacterMotor* motor = Spawn({0, 50, 0});
-    LifeOf(motor)->hp = 0;
+    Step();  // starts at full health
+    motor->playerInfo.hitPoints = 0;
     motor->moveNormalDir = {1, 1};
     Vec3 start = motor->GetTransform().Position();
     Step(30);
@@ -123,7 +124,8 @@ TEST_F(Locomotion, ADeadCharacterDoesNotWalkButStillFalls) {
     EXPECT_EQ(now.x, start.x);
     EXPECT_EQ(now.z, start.z);
     EXPECT_EQ(now.y, start.y) << "the capsule is not moved at all";
-    EXPECT_NEAR(motor->vertVelocity, -10.0f, 1e-3f) << "the vertical speed is still integrated";
+    EXPECT_NEAR(motor->vertVelocity, -20.0f * 31 / 60, 1e-3f)
+        << "the vertical speed is still integrated";
 }
 
 TEST_F(Locomotion, ACharacterInAVehicleDoesNotMoveByItself) {

@@ -1,0 +1,380 @@
+// The character's life: its appearance and name from the network, hit points, damage and
+// healing, death with its ghost, respawn, frags, the match-end pause and the state sent to
+// players who join late.
+#include <algorithm>
+
+#include "character/CharacterMotor.h"
+#include "character/FPSCamera.h"
+#include "character/ICarOrPlayerSwitcher.h"
+#include "character/ICharacterWindow.h"
+#include "character/IFragMessages.h"
+#include "character/IKillerCamera.h"
+#include "character/IVehicle.h"
+#include "character/PlayerGhost.h"
+#include "core/GeneralUtils.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/CharacterController.h"
+#include "match/ArenaScript.h"
+#include "match/GameController.h"
+#include "match/IGameInputController.h"
+#include "match/IGameWindow.h"
+#include "match/PlayerInstantiationData.h"
+#include "menu/PlayerClothingManager.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+
+namespace game {
+
+namespace {
+using GeneralUtils::ByteIt;
+using netservice::CallTarget;
+
+ICharacterWindow* Window() {
+    return ICharacterWindow::current->Get();
+}
+
+std::uint8_t ByteOf(int value) {
+    return ByteIt(static_cast<float>(value));
+}
+}  // namespace
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+int CharacterMotor::ViewId() const {
+    engine::NetworkView* view = View();
+    return view ? view->ViewId() : 0;
+}
+
+void CharacterMotor::Send(std::string_view method, CallTarget target,
+                          std::initializer_list<engine::Value> args) {
+    if (engine::NetworkView* view = View()) {
+        view->Call(method, target, args);
+        return;
+    }
+    if (target.kind == netservice::CallTargetKind::Others) return;
+    std::string error;
+    if (!CallMethod(method, std::span<const engine::Value>(args.begin(), args.size()), &error))
+        engine::Log::Error(error);
+}
+
+CharacterMotor* CharacterMotor::CharacterByViewId(int viewId) const {
+    if (viewId == 0) return nullptr;
+    engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+    engine::NetworkView* view = net ? net->Find(viewId) : nullptr;
+    return view ? view->GetEntity().GetComponent<CharacterMotor>() : nullptr;
+}
+
+CharacterMotor* CharacterMotor::LastKiller() const {
+    return CharacterByViewId(lastKillerId);
+}
+
+BaseWeaponScript* CharacterMotor::CurrentWeapon() const {
+    PlayerWeaponManager* manager = playerWeaponManager.Get();
+    return manager ? manager->CurrentWeapon.Get() : nullptr;
+}
+
+void CharacterMotor::SetColliderEnabled(bool enabled) {
+    if (engine::CharacterController* controller = characterController.Get())
+        controller->SetEnabled(enabled);
+}
+
+bool CharacterMotor::ColliderEnabled() const {
+    engine::CharacterController* controller = characterController.Get();
+    return !controller || controller->IsEnabled();
+}
+
+void CharacterMotor::MoveTo(const engine::Vec3& position) {
+    GetTransform().SetPosition(position);
+    vertVelocity = 0;
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void CharacterMotor::Start() {
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
+    if (!playerWeaponManager) playerWeaponManager = GetEntity().GetComponent<PlayerWeaponManager>();
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->characterMotor = this;
+    if (!playerClothingManager)
+        playerClothingManager = GetEntity().GetComponentInChildren<PlayerClothingManager>(true);
+    StartRoutine(OpeningRoutine(), "OpeningRoutine");
+}
+
+engine::Routine CharacterMotor::OpeningRoutine() {
+    if (!IsMine()) {
+        while (!GameController::instance) co_await engine::NextFrame();
+    }
+    if (IsMine()) {
+        if (ICharacterWindow* window = Window()) window->UpdateHP(playerInfo.hitPoints);
+    }
+    if (PlayerClothingManager* clothing = playerClothingManager.Get()) {
+        // The clothes disappear with the body at death and come back with it.
+        PlayerCrashed.Add(clothing, [clothing](CharacterMotor*) { clothing->OnPlayerCrashed(); });
+        PlayerRespawned.Add(clothing, [clothing](CharacterMotor* me) {
+            GameController* match = GameController::instance;
+            bool firstPerson = match && match->cameraMode == CameraMode::FPS;
+            clothing->OnPlayerRespawned(!(firstPerson && me->IsMine()));
+        });
+    }
+    ApplySkinClothing();
+    // The owner may rename itself later; the name is kept for when the owner is gone.
+    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld())) {
+        net->nicknameChanged.Add(this, [this](const netservice::PlayerInfo& player) {
+            engine::NetworkView* view = View();
+            if (view && player.actor == view->Owner() && !player.nickname.empty())
+                playerInfo.name = player.nickname;
+        });
+    }
+    // Without a match (a bare scene) nothing aims the character yet.
+    if (GameController::instance) StartTurn();
+    if (ICharacterWindow* window = Window()) window->HideWaitingForOtherPlayersPanel();
+}
+
+void CharacterMotor::ApplySkinClothing() {
+    engine::NetworkView* view = View();
+    if (view) {
+        std::string nickname = view->OwnerNickname();
+        if (!nickname.empty()) playerInfo.name = nickname;
+        const std::vector<engine::Value>& data = view->InstantiationData();
+        PlayerClothingManager* clothing = playerClothingManager.Get();
+        if (clothing && data.size() >= PlayerInstantiationData::kCount) {
+            clothing->ApplySkin(PlayerInstantiationData::ByteAt(data, 0));
+            clothing->WearHat(PlayerInstantiationData::ByteAt(data, 1));
+            clothing->WearShoes(PlayerInstantiationData::ByteAt(data, 2));
+            clothing->WearEyes(PlayerInstantiationData::ByteAt(data, 3));
+            clothing->WearSmile(PlayerInstantiationData::ByteAt(data, 4));
+        }
+        myTeam = PlayerInstantiationData::TeamOf(data);
+    }
+    GameController* match = GameController::instance;
+    // One's own hat would fill the first-person view.
+    if (IsMine() && match && match->cameraMode == CameraMode::FPS) {
+        if (PlayerClothingManager* clothing = playerClothingManager.Get()) clothing->ShowHat(false);
+    }
+    // Names only help whoever reads the object tree.
+    std::string team = engine::EnumName(myTeam);
+    GetEntity().name = IsMine() ? "-------OurPlayer-------" + team + "_" + playerInfo.name
+                                : "Player_" + team + "__" + playerInfo.name;
+    if (!IsMine() && match) match->OnOtherPlayerConnected(*this);
+}
+
+void CharacterMotor::OnDestroy() {
+    if (GameController* controller = GameController::instance)
+        controller->OnOtherPlayerDisconnected(*this);
+}
+
+// ---- damage and healing ----------------------------------------------------------------------
+
+void CharacterMotor::ApplyDamage(float val, int fromWhom) {
+    // Everything but a motorbike shields its riders.
+    IVehicle* car = myCar.Get();
+    if (isInCar && car && car->Kind() != VehicleType::Moto) return;
+    Send("DamageR", CallTarget::All(), {ByteIt(val), std::int32_t(fromWhom)});
+}
+
+void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
+    lastDamagedMeViewId = fromWhom;
+    if (!IsMine()) return;
+    if (ICharacterWindow* window = Window()) window->ShowDamageFX();
+    // Dead, or respawning and not yet healed.
+    if (playerInfo.hitPoints <= 0) return;
+    playerInfo.hitPoints = std::max(0.0f, playerInfo.hitPoints - dmg);
+    SendUpdateHP();
+    DamagedBySomeone.Invoke(this, fromWhom);
+}
+
+void CharacterMotor::ApplyHeal(float val) {
+    if (!IsMine()) return;
+    playerInfo.hitPoints =
+        std::min(static_cast<float>(playerInfo.max_hp), playerInfo.hitPoints + val);
+    SendUpdateHP();
+}
+
+void CharacterMotor::SendUpdateHP() {
+    Send("UpdateHP", CallTarget::All(), {ByteIt(playerInfo.hitPoints)});
+}
+
+void CharacterMotor::UpdateHP(std::uint8_t newHP) {
+    playerInfo.hitPoints = newHP;
+    if (newHP == 0) {
+        lastKillerId = lastDamagedMeViewId;
+        OnDie();
+    }
+    if (IsMine()) {
+        if (ICharacterWindow* window = Window()) window->UpdateHP(playerInfo.hitPoints);
+    }
+}
+
+// ---- death -----------------------------------------------------------------------------------
+
+void CharacterMotor::OnDie() {
+    SetColliderEnabled(false);
+    if (IsMine() && isInCar) {
+        if (ICarOrPlayerSwitcher* switcher = ICarOrPlayerSwitcher::current->Get()) {
+            switcher->GetOutFromCar();
+        } else if (IVehicle* car = myCar.Get()) {
+            // Without a switcher (a bare scene) the character still gets out on its own.
+            OnLeaveCar(car);
+        }
+    }
+    // The killer's own client counts the frag; a team mate's kill counts for nobody.
+    if (!IsMine()) {
+        CharacterMotor* killer = CharacterByViewId(lastDamagedMeViewId);
+        GameController* controller = GameController::instance;
+        if (killer && controller && (killer->myTeam != myTeam || myTeam == TeamID::None))
+            controller->IncreaseThisGuyFragsCount(lastDamagedMeViewId);
+    }
+    if (IFragMessages* chat = GetEntity().GetComponent<IFragMessages>()) {
+        chat->WriteFragMsgR(lastDamagedMeViewId);
+    } else {
+        engine::Log::Info(engine::Format("{0} died; killer view {1}", GetEntity().name,
+                                         lastDamagedMeViewId));
+    }
+    PlayerCrashed.Invoke(this);
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->HideCurrentGun();
+    isNowShooting = false;
+    StartRoutine(DieCRT(), "DieCRT");
+    if (IsMine()) {
+        CharacterMotor* enemy = CharacterByViewId(lastDamagedMeViewId);
+        ICharacterWindow* window = Window();
+        if (enemy && window) window->SetYourLastEnemyName(enemy->playerInfo.name);
+    }
+    if (engine::Entity* prototype = ghostPrefab.Get()) {
+        engine::InstantiateParams params;
+        params.position = GetTransform().Position();
+        params.rotation = GetTransform().Rotation();
+        engine::Entity* ghost = GetWorld().Instantiate(*prototype, params);
+        if (ghost) {
+            ghost->GetTransform().SetParent(nullptr, true);
+            ghost->GetTransform().SetPositionAndRotation(GetTransform().Position(),
+                                                         GetTransform().Rotation());
+            if (auto* script = ghost->GetComponent<PlayerGhost>())
+                script->clothingManager = playerClothingManager;
+            ghost->SetActive(true);
+        }
+    }
+}
+
+engine::Routine CharacterMotor::DieCRT() {
+    co_await engine::WaitSeconds(kDieCameraDelay);
+    if (IsMine()) {
+        if (CharacterMotor* killer = LastKiller()) {
+            if (IKillerCamera* camera = IKillerCamera::current->Get()) {
+                camera->ActivateKillercamera(killer->GetTransform());
+            } else {
+                engine::Log::Info("Killer camera on " + killer->GetEntity().name);
+            }
+        }
+    }
+    co_await engine::NextFrame();
+}
+
+// ---- respawn ---------------------------------------------------------------------------------
+
+void CharacterMotor::Respawn() {
+    if (!IsMine()) return;
+    GetEntity().SetActive(true);
+    Send("RespawnRPC", CallTarget::All());
+}
+
+void CharacterMotor::RespawnRPC() {
+    StartRoutine(RespawnCRT(), "RespawnCRT");
+}
+
+engine::Routine CharacterMotor::RespawnCRT() {
+    SetColliderEnabled(true);
+    lastDamagedMeViewId = 0;
+    co_await engine::NextFrame();
+    if (IsMine()) {
+        if (ArenaScript* arena = ArenaScript::instance) {
+            engine::Transform* point =
+                isInPauseMode ? arena->GetHiddedRespawnPoint() : arena->GetRandomRespawnPoint();
+            if (point) MoveTo(point->Position());
+        }
+    }
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->OnRespawn();
+    PlayerRespawned.Invoke(this);
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
+    if (IsMine()) {
+        if (IGameInputController* input = IGameInputController::current->Get()) input->StopAll();
+    }
+    co_await engine::WaitSeconds(kRespawnHealDelay);
+    if (IsMine()) ApplyHeal(static_cast<float>(playerInfo.max_hp));
+}
+
+// ---- frags and the match ---------------------------------------------------------------------
+
+void CharacterMotor::IncreaseFragsCount() {
+    ++FragsCount;
+    if (GameController* controller = GameController::instance) controller->OnMakingFrag(myTeam);
+    if (IGameWindow* window = IGameWindow::current->Get()) window->UpdateFragsCount();
+    Send("UpdateFragsCountRPC", CallTarget::All(), {ByteOf(FragsCount)});
+}
+
+void CharacterMotor::UpdateFragsCountRPC(std::uint8_t count) {
+    FragsCount = count;
+}
+
+void CharacterMotor::ResetOnPlayAgain() {
+    if (!IsMine()) return;
+    ApplyHeal(static_cast<float>(playerInfo.max_hp));
+    Send("UpdateFragsCountRPC", CallTarget::All(), {std::uint8_t(0)});
+}
+
+void CharacterMotor::EnterPauseMode() {
+    if (IsMine() && !isInCar) {
+        ArenaScript* arena = ArenaScript::instance;
+        engine::Transform* hidden = arena ? arena->GetHiddedRespawnPoint() : nullptr;
+        if (hidden) MoveTo(hidden->Position());
+    }
+    Send("EnterPauseModeRPC", CallTarget::All());
+}
+
+void CharacterMotor::EnterPauseModeRPC() {
+    isInPauseMode = true;
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
+}
+
+void CharacterMotor::OutFromPauseMode() {
+    if (!isInCar) {
+        FPSCamera* camera = FPSCamera::instance;
+        if (camera && camera->IsActiveAndEnabled()) camera->OnEnable();
+        if (IsMine()) {
+            ArenaScript* arena = ArenaScript::instance;
+            engine::Transform* point = arena ? arena->GetRandomRespawnPoint() : nullptr;
+            if (point) MoveTo(point->Position());
+        }
+    }
+    Send("OutFromPauseModeRPC", CallTarget::All());
+    // Died during the match: play again from a respawn.
+    if (IsMine() && !ColliderEnabled()) Respawn();
+}
+
+void CharacterMotor::OutFromPauseModeRPC() {
+    isInPauseMode = false;
+}
+
+// ---- late joiners ----------------------------------------------------------------------------
+
+void CharacterMotor::OnNewPlayerJoined(engine::NetworkView& newcomer) {
+    PlayerWeaponManager* manager = playerWeaponManager.Get();
+    std::uint8_t gun = manager ? manager->currentGunIndex() : std::uint8_t(0);
+    Send("UpdStOnNew", CallTarget::Player(newcomer.Owner()),
+         {ByteIt(playerInfo.hitPoints), ByteOf(FragsCount), std::int32_t(mySittingCarViewId),
+          IsMainDriver(), gun});
+}
+
+void CharacterMotor::UpdStOnNew(std::uint8_t newHP, std::uint8_t frags,
+                                std::int32_t myCurrentSittingCar, bool isMainDriver,
+                                std::uint8_t myGunI) {
+    playerInfo.hitPoints = newHP;
+    FragsCount = frags;
+    if (myCurrentSittingCar != -1) OnEnterCarRPC(myCurrentSittingCar, !isMainDriver);
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->CreateWeaponRPC(myGunI);
+}
+
+}  // namespace game
