@@ -125,7 +125,8 @@ TEST_F(WindowTest, AtHalfHealthHalfTheBarIsUncovered) {
 }
 
 TEST_F(WindowTest, TheWaitingPanelGoesWhenACharacterHasStarted) {
-    EXPECT_TRUE(Shown("WaitingOtherPlayersPanel"));
+    // The fixture's character has started already: the panel is up again as for a newcomer.
+    Control("WaitingOtherPlayersPanel")->SetActive(true);
     window->HideWaitingForOtherPlayersPanel();
     EXPECT_FALSE(Shown("WaitingOtherPlayersPanel"));
 }
