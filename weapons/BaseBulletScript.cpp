@@ -14,7 +14,7 @@ void BaseBulletScript::Reflect(engine::TypeBuilder<BaseBulletScript>& t) {
     t.Field("speed", &BaseBulletScript::speed)
         .Field("damage", &BaseBulletScript::damage)
         .Field("parentViewID", &BaseBulletScript::parentViewID)
-        .Field("type", &BaseBulletScript::type)
+        .Field("bulletType", &BaseBulletScript::type)  // "type" names the component in content
         .Field("isCollider", &BaseBulletScript::isCollider)
         .Field("isOriginal", &BaseBulletScript::isOriginal)
         .Field("rayLength", &BaseBulletScript::rayLength)
