@@ -75,7 +75,8 @@ void FPSCamera::Enable() {
     AttachToHead();
     if (engine::Camera* camera = cam.Get()) {
         camera->nearClipPlane = kNearClipPlane;
-        camera->fieldOfView = normalFieldOfView;
+        // A zoom left on when the view last went to another camera comes back with its view.
+        camera->fieldOfView = isInSniperMode ? sniperFieldOfView : normalFieldOfView;
     }
     Enabled->Invoke();
 }

@@ -1,0 +1,104 @@
+#include "vehicles/CarOrPlayerSwitcher.h"
+
+#include "character/CharacterMotor.h"
+#include "character/FPSCamera.h"
+#include "character/IVehicle.h"
+#include "character/TPSCamera.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(CarOrPlayerSwitcher)
+
+void CarOrPlayerSwitcher::Reflect(engine::TypeBuilder<CarOrPlayerSwitcher>& t) {
+    t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar)
+        .Method("GetOutFromCar", &CarOrPlayerSwitcher::GetOutFromCar)
+        .Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras)
+        .Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode);
+}
+
+void CarOrPlayerSwitcher::OnCreate() {
+    instance = this;
+    current = engine::Ref<ICarOrPlayerSwitcher>(this);
+    FindCameras();
+}
+
+void CarOrPlayerSwitcher::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+    if (current->Get() == this) current = nullptr;
+}
+
+void CarOrPlayerSwitcher::FindCameras() {
+    engine::Entity* mainCamera = GetWorld().FindWithTag("MainCamera");
+    if (!mainCamera) {
+        engine::Log::Error("CarOrPlayerSwitcher: no main camera; the camera buttons do nothing");
+        return;
+    }
+    fpsCam = mainCamera->GetComponent<FPSCamera>();
+    tpsCam = mainCamera->GetComponent<TPSCamera>();
+    // The camera the scene starts with is the one that drives.
+    if (tpsCam && tpsCam->IsEnabled())
+        activeCamera = tpsCam.Get();
+    else if (fpsCam && fpsCam->IsEnabled())
+        activeCamera = fpsCam.Get();
+}
+
+void CarOrPlayerSwitcher::UseFirstPerson() {
+    if (tpsCam) tpsCam->Disable();
+    if (fpsCam) fpsCam->Enable();
+    activeCamera = fpsCam.Get();
+}
+
+void CarOrPlayerSwitcher::UseThirdPerson() {
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Enable();
+    activeCamera = tpsCam.Get();
+}
+
+void CarOrPlayerSwitcher::EnterCar() {
+    CharacterMotor* player = CharacterMotor::Local();
+    if (!player || !player->triggerdCar) return;
+    player->OnEnterCar();
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Disable();
+    // The vehicle's own camera takes the view once vehicles carry one.
+    activeCamera = nullptr;
+}
+
+void CarOrPlayerSwitcher::GetOutFromCar() {
+    CharacterMotor* player = CharacterMotor::Local();
+    if (!player || !player->triggerdCar) return;
+    player->OnLeaveCar(player->triggerdCar.Get());
+    UseFirstPerson();
+}
+
+void CarOrPlayerSwitcher::TottleCameras() {
+    previousCamera = activeCamera;
+    BaseCamera* active = activeCamera.Get();
+    if (active && active == tpsCam.Get())
+        UseFirstPerson();
+    else if (active && active == fpsCam.Get())
+        UseThirdPerson();
+    // Otherwise a vehicle holds the view and the on-foot cameras stay off.
+}
+
+void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
+    engine::Ref<BaseCamera> old = activeCamera;
+    FPSCamera* fps = fpsCam.Get();
+    if (!fps) return;
+    if (tpsCam && activeCamera.Get() == tpsCam.Get()) {
+        UseFirstPerson();
+        // The zoom may still be on from the last time in first person: it must end up on.
+        if (fps->isInSniperMode) fps->EnterSniperMode();
+        fps->EnterSniperMode();
+    } else if (activeCamera.Get() == fps) {
+        fps->EnterSniperMode();
+        if (!fps->isInSniperMode && tpsCam && previousCamera.Get() == tpsCam.Get())
+            UseThirdPerson();
+    }
+    previousCamera = old;
+}
+
+}  // namespace game
