@@ -1,4 +1,4 @@
-"""Writes content/textures/GameWindow_Vignette.png: white, clear in the middle and opaque towards
+"""Writes content/textures/GameWindow_Vignette.png: white, clear in the middle and nearly opaque towards
 the edges and corners, for the game window's damage flash (the image tints it red).
 Standard library only: `python3 tools/textures/vignette.py`."""
 
@@ -9,7 +9,8 @@ import zlib
 
 SIZE = 128
 INNER = 0.55  # clear out to this share of the half-width
-RAMP = 0.6    # then opaque over this much more
+RAMP = 0.6    # then up to PEAK over this much more
+PEAK = 0.8    # the edges stay a little see-through at the height of a flash
 
 
 def alpha(x, y):
@@ -17,7 +18,7 @@ def alpha(x, y):
     v = (y + 0.5) / SIZE - 0.5
     d = math.hypot(u, v) * 2
     t = min(max((d - INNER) / RAMP, 0.0), 1.0)
-    return round(255 * t ** 1.5)
+    return round(255 * PEAK * t ** 1.5)
 
 
 def png(width, height, rows):
