@@ -1,5 +1,5 @@
-"""Writes content/textures/GameWindow_Vignette.png: white, clear in the middle and nearly opaque towards
-the edges and corners, for the game window's damage flash (the image tints it red).
+"""Writes content/textures/GameWindow_Vignette.png: white, clear in the middle and nearly opaque
+towards the edges and corners, for the game window's damage flash (the image tints it red).
 Standard library only: `python3 tools/textures/vignette.py`."""
 
 import math
