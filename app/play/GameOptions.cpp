@@ -50,5 +50,6 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         return 2;
     }
     if (auto status = CheckMatchOptions(options.match)) return status;
+    if (auto status = LoadMatchScript(options.match)) return status;
     return std::nullopt;
 }

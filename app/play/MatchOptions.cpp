@@ -28,6 +28,19 @@ std::optional<int> Refuse(const std::string& why) {
 }  // namespace
 
 void AddMatchOptions(CLI::App& app, MatchOptions& options) {
+    // The seed is optional: the option alone plays from seed 1.
+    app.add_option_function<std::vector<std::uint64_t>>(
+           "--autopilot",
+           [&options](const std::vector<std::uint64_t>& seed) {
+               options.autopilot = seed.empty() ? 1 : seed.front();
+           },
+           "Every client's character plays itself: wanders, fights, jumps and flies (from SEED, "
+           "default 1), and lets go of the controls for the last 3 s of --seconds")
+        ->type_name("[SEED]")
+        ->expected(0, 1);
+    app.add_option("--script", options.script,
+                   "Play the timed input events of this file and add its probes to the summary")
+        ->type_name("FILE.json");
     app.add_option("--mode", options.mode,
                    "Play a match in this mode (" + NamesOf<game::GameMode>() + ")")
         ->type_name("MODE");
@@ -54,7 +67,8 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
 
 std::optional<int> CheckMatchOptions(const MatchOptions& options) {
     bool extras = options.seconds || options.clients || !options.server.empty() ||
-                  !options.name.empty() || !options.team.empty() || !options.summary.empty();
+                  !options.name.empty() || !options.team.empty() || !options.summary.empty() ||
+                  options.autopilot || !options.script.empty();
     if (!options.Active()) {
         if (extras) return Refuse("the match options need --mode MODE and --map MAPID");
         return std::nullopt;
@@ -72,6 +86,15 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
     if (!options.server.empty() && !ParseServerAddress(options.server, host, port))
         return Refuse("--server takes HOST:PORT with a port from 1 to 65535, not '" +
                       options.server + "'");
+    return std::nullopt;
+}
+
+std::optional<int> LoadMatchScript(MatchOptions& options) {
+    if (options.script.empty()) return std::nullopt;
+    std::string error;
+    if (!game::LoadScenarioScript(options.script, options.clients.value_or(1), options.scenario,
+                                  error))
+        return Refuse(error);
     return std::nullopt;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The game binary's match options: play one map in one mode, offline, on a room server, or as
 // several clients of an in-process server, and write a summary of what every client saw.
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "sim/ScenarioScript.h"
 
 namespace CLI {
 class App;
@@ -17,6 +20,10 @@ struct MatchOptions {
     std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
     std::string team;               // "A" or "B" in TeamFight; empty: alternate
     std::string summary;            // FILE.json written at exit
+    // --autopilot [SEED]: every client's character plays itself, from this seed.
+    std::optional<std::uint64_t> autopilot;
+    std::string script;              // --script FILE.json: timed input events and probes
+    game::ScenarioScript scenario;   // the script, once read
 
     static constexpr int kMaxClients = 10;  // a room holds 1 to 10 players
 
@@ -26,6 +33,10 @@ struct MatchOptions {
 void AddMatchOptions(CLI::App& app, MatchOptions& options);
 // After parsing: the exit status to leave with (2, with a line saying why) or nothing.
 std::optional<int> CheckMatchOptions(const MatchOptions& options);
+
+// Reads --script for the run's clients: the exit status (2, with a line saying why) when the
+// script is refused, or nothing.
+std::optional<int> LoadMatchScript(MatchOptions& options);
 
 // "host:port" with a port of 1 to 65535; false for anything else.
 bool ParseServerAddress(const std::string& text, std::string& host, unsigned short& port);

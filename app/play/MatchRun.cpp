@@ -26,6 +26,11 @@
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
 #include "network/MultiplayerController.h"
+#include "sim/Autopilot.h"
+#include "sim/CharacterProbe.h"
+#include "sim/PlayStats.h"
+#include "sim/ScenarioScript.h"
+#include "sim/ScriptedPlayer.h"
 
 namespace {
 
@@ -43,6 +48,9 @@ constexpr double kLongestFrame = 0.1;
 constexpr float kTeleportStep = 5;
 constexpr const char* kMenuScene = "MainMenu";
 constexpr const char* kInProcessServer = "room-server";
+// The autopilots let go of every control this long before the end of a --seconds run, so that
+// every copy has caught up with its owner when the summary is written.
+constexpr double kHandsOffSeconds = 3;
 
 struct Client {
     int index = 0;
@@ -57,6 +65,9 @@ struct Client {
     int framesInMap = 0;
     std::optional<engine::Vec3> lastPosition;
     double distanceMoved = 0;
+    game::Autopilot* autopilot = nullptr;
+    game::ScriptedPlayer* scripted = nullptr;
+    game::PlayStats stats;
 };
 
 class MatchRun {
@@ -72,6 +83,11 @@ private:
     void Measure(Client& c);
     bool InMap(Client& c) const;
     bool OpenWindow();
+    void AddPlayers(Client& c);
+    // The script's input events due by `time`, before the clients' frame.
+    void DeliverScript(double time);
+    // The script's probes due by `time`, after the clients' frame.
+    void TakeProbes(double time);
 
     const GameOptions& options_;
     const MatchOptions& match_;
@@ -86,6 +102,9 @@ private:
     std::unique_ptr<netservice::RoomServer> server_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::unique_ptr<engine::Window> window_;
+    size_t nextInput_ = 0;
+    size_t nextProbe_ = 0;
+    std::vector<game::ProbeSnapshot> probes_;
 };
 
 bool MatchRun::Setup() {
@@ -176,7 +195,48 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
                      kMenuScene);
         return nullptr;
     }
+    AddPlayers(*c);
     return c;
+}
+
+// The simulated hands of the client, from the menu on, through every scene it loads.
+void MatchRun::AddPlayers(Client& c) {
+    engine::World& world = *c.world;
+    if (match_.autopilot) {
+        engine::Entity* e = world.CreateEntity("Autopilot");
+        e->KeepAcrossScenes();
+        c.autopilot = e->AddComponent<game::Autopilot>();
+        // Each client plays its own game, all of them from the one seed.
+        c.autopilot->Seed(*match_.autopilot * 1000003u + static_cast<std::uint64_t>(c.index));
+    }
+    if (!match_.scenario.events.empty()) {
+        engine::Entity* e = world.CreateEntity("ScriptedPlayer");
+        e->KeepAcrossScenes();
+        c.scripted = e->AddComponent<game::ScriptedPlayer>();
+    }
+}
+
+void MatchRun::DeliverScript(double time) {
+    const auto& events = match_.scenario.events;
+    for (; nextInput_ < events.size() && events[nextInput_].t <= time + 1e-9; ++nextInput_) {
+        const game::ScriptEvent& event = events[nextInput_];
+        if (event.kind == game::ScriptEvent::Kind::Probe) continue;
+        Client& c = *clients_[event.client];
+        if (!c.scripted) continue;
+        engine::World::Scope scope(*c.world);
+        c.scripted->Deliver(event);
+    }
+}
+
+void MatchRun::TakeProbes(double time) {
+    const auto& events = match_.scenario.events;
+    for (; nextProbe_ < events.size() && events[nextProbe_].t <= time + 1e-9; ++nextProbe_) {
+        const game::ScriptEvent& event = events[nextProbe_];
+        if (event.kind != game::ScriptEvent::Kind::Probe) continue;
+        Client& c = *clients_[event.client];
+        engine::World::Scope scope(*c.world);
+        probes_.push_back(game::TakeProbe(time, event.client));
+    }
 }
 
 bool MatchRun::InMap(Client& c) const {
@@ -301,15 +361,27 @@ int MatchRun::Run() {
         }
         clock_.Advance(dt);
         if (server_) server_->Service();
+        if (match_.seconds && played >= *match_.seconds - kHandsOffSeconds - 1e-9)
+            for (auto& c : clients_)
+                if (c->autopilot) {
+                    engine::World::Scope scope(*c->world);
+                    c->autopilot->LetGoOfEverything();
+                }
+        DeliverScript(played);
         bool quit = false;
         for (auto& c : clients_) {
             Drive(*c);
             c->world->Step(dt);
             Measure(*c);
+            {
+                engine::World::Scope scope(*c->world);
+                c->stats.Sample(static_cast<float>(dt));
+            }
             quit = quit || c->world->Application().quitRequested;
         }
         // Counted in whole frames when they are fixed, so that S seconds are exactly S * 60 frames.
         played = realTime ? played + dt : static_cast<double>(frame + 1) * kHeadlessFrameTime;
+        TakeProbes(played);
         if (window_ && screenshot && frames && frame + 1 == *frames) {
             std::string error;
             if (!window_->SaveScreenshot(options_.screenshot, error)) {
@@ -332,9 +404,11 @@ int MatchRun::Run() {
     if (!match_.summary.empty()) {
         std::vector<MatchSummaryClient> summary;
         for (auto& c : clients_)
-            summary.push_back({c->world.get(), c->playerName, c->distanceMoved});
+            summary.push_back(
+                {c->world.get(), c->playerName, c->distanceMoved, c->stats.Counts()});
         std::string error;
-        if (!WriteMatchSummary(match_.summary, match_.map, match_.mode, played, summary, error)) {
+        if (!WriteMatchSummary(match_.summary, match_.map, match_.mode, played, summary, probes_,
+                               error)) {
             std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
             status = 1;
         }

@@ -40,7 +40,33 @@ void Character(Writer& w, const game::IMatchCharacter& c) {
     w.Double(c.HP());
     Key(w, "frags");
     w.Int(c.Frags());
+    // Where this client shows the other player.
+    engine::Vec3 position;
+    if (engine::NetworkView* view = c.View()) position = view->GetTransform().Position();
+    Key(w, "position");
+    w.StartArray();
+    w.Double(position.x);
+    w.Double(position.y);
+    w.Double(position.z);
+    w.EndArray();
     w.EndObject();
+}
+
+void Counts(Writer& w, const game::PlayCounts& counts) {
+    Key(w, "jumps");
+    w.Int(counts.jumps);
+    Key(w, "jetpackSeconds");
+    w.Double(counts.jetpackSeconds);
+    Key(w, "shotsFired");
+    w.Int(counts.shotsFired);
+    Key(w, "deaths");
+    w.Int(counts.deaths);
+    Key(w, "respawns");
+    w.Int(counts.respawns);
+    Key(w, "damageDealt");
+    w.Double(counts.damageDealt);
+    Key(w, "damageTaken");
+    w.Double(counts.damageTaken);
 }
 
 void Client(Writer& w, const MatchSummaryClient& client) {
@@ -85,6 +111,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.EndArray();
     Key(w, "distanceMoved");
     w.Double(client.distanceMoved);
+    Counts(w, client.counts);
     Key(w, "otherPlayers");
     w.StartArray();
     if (match) {
@@ -99,7 +126,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
 
 bool WriteMatchSummary(const std::string& path, const std::string& map, const std::string& mode,
                        double seconds, const std::vector<MatchSummaryClient>& clients,
-                       std::string& error) {
+                       const std::vector<game::ProbeSnapshot>& probes, std::string& error) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.StartObject();
@@ -110,6 +137,10 @@ bool WriteMatchSummary(const std::string& path, const std::string& map, const st
     Key(w, "clients");
     w.StartArray();
     for (const MatchSummaryClient& client : clients) Client(w, client);
+    w.EndArray();
+    Key(w, "probes");
+    w.StartArray();
+    for (const game::ProbeSnapshot& probe : probes) game::WriteProbe(w, probe);
     w.EndArray();
     w.EndObject();
 

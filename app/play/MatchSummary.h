@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/CharacterProbe.h"
+#include "sim/PlayStats.h"
+
 namespace engine {
 class World;
 }
@@ -11,9 +14,11 @@ struct MatchSummaryClient {
     engine::World* world = nullptr;
     std::string storedName;  // the name the client plays under before its character exists
     double distanceMoved = 0;
+    game::PlayCounts counts;  // what its own character did
 };
 
-// {"map", "mode", "seconds", "clients": [...]}; false (and why) when the file cannot be written.
+// {"map", "mode", "seconds", "clients": [...], "probes": [...]}; false (and why) when the file
+// cannot be written.
 bool WriteMatchSummary(const std::string& path, const std::string& map, const std::string& mode,
                        double seconds, const std::vector<MatchSummaryClient>& clients,
-                       std::string& error);
+                       const std::vector<game::ProbeSnapshot>& probes, std::string& error);

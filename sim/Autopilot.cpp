@@ -1,0 +1,233 @@
+#include "sim/Autopilot.h"
+
+#include <cmath>
+
+#include "character/CharacterMotor.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quat.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "match/GameController.h"
+#include "match/IMatchCharacter.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(Autopilot)
+
+namespace {
+// A whole-screen drag turns the view about this many degrees (the cameras' own scale, within
+// the sensitivities they use).
+constexpr float kDegreesPerScreenWidth = 300;
+constexpr float kDegreesPerScreenHeight = 220;
+// Of the angle still to turn, the part dragged each frame: the cameras smooth the rest.
+constexpr float kTurnShare = 0.2f;
+constexpr float kLongestDragPixels = 80;
+// Aim at the middle of a character (half a unit tall at its scale) rather than its feet.
+constexpr float kChestHeight = 0.5f;
+// Making less headway than this in a second with the stick pushed: stuck against something.
+constexpr float kLeastHeadway = 1.0f;
+constexpr float kHeadwayPeriod = 1.0f;
+
+float Heading(const engine::Vec3& direction) {
+    return std::atan2(direction.x, direction.z) * engine::Math::Rad2Deg;
+}
+
+float Elevation(const engine::Vec3& direction) {
+    float length = direction.Magnitude();
+    if (length <= 0) return 0;
+    return std::asin(engine::Math::Clamp(direction.y / length, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+}
+
+const ControlButton& Button(const char* name) {
+    return *FindControlButton(name);
+}
+
+// Where the player looks: the main camera, or without one the character's arms.
+engine::Vec3 ViewForward(CharacterMotor& me) {
+    if (engine::Camera* camera = engine::Camera::Main()) return camera->GetTransform().Forward();
+    if (me.Arms) return me.Arms->Forward();
+    return me.GetTransform().Forward();
+}
+}  // namespace
+
+void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
+    t.Field("seed", &Autopilot::seed)
+        // After the stick reports and before the input controller reads it; its look drag goes
+        // in after the controller's own, before the cameras read it after all updates.
+        .ExecutionOrder(-250);
+}
+
+void Autopilot::OnCreate() {
+    Seed(seed);
+}
+
+void Autopilot::Seed(std::uint64_t value) {
+    seed = value;
+    random_.Seed(value);
+    hopIn_ = random_.Range(1.0f, 4.0f);
+    grenadeIn_ = random_.Range(8.0f, 20.0f);
+    directionLeft_ = 0;
+}
+
+void Autopilot::LetGoOfEverything() {
+    if (letGo_) return;
+    letGo_ = true;
+    controls_.LetGoOfEverything();
+}
+
+void Autopilot::Update() {
+    if (letGo_) return;
+    CharacterMotor* me = CharacterMotor::Local();
+    if (!me) return;
+    float dt = engine::Time::DeltaTime();
+    Wander(*me, dt);
+    Hunt(*me, dt);
+    Hop(dt);
+    controls_.ApplyStick();
+}
+
+void Autopilot::LateUpdate() {
+    if (!letGo_) controls_.ApplyLook();
+}
+
+// ---- walking about ---------------------------------------------------------------------------
+
+void Autopilot::NewDirection(CharacterMotor& me, bool away) {
+    engine::Vec3 position = me.GetTransform().Position();
+    float angle = random_.Range(-120.0f, 120.0f);
+    if (away) angle = random_.Range(120.0f, 240.0f);
+    engine::Vec3 fromHome = position - home_;
+    fromHome.y = 0;
+    if (fromHome.Magnitude() > kHomeRadius) {
+        // Back towards where it started, in the character's own frame, as the stick pushes.
+        engine::Vec3 local =
+            engine::Quat::Inverse(me.GetTransform().Rotation()) * (home_ - position);
+        angle = Heading(local) + random_.Range(-30.0f, 30.0f);
+    }
+    float strength = random_.Range(0.7f, 1.0f);
+    float radians = angle * engine::Math::Deg2Rad;
+    controls_.SetStick({std::sin(radians) * strength, std::cos(radians) * strength});
+    directionLeft_ = random_.Range(1.5f, 4.0f);
+    driftSpeed_ = random_.Range(-120.0f, 120.0f);
+}
+
+void Autopilot::Wander(CharacterMotor& me, float dt) {
+    engine::Vec3 position = me.GetTransform().Position();
+    if (!homeKnown_) {
+        homeKnown_ = true;
+        home_ = position;
+        progressFrom_ = position;
+    }
+    directionLeft_ -= dt;
+    bool stuck = false;
+    progressTime_ += dt;
+    if (progressTime_ >= kHeadwayPeriod) {
+        engine::Vec3 moved = position - progressFrom_;
+        moved.y = 0;
+        stuck = controls_.Stick().Magnitude() > 0.3f && moved.Magnitude() < kLeastHeadway;
+        progressFrom_ = position;
+        progressTime_ = 0;
+    }
+    if (directionLeft_ <= 0 || stuck) NewDirection(me, stuck);
+}
+
+// ---- fighting --------------------------------------------------------------------------------
+
+CharacterMotor* Autopilot::VisibleTarget(CharacterMotor& me) const {
+    GameController* match = GameController::instance;
+    if (!match) return nullptr;
+    float now = engine::Time::TimeSinceStart();
+    engine::Vec3 position = me.GetTransform().Position();
+    CharacterMotor* best = nullptr;
+    float bestDistance = kTargetRange;
+    for (const auto& other : match->OtherPlayers) {
+        IMatchCharacter* character = other.Get();
+        CharacterMotor* motor = CharacterMotor::Of(character);
+        if (!motor || character->HP() <= 0) continue;
+        // The character's own sight test marks whom it can see (team mates it never marks).
+        if (motor->lastAtGunPointTime <= 0 || now - motor->lastAtGunPointTime > kSightMemory)
+            continue;
+        float distance = (motor->GetTransform().Position() - position).Magnitude();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = motor;
+        }
+    }
+    return best;
+}
+
+float Autopilot::TurnTowards(CharacterMotor& me, const engine::Vec3& point) {
+    engine::Vec3 forward = ViewForward(me);
+    engine::Vec3 eye = me.Arms ? me.Arms->Position() : me.GetTransform().Position();
+    engine::Vec3 toPoint = point - eye;
+    float yaw = engine::Math::DeltaAngle(Heading(forward), Heading(toPoint));
+    float pitch = Elevation(toPoint) - Elevation(forward);
+    float width = static_cast<float>(engine::Screen::Width());
+    float height = static_cast<float>(engine::Screen::Height());
+    float dx = yaw * kTurnShare * width / kDegreesPerScreenWidth;
+    float dy = pitch * kTurnShare * height / kDegreesPerScreenHeight;
+    controls_.Look({engine::Math::Clamp(dx, -kLongestDragPixels, kLongestDragPixels),
+                    engine::Math::Clamp(dy, -kLongestDragPixels, kLongestDragPixels)});
+    return std::fabs(yaw);
+}
+
+void Autopilot::Hunt(CharacterMotor& me, float dt) {
+    CharacterMotor* target = VisibleTarget(me);
+    if (!target) {
+        // Looking about while walking, and back towards level.
+        float level = -Elevation(ViewForward(me));
+        float height = static_cast<float>(engine::Screen::Height());
+        controls_.Look({driftSpeed_ * dt, level * kTurnShare * height / kDegreesPerScreenHeight});
+        Fire(false, dt);
+        return;
+    }
+    engine::Vec3 chest = target->GetTransform().Position() + engine::Vec3::Up() * kChestHeight;
+    float offBy = TurnTowards(me, chest);
+    Fire(offBy < kFiringCone, dt);
+    grenadeIn_ -= dt;
+    if (grenadeIn_ <= 0) {
+        controls_.Press(Button("GrenadeThrow"));
+        grenadeIn_ = random_.Range(12.0f, 30.0f);
+    }
+}
+
+void Autopilot::Fire(bool onTarget, float dt) {
+    fireCooldown_ -= dt;
+    bool firing = controls_.IsHeld("Shoot");
+    if (firing) {
+        burstLeft_ -= dt;
+        if (burstLeft_ <= 0 || !onTarget) {
+            controls_.Release(Button("Shoot"));
+            fireCooldown_ = random_.Range(0.3f, 1.0f);
+        }
+        return;
+    }
+    if (onTarget && fireCooldown_ <= 0) {
+        controls_.Press(Button("Shoot"));
+        burstLeft_ = random_.Range(0.3f, 1.2f);
+    }
+}
+
+// ---- jumping and flying ----------------------------------------------------------------------
+
+void Autopilot::Hop(float dt) {
+    if (hopHold_ >= 0) {
+        hopHold_ -= dt;
+        if (hopHold_ < 0) {
+            controls_.Release(Button("Jump"));
+            hopIn_ = random_.Range(2.5f, 7.0f);
+        }
+        return;
+    }
+    hopIn_ -= dt;
+    if (hopIn_ > 0) return;
+    controls_.Press(Button("Jump"));
+    // Mostly a hop; now and then held on into a flight.
+    bool fly = random_.Value() < 0.3f;
+    hopHold_ = fly ? random_.Range(0.5f, 1.6f) : random_.Range(0.05f, 0.15f);
+}
+
+}  // namespace game

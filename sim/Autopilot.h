@@ -1,0 +1,72 @@
+#pragma once
+// Plays the local player's character for headless runs and simulations, only through the
+// walking panel's controls a person uses: it wanders with the stick, turns the view towards
+// another player its character sees and fires at them, jumps and flies the jetpack now and then
+// and throws a grenade once in a while. All its choices come from its own seed and what the
+// world shows it, so a run on the in-process transport repeats exactly. Once told to let go it
+// leaves every control alone for good.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/RandomSource.h"
+#include "engine/math/Vec.h"
+#include "sim/HeldControls.h"
+
+namespace game {
+
+class CharacterMotor;
+
+class Autopilot : public engine::Component {
+    TR_COMPONENT(Autopilot, engine::Component)
+public:
+    // Another player this near whom the character has in sight is a target.
+    static constexpr float kTargetRange = 60;
+    // How long a sighting stays fresh: as long as the player's tag shows after it.
+    static constexpr float kSightMemory = 0.13f;
+    // Looking within this many degrees of a target, it fires.
+    static constexpr float kFiringCone = 8;
+    // Walking this far from where the character first stood, it heads back.
+    static constexpr float kHomeRadius = 70;
+
+    std::uint64_t seed = 1;
+
+    static void Reflect(engine::TypeBuilder<Autopilot>& t);
+
+    void OnCreate() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void Seed(std::uint64_t value);
+    // Every control comes up and stays up.
+    void LetGoOfEverything();
+    bool HasLetGo() const { return letGo_; }
+    HeldControls& Controls() { return controls_; }
+
+private:
+    void Wander(CharacterMotor& me, float dt);
+    void Hunt(CharacterMotor& me, float dt);
+    void Hop(float dt);
+    void Fire(bool onTarget, float dt);
+    CharacterMotor* VisibleTarget(CharacterMotor& me) const;
+    // Turns the view by look drags towards `point`; the degrees still to turn.
+    float TurnTowards(CharacterMotor& me, const engine::Vec3& point);
+    void NewDirection(CharacterMotor& me, bool away);
+
+    engine::RandomSource random_;
+    HeldControls controls_;
+    bool letGo_ = false;
+    bool homeKnown_ = false;
+    engine::Vec3 home_;
+    float directionLeft_ = 0;  // seconds until the next change of direction
+    float driftSpeed_ = 0;     // sideways drag of the view while wandering, pixels per second
+    engine::Vec3 progressFrom_;
+    float progressTime_ = 0;
+    float hopIn_ = 0;
+    float hopHold_ = -1;  // seconds the jump button stays down; negative: not held
+    float burstLeft_ = 0;
+    float fireCooldown_ = 0;
+    float grenadeIn_ = 0;
+};
+
+}  // namespace game

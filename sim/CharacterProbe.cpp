@@ -1,0 +1,181 @@
+#include "sim/CharacterProbe.h"
+
+#include "character/CharacterMotor.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkView.h"
+#include "match/GameController.h"
+#include "match/IMatchCharacter.h"
+
+namespace game {
+
+namespace {
+
+const char* TypeName(engine::AnimatorParameterType type) {
+    switch (type) {
+        case engine::AnimatorParameterType::Float:
+            return "float";
+        case engine::AnimatorParameterType::Int:
+            return "int";
+        case engine::AnimatorParameterType::Bool:
+            return "bool";
+        case engine::AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "float";
+}
+
+AnimatorSnapshot SnapshotOf(const engine::Animator& animator) {
+    AnimatorSnapshot snapshot;
+    for (int layer = 0; layer < animator.LayerCount(); ++layer) {
+        engine::AnimatorStateInfo state = animator.GetCurrentStateInfo(layer);
+        snapshot.layers.push_back({animator.GetLayerName(layer), state.name, state.normalizedTime});
+    }
+    for (const engine::AnimatorParameterValue& p : animator.ParameterValues()) {
+        float value = p.floatValue;
+        if (p.type == engine::AnimatorParameterType::Int) value = static_cast<float>(p.intValue);
+        if (p.type == engine::AnimatorParameterType::Bool ||
+            p.type == engine::AnimatorParameterType::Trigger)
+            value = p.boolValue ? 1.0f : 0.0f;
+        snapshot.parameters.push_back({p.name, TypeName(p.type), value});
+    }
+    return snapshot;
+}
+
+void Key(JsonWriter& w, const char* key) {
+    w.Key(key);
+}
+
+void Vector(JsonWriter& w, const char* key, const engine::Vec3& v) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(v.x);
+    w.Double(v.y);
+    w.Double(v.z);
+    w.EndArray();
+}
+
+void Write(JsonWriter& w, const AnimatorSnapshot& animator) {
+    w.StartObject();
+    Key(w, "layers");
+    w.StartArray();
+    for (const auto& layer : animator.layers) {
+        w.StartObject();
+        Key(w, "name");
+        w.String(layer.name.c_str());
+        Key(w, "state");
+        w.String(layer.state.c_str());
+        Key(w, "normalizedTime");
+        w.Double(layer.normalizedTime);
+        w.EndObject();
+    }
+    w.EndArray();
+    Key(w, "parameters");
+    w.StartObject();
+    for (const auto& p : animator.parameters) {
+        w.Key(p.name.c_str());
+        if (p.type == "float")
+            w.Double(p.value);
+        else if (p.type == "int")
+            w.Int(static_cast<int>(p.value));
+        else
+            w.Bool(p.value != 0);
+    }
+    w.EndObject();
+    w.EndObject();
+}
+
+void Write(JsonWriter& w, const CharacterSnapshot& c) {
+    w.StartObject();
+    Key(w, "name");
+    w.String(c.name.c_str());
+    Key(w, "viewId");
+    w.Int(c.viewId);
+    Vector(w, "position", c.position);
+    Vector(w, "rotation", c.rotation);
+    Key(w, "hp");
+    w.Double(c.hp);
+    Key(w, "frags");
+    w.Int(c.frags);
+    if (c.hasMotor) {
+        Key(w, "vertVelocity");
+        w.Double(c.vertVelocity);
+        Key(w, "isGrounded");
+        w.Bool(c.isGrounded);
+        Key(w, "timeInAir");
+        w.Double(c.timeInAir);
+        Key(w, "isJetFlying");
+        w.Bool(c.isJetFlying);
+    }
+    Key(w, "animator");
+    if (c.animator)
+        Write(w, *c.animator);
+    else
+        w.Null();
+    w.EndObject();
+}
+
+}  // namespace
+
+CharacterSnapshot SnapshotOf(IMatchCharacter& character) {
+    CharacterSnapshot snapshot;
+    snapshot.name = character.PlayerName();
+    snapshot.hp = character.HP();
+    snapshot.frags = character.Frags();
+    auto* component = dynamic_cast<engine::Component*>(&character);
+    if (!component) return snapshot;
+    engine::Entity& entity = component->GetEntity();
+    if (engine::NetworkView* view = character.View()) snapshot.viewId = view->ViewId();
+    snapshot.position = entity.GetTransform().Position();
+    snapshot.rotation = entity.GetTransform().EulerAngles();
+    if (CharacterMotor* motor = entity.GetComponent<CharacterMotor>()) {
+        snapshot.hasMotor = true;
+        snapshot.vertVelocity = motor->vertVelocity;
+        snapshot.isGrounded = motor->IsGrounded();
+        snapshot.timeInAir = motor->timeInAir;
+        snapshot.isJetFlying = motor->isJetFlying;
+    }
+    // The character's animator is whichever one sits in its hierarchy (the body's).
+    if (auto* animator = entity.GetComponentInChildren<engine::Animator>())
+        snapshot.animator = SnapshotOf(*animator);
+    return snapshot;
+}
+
+ProbeSnapshot TakeProbe(double t, int client) {
+    ProbeSnapshot probe;
+    probe.t = t;
+    probe.client = client;
+    GameController* match = GameController::instance;
+    if (!match) return probe;
+    probe.cameraMode = engine::EnumName(match->cameraMode);
+    if (IMatchCharacter* ours = match->OurPlayer.Get()) probe.ours = SnapshotOf(*ours);
+    for (const auto& other : match->OtherPlayers)
+        if (IMatchCharacter* character = other.Get()) probe.others.push_back(SnapshotOf(*character));
+    return probe;
+}
+
+void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
+    w.StartObject();
+    Key(w, "t");
+    w.Double(probe.t);
+    Key(w, "client");
+    w.Int(probe.client);
+    Key(w, "cameraMode");
+    if (probe.cameraMode.empty())
+        w.Null();
+    else
+        w.String(probe.cameraMode.c_str());
+    Key(w, "ours");
+    if (probe.ours)
+        Write(w, *probe.ours);
+    else
+        w.Null();
+    Key(w, "others");
+    w.StartArray();
+    for (const auto& other : probe.others) Write(w, other);
+    w.EndArray();
+    w.EndObject();
+}
+
+}  // namespace game

@@ -1,0 +1,201 @@
+#include "sim/ScenarioScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/json/Json.h"
+#include "sim/HeldControls.h"
+
+namespace game {
+
+namespace {
+
+struct Control {
+    const char* name;
+    ScriptEvent::Kind kind;
+};
+
+constexpr Control kControls[] = {
+    {"joystick", ScriptEvent::Kind::Joystick}, {"look", ScriptEvent::Kind::Look},
+    {"press", ScriptEvent::Kind::Press},       {"release", ScriptEvent::Kind::Release},
+    {"key", ScriptEvent::Kind::Key},           {"keyUp", ScriptEvent::Kind::KeyUp},
+    {"probe", ScriptEvent::Kind::Probe},
+};
+
+std::string ControlNames() {
+    std::string names;
+    for (const Control& control : kControls) {
+        if (!names.empty()) names += ", ";
+        names += control.name;
+    }
+    return names;
+}
+
+const Control* FindControl(std::string_view name) {
+    for (const Control& control : kControls)
+        if (name == control.name) return &control;
+    return nullptr;
+}
+
+bool ReadPair(const engine::JsonValue& value, engine::Vec2& out) {
+    if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
+        return false;
+    out = {value[0].GetFloat(), value[1].GetFloat()};
+    return true;
+}
+
+// Reads one event; false with the reason (without the event's number).
+bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& event,
+               std::string& why) {
+    if (!json.IsObject()) {
+        why = "is not an object";
+        return false;
+    }
+    const Control* control = nullptr;
+    const engine::JsonValue* argument = nullptr;
+    bool hasTime = false, hasClient = false;
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
+        std::string_view key(member->name.GetString(), member->name.GetStringLength());
+        const engine::JsonValue& value = member->value;
+        if (key == "t") {
+            if (!value.IsNumber() || value.GetDouble() < 0) {
+                why = "\"t\" must be a number of seconds, 0 or more";
+                return false;
+            }
+            event.t = value.GetDouble();
+            hasTime = true;
+        } else if (key == "client") {
+            if (!value.IsInt()) {
+                why = "\"client\" must be a whole number";
+                return false;
+            }
+            event.client = value.GetInt();
+            hasClient = true;
+        } else if (const Control* named = FindControl(key)) {
+            if (control) {
+                why = std::string("has both \"") + control->name + "\" and \"" + named->name +
+                      "\"; an event does one thing";
+                return false;
+            }
+            control = named;
+            argument = &value;
+        } else {
+            why = "unknown control \"" + std::string(key) + "\"; the controls are " + ControlNames();
+            return false;
+        }
+    }
+    if (!hasTime || !hasClient) {
+        why = !hasTime ? "has no \"t\"" : "has no \"client\"";
+        return false;
+    }
+    if (event.client < 0 || event.client >= clientCount) {
+        why = "names client " + std::to_string(event.client) + ", but the run has " +
+              (clientCount == 1 ? std::string("only client 0")
+                                : "clients 0 to " + std::to_string(clientCount - 1));
+        return false;
+    }
+    if (!control) {
+        why = "does nothing; give one of " + ControlNames();
+        return false;
+    }
+    event.kind = control->kind;
+    switch (control->kind) {
+        case ScriptEvent::Kind::Joystick:
+            if (!ReadPair(*argument, event.value) || std::fabs(event.value.x) > 1 ||
+                std::fabs(event.value.y) > 1) {
+                why = "\"joystick\" takes [x, y], each from -1 to 1";
+                return false;
+            }
+            return true;
+        case ScriptEvent::Kind::Look:
+            if (!ReadPair(*argument, event.value)) {
+                why = "\"look\" takes [dx, dy] in pixels";
+                return false;
+            }
+            return true;
+        case ScriptEvent::Kind::Press:
+        case ScriptEvent::Kind::Release:
+            if (argument->IsString()) event.button = FindControlButton(argument->GetString());
+            if (!event.button) {
+                why = std::string("\"") + control->name + "\" names no button: " +
+                      (argument->IsString() ? "\"" + std::string(argument->GetString()) + "\""
+                                            : engine::Json::Write(*argument)) +
+                      "; the buttons are " + ControlButtonNames();
+                return false;
+            }
+            return true;
+        case ScriptEvent::Kind::Key:
+        case ScriptEvent::Kind::KeyUp: {
+            std::optional<engine::KeyCode> key;
+            if (argument->IsString()) key = ParseKeyName(argument->GetString());
+            if (!key) {
+                why = std::string("\"") + control->name + "\" names no key: " +
+                      engine::Json::Write(*argument) + " (keys are named as \"Space\", \"Escape\", " +
+                      "\"W\", \"LeftArrow\")";
+                return false;
+            }
+            event.key = *key;
+            return true;
+        }
+        case ScriptEvent::Kind::Probe:
+            if (!argument->IsBool() || !argument->GetBool()) {
+                why = "\"probe\" takes true";
+                return false;
+            }
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseScenarioScript(std::string_view text, int clientCount, ScenarioScript& script,
+                         std::string& error) {
+    engine::JsonDocument doc;
+    std::string parseError;
+    if (!engine::Json::Parse(text, doc, &parseError)) {
+        error = "not JSON: " + parseError;
+        return false;
+    }
+    const engine::JsonValue* list = &doc;
+    if (doc.IsObject()) list = engine::Json::Find(doc, "events");
+    if (!list || !list->IsArray()) {
+        error = "a script is a list of events, or an object with a list under \"events\"";
+        return false;
+    }
+    ScenarioScript read;
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        ScriptEvent event;
+        std::string why;
+        if (!ReadEvent((*list)[i], clientCount, event, why)) {
+            error = "event " + std::to_string(i + 1) + " " + why;
+            return false;
+        }
+        read.events.push_back(event);
+    }
+    std::stable_sort(read.events.begin(), read.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    script = std::move(read);
+    return true;
+}
+
+bool LoadScenarioScript(const std::string& path, int clientCount, ScenarioScript& script,
+                        std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ParseScenarioScript(text.str(), clientCount, script, error)) {
+        error = "script " + path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

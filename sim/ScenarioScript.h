@@ -1,0 +1,46 @@
+#pragma once
+// A scenario for a headless run: timed input events for the clients of the run and probes that
+// take a snapshot of what a client shows. The file is a JSON list of events (or an object whose
+// "events" holds the list), each with "t" (seconds of the run), "client" (0 for the first) and
+// exactly one of:
+//   "joystick": [x, y]   the stick held at this push (each -1 to 1) until the next one
+//   "look": [dx, dy]     the look finger dragged by these pixels in this frame
+//   "press": "Jump"      a walking-panel button pressed (see ControlButtonNames)
+//   "release": "Shoot"   and released
+//   "key": "Space"       a key pressed, and "keyUp": "Escape" released
+//   "probe": true        a snapshot of the client's character and of its copies of the others
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec.h"
+
+namespace game {
+
+struct ControlButton;
+
+struct ScriptEvent {
+    enum class Kind { Joystick, Look, Press, Release, Key, KeyUp, Probe };
+    double t = 0;
+    int client = 0;
+    Kind kind = Kind::Probe;
+    engine::Vec2 value;                     // joystick or look
+    const ControlButton* button = nullptr;  // press or release
+    engine::KeyCode key = engine::KeyCode::None;
+};
+
+struct ScenarioScript {
+    // In order of time; events of the same time keep the order of the file.
+    std::vector<ScriptEvent> events;
+};
+
+// Reads a script for a run of `clientCount` clients. A script that does not parse, or names a
+// client the run does not have or an unknown control or key, is refused: false, and `error`
+// says which event and why.
+bool ParseScenarioScript(std::string_view text, int clientCount, ScenarioScript& script,
+                         std::string& error);
+bool LoadScenarioScript(const std::string& path, int clientCount, ScenarioScript& script,
+                        std::string& error);
+
+}  // namespace game

@@ -1,0 +1,134 @@
+// Scenario scripts: every control read with its value in time order, and every kind of bad
+// script refused with a line that says which event and why.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "character/GameInputController.h"
+#include "sim/HeldControls.h"
+#include "sim/ScenarioScript.h"
+
+namespace {
+
+using game::ScenarioScript;
+using game::ScriptEvent;
+using Kind = game::ScriptEvent::Kind;
+
+TEST(ScenarioScript, ReadsEveryControlInTimeOrderKeepingTheFileOrderOfEqualTimes) {
+    const char* text = R"([
+        {"t": 2.0, "client": 1, "probe": true},
+        {"t": 1.5, "client": 0, "joystick": [0.5, -1]},
+        {"t": 0.5, "client": 2, "look": [-30, 12.5]},
+        {"t": 1.5, "client": 0, "press": "Jump"},
+        {"t": 1.5, "client": 1, "release": "Shoot"},
+        {"t": 3, "client": 0, "key": "Space"},
+        {"t": 3, "client": 0, "keyUp": "Escape"},
+        {"t": 0, "client": 0, "press": "ToggleCameras"}
+    ])";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(game::ParseScenarioScript(text, 3, script, error)) << error;
+    ASSERT_EQ(script.events.size(), 8u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, Kind::Press);
+    EXPECT_STREQ(e[0].button->pressHandler, "OnToggleCamerasBtnTap");
+    EXPECT_EQ(e[1].kind, Kind::Look);
+    EXPECT_EQ(e[1].client, 2);
+    EXPECT_EQ(e[1].value, (engine::Vec2{-30, 12.5f}));
+    EXPECT_EQ(e[2].kind, Kind::Joystick);
+    EXPECT_EQ(e[2].value, (engine::Vec2{0.5f, -1}));
+    EXPECT_EQ(e[3].kind, Kind::Press);
+    EXPECT_STREQ(e[3].button->pressHandler, "OnJumpBtn");
+    EXPECT_EQ(e[4].kind, Kind::Release);
+    EXPECT_STREQ(e[4].button->releaseHandler, "ShootBtnUp");
+    EXPECT_EQ(e[4].client, 1);
+    EXPECT_EQ(e[5].kind, Kind::Probe);
+    EXPECT_DOUBLE_EQ(e[5].t, 2.0);
+    EXPECT_EQ(e[6].kind, Kind::Key);
+    EXPECT_EQ(e[6].key, engine::KeyCode::Space);
+    EXPECT_EQ(e[7].kind, Kind::KeyUp);
+    EXPECT_EQ(e[7].key, engine::KeyCode::Escape);
+}
+
+TEST(ScenarioScript, TakesTheListUnderEventsToo) {
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(game::ParseScenarioScript(
+        R"({"events": [{"t": 1, "client": 0, "probe": true}]})", 1, script, error))
+        << error;
+    EXPECT_EQ(script.events.size(), 1u);
+}
+
+TEST(ScenarioScript, EveryButtonNameReachesAHandlerOfTheInputController) {
+    // The names are the handlers' own without "On" and the "Btn..." ending.
+    const engine::TypeInfo& controller = game::GameInputController::StaticType();
+    for (const game::ControlButton& button : game::ControlButtons()) {
+        std::string press = button.pressHandler;
+        EXPECT_NE(press.find(button.name), std::string::npos) << press;
+        EXPECT_NE(controller.FindMethod(button.pressHandler), nullptr) << press;
+        if (button.releaseHandler) {
+            EXPECT_NE(controller.FindMethod(button.releaseHandler), nullptr)
+                << button.releaseHandler;
+        }
+        ScenarioScript script;
+        std::string error;
+        std::string text = std::string(R"([{"t": 0, "client": 0, "press": ")") + button.name +
+                           R"("}])";
+        EXPECT_TRUE(game::ParseScenarioScript(text, 1, script, error)) << error;
+    }
+}
+
+TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {R"([{"t": 1, "client": 0, "probe": true})", "not JSON"},
+        {R"({"t": 1})", "a list of events"},
+        {R"([{"t": 1, "client": 0, "probe": true}, 7])", "event 2 is not an object"},
+        {R"([{"client": 0, "probe": true}])", "event 1 has no \"t\""},
+        {R"([{"t": -1, "client": 0, "probe": true}])", "\"t\" must be a number"},
+        {R"([{"t": "soon", "client": 0, "probe": true}])", "\"t\" must be a number"},
+        {R"([{"t": 1, "probe": true}])", "has no \"client\""},
+        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": -1, "probe": true}])", "names client -1"},
+        {R"([{"t": 1, "client": 0}])", "does nothing"},
+        {R"([{"t": 1, "client": 0, "jump": true}])", "unknown control \"jump\""},
+        {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "names no button: \"Jmp\"; the buttons are Pointer, Shoot, Jump"},
+        {R"([{"t": 1, "client": 0, "release": "OnJumpBtnUp"}])", "\"release\" names no button"},
+        {R"([{"t": 1, "client": 0, "press": 3}])", "names no button: 3"},
+        {R"([{"t": 1, "client": 0, "key": "Spacebar"}])", "\"key\" names no key: \"Spacebar\""},
+        {R"([{"t": 1, "client": 0, "keyUp": "None"}])", "\"keyUp\" names no key"},
+        {R"([{"t": 1, "client": 0, "joystick": [1.5, 0]}])", "each from -1 to 1"},
+        {R"([{"t": 1, "client": 0, "joystick": [1]}])", "\"joystick\" takes [x, y]"},
+        {R"([{"t": 1, "client": 0, "look": "left"}])", "\"look\" takes [dx, dy]"},
+        {R"([{"t": 1, "client": 0, "probe": false}])", "\"probe\" takes true"},
+        {R"([{"t": 1, "client": 0, "press": "Jump", "key": "Space"}])", "an event does one thing"},
+    };
+    for (const Case& c : cases) {
+        ScenarioScript script;
+        script.events.resize(1);  // a refused script leaves what was there
+        std::string error;
+        EXPECT_FALSE(game::ParseScenarioScript(c.text, 2, script, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n  said: " << error;
+        EXPECT_EQ(script.events.size(), 1u) << c.text;
+    }
+}
+
+TEST(ScenarioScript, ASingleClientRunHasOnlyClientZero) {
+    ScenarioScript script;
+    std::string error;
+    EXPECT_FALSE(game::ParseScenarioScript(R"([{"t": 0, "client": 1, "probe": true}])", 1, script,
+                                           error));
+    EXPECT_NE(error.find("only client 0"), std::string::npos) << error;
+}
+
+TEST(ScenarioScript, AMissingFileIsRefusedByName) {
+    ScenarioScript script;
+    std::string error;
+    EXPECT_FALSE(game::LoadScenarioScript("/no/such/script.json", 1, script, error));
+    EXPECT_NE(error.find("/no/such/script.json"), std::string::npos) << error;
+}
+
+}  // namespace
