@@ -219,9 +219,7 @@ void GameWindow::OnMenuButtonClick() {
 }
 
 void GameWindow::OnNextWeapon(int sign) {
-    if (!CharacterMotor::Local()) return;
-    // The character carries one weapon until its weapon set arrives.
-    engine::Log::Info("GameWindow: no other weapon to change to (" + std::to_string(sign) + ")");
+    if (CharacterMotor* character = CharacterMotor::Local()) character->SelectNextWeapon(sign);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ui/HipPointsWidget.h"
 
+#include "character/CharacterMotor.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,8 @@ void HipPointsWidget::OnDestroy() {
 void HipPointsWidget::UpdateHP(float value) {
     engine::RectTransform* cover = darkBack.Get();
     if (!cover) return;
+    if (CharacterMotor* character = CharacterMotor::Local())
+        initHP = static_cast<float>(character->playerInfo.max_hp);
     // A broken maximum must not throw the cover to infinity.
     float share = initHP > 0 ? value / initHP : 0;
     engine::Transform& t = cover->GetEntity().GetTransform();

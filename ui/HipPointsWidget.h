@@ -20,9 +20,7 @@ public:
     static inline engine::Instance<HipPointsWidget> instance;
 
     engine::Ref<engine::Text> hitPointsLabel;  // the caption; the code leaves it alone
-    // Full health. The character's own maximum is not told to the window, so it is set here to
-    // the characters' maximum of 70 points.
-    float initHP = 70;
+    float initHP = 70;  // full health: the local character's maximum once it exists
     engine::Ref<engine::RectTransform> darkBack;
 
     static void Reflect(engine::TypeBuilder<HipPointsWidget>& t);

@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Window, HealthBar,
                          ::testing::Values(HealthCase{70, 224}, HealthCase{35, 112},
                                            HealthCase{14, 44.8f}, HealthCase{0, 0}));
 
+TEST_F(WindowTest, FullHealthIsTheLocalCharactersMaximum) {
+    player->playerInfo.max_hp = 100;
+    window->UpdateHP(50);
+    EXPECT_NEAR(Control("MainUI/HipPointsWidget/Bar/DarkBack")->GetTransform().LocalPosition().x,
+                112, 1e-3f);
+}
+
 TEST_F(WindowTest, AtHalfHealthHalfTheBarIsUncovered) {
     // Drawn: the cover is clipped by the bar, so the coloured part is what the cover uncovers.
     window->UpdateHP(35);
