@@ -96,8 +96,9 @@ class Level:
             fov = 55
         pitch, yaw = look_angles(pos, look)
         # The overview until the local player is there; then the player cameras take it over,
-        # third person first. Shots stop at characters, vehicles, props and the map itself; all
-        # but characters push the third-person camera in.
+        # third person first, and the switch beside them chooses between them. Shots stop at
+        # characters, vehicles, props and the map itself; all but characters push the
+        # third-person camera in.
         shot_layers = ["Default", "Player", "Vehicles", "Props"]
         obstacle_layers = ["Default", "Vehicles", "Props"]
         return Node("MainCamera", tag="MainCamera", pos=pos, rot=(pitch, yaw, 0),
@@ -107,7 +108,8 @@ class Level:
                                  "bulletsTargetLayerMask": shot_layers,
                                  "obstaclesLayerCast": obstacle_layers},
                                 {"type": "FPSCamera", "enabled": False,
-                                 "bulletsTargetLayerMask": shot_layers}])
+                                 "bulletsTargetLayerMask": shot_layers},
+                                {"type": "CarOrPlayerSwitcher"}])
 
     def _game_controller(self):
         # The match controller talks to the other clients through the map's view 1.
