@@ -39,8 +39,8 @@ void BigBarrelBomb::DestroyInRadius() {
     engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
     // An object with several colliders in range is still destroyed once.
     std::unordered_set<const engine::Entity*> done;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(GetTransform().Position(),
-                                                               damageRadius)) {
+    for (engine::Collider* c :
+         engine::Physics::OverlapSphere(GetTransform().Position(), damageRadius)) {
         auto* selectable = c->GetEntity().GetComponentInParent<ISelectable>(true);
         if (!selectable) continue;
         auto* component = dynamic_cast<engine::Component*>(selectable);

@@ -55,8 +55,7 @@ void GunBullet::ShowBulletBoom(const HitInfo& hitInfo) {
     if (WeaponsPoolManager* pool = WeaponsPoolManager::instance) {
         pool->ShowBulletHitFX(hitInfo.point, hitInfo.normal, type);
         if (!targetDamageReciver && hitInfo.collider &&
-            hitInfo.collider->GetEntity().Layer() != kNoHolesLayer)
-        {
+            hitInfo.collider->GetEntity().Layer() != kNoHolesLayer) {
             engine::RaycastHit hit;
             hit.collider = hitInfo.collider.Get();
             hit.entity = &hit.collider->GetEntity();

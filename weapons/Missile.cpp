@@ -24,8 +24,8 @@ void Missile::ShowBulletBoom() {
 }
 
 void Missile::DamageInRadius() {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(GetTransform().Position(),
-                                                               damageRadius)) {
+    for (engine::Collider* c :
+         engine::Physics::OverlapSphere(GetTransform().Position(), damageRadius)) {
         if (BelongsToView(*c, parentViewID)) continue;
         // Once per collider: a target with several colliders in range is hit several times.
         if (IDamageReciver* receiver = ReceiverOf(*c)) receiver->Damage(damage, parentViewID);

@@ -63,20 +63,34 @@ void WeaponsPoolManager::PreparePool(const engine::TemplateRef& prefab, int coun
 
 const engine::TemplateRef* WeaponsPoolManager::PrefabOf(BulletType bulletType) const {
     switch (bulletType) {
-        case BulletType::SmallBullet: return &SmallBulletPrefab;
-        case BulletType::HotDog: return &HotDogPrefab;
-        case BulletType::BigBullet: return &BigBulletPrefab;
-        case BulletType::Missile1: return &Missile1Prefab;
-        case BulletType::BigBullet2: return &BigBullet2Prefab;
-        case BulletType::Grenade: return &grenadePrefab;
-        case BulletType::Bottle: return &bottlePrefab;
-        case BulletType::MolotovBottle: return &molotovBottlePrefab;
-        case BulletType::SingleTank1: return &singleTankBulletPrefab;
-        case BulletType::DoubleTank1: return &doubleTankBulletPrefab;
-        case BulletType::BigBarrelBomb: return &bigBarrelBombPrefab;
-        case BulletType::FireBall: return &fireBallPrefab;
-        case BulletType::SciFi01: return &SciFi01Prefab;
-        case BulletType::SciFi02: return &SciFi02Prefab;
+        case BulletType::SmallBullet:
+            return &SmallBulletPrefab;
+        case BulletType::HotDog:
+            return &HotDogPrefab;
+        case BulletType::BigBullet:
+            return &BigBulletPrefab;
+        case BulletType::Missile1:
+            return &Missile1Prefab;
+        case BulletType::BigBullet2:
+            return &BigBullet2Prefab;
+        case BulletType::Grenade:
+            return &grenadePrefab;
+        case BulletType::Bottle:
+            return &bottlePrefab;
+        case BulletType::MolotovBottle:
+            return &molotovBottlePrefab;
+        case BulletType::SingleTank1:
+            return &singleTankBulletPrefab;
+        case BulletType::DoubleTank1:
+            return &doubleTankBulletPrefab;
+        case BulletType::BigBarrelBomb:
+            return &bigBarrelBombPrefab;
+        case BulletType::FireBall:
+            return &fireBallPrefab;
+        case BulletType::SciFi01:
+            return &SciFi01Prefab;
+        case BulletType::SciFi02:
+            return &SciFi02Prefab;
     }
     return nullptr;
 }
@@ -107,8 +121,8 @@ engine::Entity* WeaponsPoolManager::CreateProjectile(BulletType bulletType, cons
     return copy;
 }
 
-BaseBulletScript* WeaponsPoolManager::Shoot(BulletType bulletType, const Vec3& pos,
-                                            const Quat& rot, int parentID, bool isOriginal) {
+BaseBulletScript* WeaponsPoolManager::Shoot(BulletType bulletType, const Vec3& pos, const Quat& rot,
+                                            int parentID, bool isOriginal) {
     return CreateBullet<BaseBulletScript>(bulletType, pos, rot, parentID, isOriginal);
 }
 
@@ -136,7 +150,8 @@ void WeaponsPoolManager::SpawnEffect(const engine::TemplateRef& prefab, const Ve
 void WeaponsPoolManager::ShowBulletHitFX(const Vec3& pos, const Vec3& flowDir,
                                          BulletType bulletType) {
     switch (bulletType) {
-        case BulletType::Bottle: return;
+        case BulletType::Bottle:
+            return;
         case BulletType::SmallBullet:
         case BulletType::BigBullet:
         case BulletType::BigBullet2:

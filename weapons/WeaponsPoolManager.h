@@ -70,8 +70,8 @@ public:
         engine::Entity* copy = CreateProjectile(bulletType, pos, rot, parentID, isOriginal);
         return copy ? copy->GetComponent<T>() : nullptr;
     }
-    BaseBulletScript* Shoot(BulletType bulletType, const engine::Vec3& pos,
-                            const engine::Quat& rot, int parentID, bool isOriginal);
+    BaseBulletScript* Shoot(BulletType bulletType, const engine::Vec3& pos, const engine::Quat& rot,
+                            int parentID, bool isOriginal);
 
     void ShowBulletHitFX(const engine::Vec3& pos, const engine::Vec3& flowDir,
                          BulletType bulletType);

@@ -35,8 +35,8 @@ protected:
         return object;
     }
     game::BigBarrelBomb* Bomb(Vec3 at, Quat rot) {
-        auto* bomb = pool->CreateBullet<game::BigBarrelBomb>(BulletType::BigBarrelBomb, at, rot, 0,
-                                                             true);
+        auto* bomb =
+            pool->CreateBullet<game::BigBarrelBomb>(BulletType::BigBarrelBomb, at, rot, 0, true);
         if (!bomb) return nullptr;
         bomb->parentNetworkView = View(kThrower);
         bomb->GetEntity().GetComponent<engine::Rigidbody>()->SetKinematic(true);

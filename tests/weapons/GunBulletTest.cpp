@@ -70,8 +70,8 @@ TEST_F(GunBulletTest, OnlyTheShootersOwnCopyDealsDamageTheOthersLeaveAHole) {
 TEST_F(GunBulletTest, ABulletWithoutItsDamageNeverHits) {
     // A replicated shot of a synchronised gun is created but never handed its damage.
     TestVictim* victim = Victim({0, 1, 10}, {2, 2, 1});
-    auto* bullet = pool->Shoot(BulletType::SmallBullet, {0, 1, 0}, Quat::Identity(), kShooter,
-                               true);
+    auto* bullet =
+        pool->Shoot(BulletType::SmallBullet, {0, 1, 0}, Quat::Identity(), kShooter, true);
     ASSERT_NE(bullet, nullptr);
     StepSeconds(1);
     EXPECT_TRUE(victim->hits.empty());

@@ -45,14 +45,14 @@ TEST_F(WeaponsTest, ProjectilesAreNewCopiesToldTheirShooterUnlessThrown) {
     EXPECT_EQ(Pools(world).WaitingCount("Projectile_SmallBullet"), 50);
     EXPECT_NEAR(bullet->GetTransform().Forward().x, 1, 1e-4f);
 
-    auto* missile = pool->CreateBullet<game::Missile>(BulletType::Missile1, {}, Quat::Identity(),
-                                                      7, false);
+    auto* missile =
+        pool->CreateBullet<game::Missile>(BulletType::Missile1, {}, Quat::Identity(), 7, false);
     ASSERT_NE(missile, nullptr);
     EXPECT_EQ(missile->parentViewID, 7);
     EXPECT_FALSE(missile->isOriginal);
 
-    auto* grenade = pool->CreateBullet<game::BaseGrenade>(BulletType::Grenade, {}, Quat::Identity(),
-                                                          7, true);
+    auto* grenade =
+        pool->CreateBullet<game::BaseGrenade>(BulletType::Grenade, {}, Quat::Identity(), 7, true);
     ASSERT_NE(grenade, nullptr);
     EXPECT_FALSE(grenade->parentNetworkView);
     EXPECT_EQ(Pools(world).WaitingCount("Projectile_Grenade"), 3);
