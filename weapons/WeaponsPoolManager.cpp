@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/pool/ObjectPool.h"
+#include "match/ArenaScript.h"
 #include "weapons/PooledObject.h"
 
 namespace game {
@@ -38,11 +39,17 @@ void WeaponsPoolManager::Reflect(engine::TypeBuilder<WeaponsPoolManager>& t) {
         .Field("carFire", &W::carFire)
         .Field("carExplosion", &W::carExplosion)
         .Field("floorTriggerPrefab", &W::floorTriggerPrefab)
-        .ExecutionOrder(-850);
+        // Before the arena, which places the kill volume this manager names when it is created.
+        .ExecutionOrder(-910);
 }
 
 void WeaponsPoolManager::OnCreate() {
     instance = this;
+    if (!ArenaScript::floorTriggerTemplateSource)
+        ArenaScript::floorTriggerTemplateSource = [] {
+            WeaponsPoolManager* pool = instance;
+            return pool ? pool->floorTriggerPrefab.Name() : std::string();
+        };
 }
 
 void WeaponsPoolManager::Start() {
