@@ -16,6 +16,12 @@ namespace physics_bench {
 namespace {
 constexpr float kPi = 3.14159265f;
 
+// The library's damping for a drag as our bodies set it: the speed shrinks by 1 / (1 + drag * dt)
+// each step of dt.
+float DampingFor(float drag, float dt = 0.02f) {
+    return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+}
+
 struct NotMeRay : btCollisionWorld::ClosestRayResultCallback {
     NotMeRay(const btVector3& a, const btVector3& b, const btCollisionObject* me)
         : ClosestRayResultCallback(a, b), me(me) {}
@@ -160,6 +166,7 @@ BareSandbox::BareSandbox(const dtNavMesh* mesh) : s_(std::make_unique<State>()) 
         body->setWorldTransform(
             btTransform(btQuaternion::getIdentity(), btVector3(x, TerrainHeight(x, z) + 1.5f, z)));
         body->setSleepingThresholds(0.2f, 0.2f);
+        body->setDamping(0, DampingFor(0.05f));  // our bodies' default angular drag
         s.world.addRigidBody(body.get());
         s.props.push_back(std::move(body));
     }
@@ -179,7 +186,7 @@ BareSandbox::BareSandbox(const dtNavMesh* mesh) : s_(std::make_unique<State>()) 
         at.setY(TerrainHeight(at.x(), at.z()) + 1.0f - 0.3f);
         car.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), a + kPi / 2), at));
         car.body->setActivationState(DISABLE_DEACTIVATION);
-        car.body->setDamping(0, 0.01f);
+        car.body->setDamping(0, DampingFor(0.5f));  // the car's angular drag
         s.world.addRigidBody(car.body.get());
         car.raycaster = std::make_unique<ChassisRaycaster>(s.world, car.body.get());
         car.vehicle =

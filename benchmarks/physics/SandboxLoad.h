@@ -16,7 +16,9 @@ constexpr int kCharacters = 10;
 constexpr int kRaysPerCharacter = 10;
 constexpr int kAgents = 5;
 constexpr float kMapSize = 300;
-constexpr int kMapQuads = 150;  // per side: 45 000 triangles
+// Quads per side: 20 000 triangles 3 m across. A rolling floor needs no finer mesh; finer detail
+// (buildings, rocks) comes with its own colliders.
+constexpr int kMapQuads = 100;
 
 // Our layer: a world with a map mesh, props, cars, characters and agents. Step() is one fixed
 // step of it: the driving component's fixed-step callback (car inputs, character moves and
