@@ -239,9 +239,16 @@ void PlayerClothingManager::WearSmile(int index) {
 // ---- showing and hiding -----------------------------------------------------------------------
 
 void PlayerClothingManager::ShowHat(bool show) {
-    SetShown(Hat, show);
-    SetShown(Smile, show);
-    SetShown(Eyes, show);
+    // A skin that cannot wear a piece keeps it hidden whatever the camera wants.
+    const Skin* skin = currentSkin.Get();
+    bool eyes = show && (!skin || skin->canWearEyes);
+    bool smile = show && (!skin || skin->canWearSmile);
+    SetShown(Hat, show && (!skin || skin->canWearHat));
+    SetShown(Smile, smile);
+    SetShown(Eyes, eyes);
+    // The model's own face too: it would fill a first-person view.
+    SetShown(eyesPivot, eyes);
+    SetShown(smilePivot, smile);
 }
 
 void PlayerClothingManager::ShowWorn(bool show, bool showHat) {

@@ -68,7 +68,8 @@ public:
     void WearEyes(int index);
     void WearSmile(int index);
 
-    // Hat, smile and eyes together (each only if worn).
+    // Hat, smile and eyes together, the model's own face with them (each only if worn and
+    // allowed by the skin): the first-person camera hides them.
     void ShowHat(bool show);
 
     // The character died: hat, shoes, eyes, smile, body, arms, legs and jetpack disappear (its

@@ -131,4 +131,23 @@ TEST_F(ClothingTest, DeathHidesTheCharacterAndRespawnShowsItAgain) {
     EXPECT_TRUE(clothing->Hat->ActiveSelf());
 }
 
+TEST_F(ClothingTest, TheFirstPersonViewHidesTheFaceAndHatButNeverShowsWhatTheSkinForbids) {
+    clothing->ApplySkin(std::string_view("skin_classic"));
+    clothing->WearHat(0);
+    clothing->ShowHat(false);
+    EXPECT_FALSE(Shown("Model/Body/EyesPivot"));
+    EXPECT_FALSE(Shown("Model/Body/SmilePivot"));
+    EXPECT_FALSE(clothing->Hat->ActiveSelf());
+    clothing->ShowHat(true);
+    EXPECT_TRUE(Shown("Model/Body/EyesPivot"));
+    EXPECT_TRUE(clothing->Hat->ActiveSelf());
+    // The cookie skin wears no hat, and the robot no eyes.
+    clothing->ApplySkin(std::string_view("skin_cookie"));
+    clothing->ShowHat(true);
+    EXPECT_FALSE(clothing->Hat->ActiveSelf());
+    clothing->ApplySkin(std::string_view("skin_robot"));
+    clothing->ShowHat(true);
+    EXPECT_FALSE(Shown("Model/Body/EyesPivot"));
+}
+
 }  // namespace
