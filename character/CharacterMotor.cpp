@@ -137,6 +137,8 @@ bool CharacterMotor::IsGrounded() const {
 }
 
 void CharacterMotor::OnCreate() {
+    // Full health from the first moment: a late joiner's state may arrive before the start.
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (!characterController)
         characterController = GetEntity().GetComponent<engine::CharacterController>();
     GetTransform().SetLocalScale(engine::Vec3::One() * GameController::globalScaleKoeff);

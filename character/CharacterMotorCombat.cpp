@@ -11,7 +11,9 @@
 #include "engine/net/NetworkView.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "match/GameController.h"
+#include "weapons/BaseGrenade.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/WeaponsPoolManager.h"
 #include "weapons/PlayerWeaponManager.h"
 
 namespace game {
@@ -19,7 +21,8 @@ namespace game {
 namespace {
 using netservice::CallTarget;
 
-// The pool's grenade template, of which the hand grenade is a plain copy.
+// The pool's grenade template, of which the hand grenade is a plain copy; its usual name when
+// the scene has no pool.
 constexpr const char* kGrenadeTemplate = "Grenade";
 // Where a called bodyguard appears: ahead and to the left of the player.
 constexpr float kBodyguardAhead = 3;
@@ -120,18 +123,25 @@ void CharacterMotor::ThrowGrenadeAnimEvent() {
 
 void CharacterMotor::ThrowGrenadeEvR(const engine::Vec3& pos, const engine::Vec3& dir) {
     engine::World& world = GetWorld();
-    if (!world.Templates().Exists(kGrenadeTemplate)) {
+    WeaponsPoolManager* pool = WeaponsPoolManager::instance;
+    std::string name = pool && !pool->grenadePrefab.Empty() ? pool->grenadePrefab.Name()
+                                                            : std::string(kGrenadeTemplate);
+    if (!world.Templates().Exists(name)) {
         engine::Log::Info(engine::Format("Hand grenade of {0}: no \"{1}\" template",
-                                         GetEntity().name, kGrenadeTemplate));
+                                         GetEntity().name, name));
         return;
     }
     engine::InstantiateParams params;
     params.position = pos;
     params.rotation = dir.SqrMagnitude() > 0 ? engine::Quat::LookRotation(dir)
                                               : GetTransform().Rotation();
-    // Every client throws its own copy; the projectile's throw and its credit to this
-    // character's view come with the thrown-projectile behaviour of the template.
-    world.InstantiateTemplate(kGrenadeTemplate, params);
+    // Every client throws its own copy from the same pose; nothing of it is streamed.
+    engine::Entity* grenade = world.InstantiateTemplate(name, params);
+    BaseGrenade* thrown = grenade ? grenade->GetComponent<BaseGrenade>() : nullptr;
+    if (!thrown) return;
+    // The damage is credited to this player.
+    thrown->parentNetworkView = View();
+    thrown->Throw(kHandGrenadeStrength);
 }
 
 // ---- weapons ---------------------------------------------------------------------------------

@@ -96,7 +96,6 @@ void CharacterMotor::MoveTo(const engine::Vec3& position) {
 // ---- opening ---------------------------------------------------------------------------------
 
 void CharacterMotor::Start() {
-    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (!playerWeaponManager) playerWeaponManager = GetEntity().GetComponent<PlayerWeaponManager>();
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->characterMotor = this;
     if (!playerClothingManager)

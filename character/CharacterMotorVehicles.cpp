@@ -99,6 +99,8 @@ void CharacterMotor::OnLeaveCarRPC(std::int32_t carViewId) {
             me.SetPositionAndRotation(
                 carTransform.Position() + engine::Vec3::Up() * kLeaveCarHeight,
                 engine::Quat::Euler(0, carTransform.EulerAngles().y, 0));
+            // The fall speed kept growing in the seat; the rider drops from rest.
+            vertVelocity = 0;
         }
         // A passenger getting out leaves the driver where they are.
         if (car->Driver() == this) car->SetDriver(nullptr);
