@@ -83,6 +83,10 @@ void Autopilot::Update() {
     CharacterMotor* me = CharacterMotor::Local();
     if (!me) return;
     float dt = engine::Time::DeltaTime();
+    if (me->HP() <= 0 || deadFor_ >= 0) {
+        WaitToContinue(*me, dt);
+        return;
+    }
     Wander(*me, dt);
     Hunt(*me, dt);
     Hop(dt);
@@ -91,6 +95,26 @@ void Autopilot::Update() {
 
 void Autopilot::LateUpdate() {
     if (!letGo_) controls_.ApplyLook();
+}
+
+void Autopilot::WaitToContinue(CharacterMotor& me, float dt) {
+    if (deadFor_ < 0) {
+        controls_.LetGoOfEverything();
+        deadFor_ = 0;
+        continueAfter_ = kContinueAfter + random_.Range(0.2f, 1.5f);
+        return;
+    }
+    deadFor_ += dt;
+    // Back on its feet once the respawn has healed it.
+    if (me.HP() > 0) {
+        deadFor_ = -1;
+        directionLeft_ = 0;
+        return;
+    }
+    if (deadFor_ >= continueAfter_ && deadFor_ - dt < continueAfter_) {
+        // What the killer window's continue button does.
+        me.Respawn();
+    }
 }
 
 // ---- walking about ---------------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
     static constexpr float kFiringCone = 8;
     // Walking this far from where the character first stood, it heads back.
     static constexpr float kHomeRadius = 70;
+    // After a death the continue button can be pressed this long after it (the killer window's
+    // countdown).
+    static constexpr float kContinueAfter = 4;
 
     std::uint64_t seed = 1;
 
@@ -44,6 +47,8 @@ public:
     HeldControls& Controls() { return controls_; }
 
 private:
+    // Dead: hands off until the continue button can be pressed, then back into play.
+    void WaitToContinue(CharacterMotor& me, float dt);
     void Wander(CharacterMotor& me, float dt);
     void Hunt(CharacterMotor& me, float dt);
     void Hop(float dt);
@@ -67,6 +72,8 @@ private:
     float burstLeft_ = 0;
     float fireCooldown_ = 0;
     float grenadeIn_ = 0;
+    float deadFor_ = -1;  // seconds since the death; negative while alive
+    float continueAfter_ = kContinueAfter;
 };
 
 }  // namespace game

@@ -18,30 +18,59 @@ int ViewIdOf(const IMatchCharacter& character) {
 
 // The view identifier of whoever hurt the character last, as this client heard it.
 int LastAttackerOf(IMatchCharacter& character) {
+    if (CharacterMotor* motor = CharacterMotor::Of(&character)) return motor->lastDamagedMeViewId;
     if (auto* plain = dynamic_cast<BasicCharacter*>(&character)) return plain->lastDamagedMeViewId;
     return 0;
 }
 
 }  // namespace
 
+PlayStats::~PlayStats() {
+    Listen(nullptr);
+}
+
+void PlayStats::Listen(CharacterMotor* motor) {
+    if (CharacterMotor* old = listened_.Get()) {
+        old->PlayerCrashed.Remove(crashed_);
+        old->PlayerRespawned.Remove(respawned_);
+        old->DamagedBySomeone.Remove(damaged_);
+    }
+    listened_ = motor;
+    if (!motor) return;
+    crashed_ = motor->PlayerCrashed.Add([this](CharacterMotor*) { ++counts_.deaths; });
+    respawned_ = motor->PlayerRespawned.Add([this](CharacterMotor*) { ++counts_.respawns; });
+    // Raised by the owner once it has lowered the hit points.
+    damaged_ = motor->DamagedBySomeone.Add([this](CharacterMotor* hurt, int) {
+        if (hurt->HP() < ourHp_) counts_.damageTaken += ourHp_ - hurt->HP();
+        ourHp_ = hurt->HP();
+    });
+}
+
+// A character without the events of its own life is counted from its hit points.
+void PlayStats::SampleLife(float hp) {
+    if (hp < ourHp_) counts_.damageTaken += ourHp_ - hp;
+    if (ourHp_ > 0 && hp <= 0) ++counts_.deaths;
+    if (ourHp_ <= 0 && hp > 0 && counts_.deaths > 0) ++counts_.respawns;
+}
+
 void PlayStats::Sample(float dt) {
     GameController* match = GameController::instance;
     IMatchCharacter* ours = match ? match->OurPlayer.Get() : nullptr;
     if (!ours) return;
+    CharacterMotor* motor = CharacterMotor::Of(ours);
     int viewId = ViewIdOf(*ours);
     float hp = ours->HP();
-    if (!seenOurs_ || viewId != ourViewId_) {
+    if (!seenOurs_ || viewId != ourViewId_ || motor != listened_.Get()) {
         // A new character (a new map) starts from what it has.
         seenOurs_ = true;
         ourViewId_ = viewId;
         ourHp_ = hp;
+        if (motor != listened_.Get()) Listen(motor);
     }
-    if (hp < ourHp_) counts_.damageTaken += ourHp_ - hp;
-    if (ourHp_ > 0 && hp <= 0) ++counts_.deaths;
-    if (ourHp_ <= 0 && hp > 0 && counts_.deaths > 0) ++counts_.respawns;
+    if (!motor) SampleLife(hp);
     ourHp_ = hp;
 
-    if (CharacterMotor* motor = CharacterMotor::Of(ours)) {
+    if (motor) {
         if (motor->isJetFlying) counts_.jetpackSeconds += dt;
         // A jump throws the character up at once; the jetpack lifts it only while it flies, and
         // landing only stops the fall.
@@ -60,8 +89,8 @@ void PlayStats::Sample(float dt) {
         int otherId = ViewIdOf(*character);
         float otherHp = character->HP();
         auto known = othersHp_.find(otherId);
-        if (known != othersHp_.end() && otherHp < known->second &&
-            LastAttackerOf(*character) == ourViewId_ && ourViewId_ != 0)
+        if (known != othersHp_.end() && otherHp < known->second && ourViewId_ != 0 &&
+            LastAttackerOf(*character) == ourViewId_)
             counts_.damageDealt += known->second - otherHp;
         othersHp_[otherId] = otherHp;
     }

@@ -1,10 +1,16 @@
 #pragma once
-// What a client's own character did over a run, counted on that client after every frame:
-// jumps, seconds of jetpack flight, shots started, deaths and respawns, and the hit points it
-// took from others and dealt to them.
+// What a client's own character did over a run, counted on that client: jumps, seconds of
+// jetpack flight, trigger pulls, deaths and respawns (from the character's own events), the hit
+// points it took (as its owner applied them) and those it dealt, as this client's copies of the
+// others lost them to it.
 #include <map>
 
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
 namespace game {
+
+class CharacterMotor;
 
 struct PlayCounts {
     int jumps = 0;
@@ -12,23 +18,33 @@ struct PlayCounts {
     int shotsFired = 0;  // presses of the trigger that started firing
     int deaths = 0;
     int respawns = 0;
-    double damageDealt = 0;  // hit points, as this client's copies of the others lost them
+    double damageDealt = 0;
     double damageTaken = 0;
 };
 
 class PlayStats {
 public:
+    PlayStats() = default;
+    PlayStats(const PlayStats&) = delete;
+    PlayStats& operator=(const PlayStats&) = delete;
+    ~PlayStats();
+
     // After the client's frame, with its world current; `dt` is the frame's time.
     void Sample(float dt);
     const PlayCounts& Counts() const { return counts_; }
 
 private:
+    void Listen(CharacterMotor* motor);
+    void SampleLife(float hp);
+
     PlayCounts counts_;
     bool seenOurs_ = false;
     int ourViewId_ = 0;
     float ourHp_ = 0;
     float vertVelocity_ = 0;
     bool shooting_ = false;
+    engine::Ref<CharacterMotor> listened_;
+    engine::EventToken crashed_ = 0, respawned_ = 0, damaged_ = 0;
     // The hit points each other character had at the last frame, by view identifier.
     std::map<int, float> othersHp_;
 };

@@ -173,7 +173,7 @@ void BM_ClientWorldFrame(benchmark::State& state) {
     state.counters["frame_all_worlds_ms"] =
         benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ClientWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_ClientWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
 

@@ -160,3 +160,25 @@ TEST(Autopilot, OnceItLetsGoEveryControlIsUpAndStaysUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autopilot, DeadItWaitsForTheContinueButtonThenPlaysOn) {
+    Arena arena(7);
+    arena.Run(1);
+    {
+        engine::World::Scope scope(arena.world);
+        arena.me->ApplyDamage(70, 0);
+    }
+    arena.Run(0.1);
+    ASSERT_LE(arena.me->HP(), 0.0f);
+    EXPECT_EQ(arena.me->moveNormalDir, engine::Vec2{}) << "hands off while dead";
+    arena.Run(game::Autopilot::kContinueAfter - 0.2);
+    EXPECT_LE(arena.me->HP(), 0.0f) << "the continue button is not ready yet";
+    arena.Run(2.5);
+    EXPECT_FLOAT_EQ(arena.me->HP(), 70) << "respawned and healed";
+    arena.Run(1);
+    EXPECT_NE(arena.me->moveNormalDir, engine::Vec2{}) << "and walking again";
+}
+
+}  // namespace

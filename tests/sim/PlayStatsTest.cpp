@@ -58,16 +58,20 @@ TEST_F(PlayStatsTest, CountsFiringStartsDamageTakenDeathsAndRespawns) {
     Frames(1);
     EXPECT_EQ(stats.Counts().shotsFired, 2);
 
-    TestLife* life = LifeOf(player);
-    life->hp = 30;  // two hits of 40 and 30
-    Frames(1);
-    life->hp = 0;
+    // Two hits of 40 in one frame kill the 70-point character: 70 points taken, one death.
+    player->ApplyDamage(40, 5);
+    player->ApplyDamage(40, 5);
     Frames(3);
-    life->hp = 70;  // back after a respawn
+    player->ApplyDamage(40, 5);  // nothing left to take
     Frames(1);
     EXPECT_DOUBLE_EQ(stats.Counts().damageTaken, 70);
     EXPECT_EQ(stats.Counts().deaths, 1);
+    EXPECT_EQ(stats.Counts().respawns, 0);
+    player->Respawn();
+    Frames(60);
+    EXPECT_FLOAT_EQ(player->HP(), 70) << "healed after the respawn";
     EXPECT_EQ(stats.Counts().respawns, 1);
+    EXPECT_DOUBLE_EQ(stats.Counts().damageTaken, 70) << "healing takes nothing back";
 }
 
 TEST_F(PlayStatsTest, AProbeShowsTheMotionStateOfTheCharacter) {
