@@ -50,7 +50,8 @@ void CharacterAnimation::Subscribe() {
 }
 
 PlayerWeaponManager* CharacterAnimation::WeaponManager() {
-    if (!weaponManager_) weaponManager_ = GetEntity().GetComponentInChildren<PlayerWeaponManager>(true);
+    if (!weaponManager_)
+        weaponManager_ = GetEntity().GetComponentInChildren<PlayerWeaponManager>(true);
     return weaponManager_.Get();
 }
 
@@ -64,7 +65,8 @@ BaseWeaponScript* CharacterAnimation::CurrentWeapon() {
 float CharacterAnimation::ActionID() const {
     const CharacterMotor* motor = characterMotor.Get();
     if (!motor) return 0;
-    if (motor->IsMine()) return motor->moveNormalDir.SqrMagnitude() < kStandingStickSqr ? 0.0f : 1.0f;
+    if (motor->IsMine())
+        return motor->moveNormalDir.SqrMagnitude() < kStandingStickSqr ? 0.0f : 1.0f;
     const auto& states = motor->BufferedPositions;
     if (states.size() < 2) return 0;
     engine::Vec3 step = states[states.size() - 1].pos - states[states.size() - 2].pos;
@@ -183,7 +185,8 @@ void CharacterAnimation::ThrowGrenadeFinished() {
 void CharacterAnimation::OnWeaponSwitched(BaseWeaponScript* /*gun*/) {
     engine::Animator* a = animator.Get();
     PlayerWeaponManager* manager = WeaponManager();
-    if (a && manager) a->SetFloat("WeaponIndex", static_cast<float>(manager->WeaponIndexForAnimator()));
+    if (a && manager)
+        a->SetFloat("WeaponIndex", static_cast<float>(manager->WeaponIndexForAnimator()));
 }
 
 }  // namespace game

@@ -183,7 +183,9 @@ void PlayerClothingManager::WearShoes(std::string_view shoesId) {
     DataModel* catalogue = DataModel::instance;
     if (!catalogue) return;
     const engine::Entity* shoe = catalogue->GetShoesById(shoesId);
-    auto pivot = [this](size_t i) { return i < shoesPivots.size() ? shoesPivots[i].Get() : nullptr; };
+    auto pivot = [this](size_t i) {
+        return i < shoesPivots.size() ? shoesPivots[i].Get() : nullptr;
+    };
     ShoesLeft = Wear(shoe, pivot(0), false);
     ShoesRight = Wear(shoe, pivot(1), true);
 }

@@ -72,8 +72,8 @@ std::string AnimatedCharacterJson(const std::string& extraRootComponents) {
         {"type": "CharacterAnimation",
          "grenade": "Model/Arms/ArmR/HandR/GrenadePivot/Grenade"})" +
            extraRootComponents + R"(],
-      "children": )" + children +
-           "}";
+      "children": )" +
+           children + "}";
 }
 
 void AnimatedCharacterTest::SetUp() {
@@ -97,7 +97,8 @@ TestWeapon* AnimatedCharacterTest::Hold(game::CharacterMotor* motor, const std::
     if (!t) return nullptr;
     auto* weapon = t->GetEntity().GetComponent<TestWeapon>();
     auto* manager = motor->GetEntity().GetComponent<game::PlayerWeaponManager>();
-    if (game::BaseWeaponScript* old = manager->CurrentWeapon.Get()) old->GetEntity().SetActive(false);
+    if (game::BaseWeaponScript* old = manager->CurrentWeapon.Get())
+        old->GetEntity().SetActive(false);
     t->GetEntity().SetActive(true);
     manager->CurrentWeapon = weapon;
     manager->WeaponSwitched.Invoke(weapon);

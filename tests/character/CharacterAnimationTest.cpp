@@ -149,7 +149,8 @@ TEST_F(CharacterAnimationTest, PressingAgainDuringAnAttackDoesNotFireFasterThanT
     EXPECT_GE(Shots(), 2);
 }
 
-TEST_F(CharacterAnimationTest, AnAutomaticWithAShootCycleKeepsCyclingWhileHeldAndFinishesItOnRelease) {
+TEST_F(CharacterAnimationTest,
+       AnAutomaticWithAShootCycleKeepsCyclingWhileHeldAndFinishesItOnRelease) {
     Hold(motor, "Minigun");
     animation->Shoot();
     Step(90);  // 1.5 s: three cycles of 0.5 s
@@ -305,8 +306,8 @@ protected:
         worlds.push_back(std::make_unique<engine::World>(options));
         engine::World& w = *worlds.back();
         engine::World::Scope scope(w);
-        ASSERT_TRUE(w.Templates().AddFromJson("NetAnimated",
-                                              AnimatedCharacterJson(R"(, {"type": "NetworkView"})")));
+        ASSERT_TRUE(w.Templates().AddFromJson(
+            "NetAnimated", AnimatedCharacterJson(R"(, {"type": "NetworkView"})")));
         engine::NetworkService* net = engine::NetworkService::Of(w);
         net->UseTransport([this, name] { return network.MakeClient("server", name); });
         net->UseClock(&clock);

@@ -56,8 +56,8 @@ TEST_F(ClothingTest, ApplySkinShowsTheBodyOfTheSkinsMeshType) {
         const char* builtIn;  // the model's body shown, or none for a body the skin brings
     };
     const char* bodies[] = {"Model/Body/BallBody", "Model/Body/CubeBody", "Model/Body/DiskBody"};
-    for (Case c : {Case{"skin_crate", "Model/Body/CubeBody"}, Case{"skin_cookie", "Model/Body/DiskBody"},
-                   Case{"skin_classic", nullptr},
+    for (Case c : {Case{"skin_crate", "Model/Body/CubeBody"},
+                   Case{"skin_cookie", "Model/Body/DiskBody"}, Case{"skin_classic", nullptr},
                    // A mesh skin whose object has no model of its own keeps a visible body.
                    Case{"skin_astronaut", "Model/Body/BallBody"},
                    Case{"skin_dice", "Model/Body/CubeBody"}}) {
@@ -69,7 +69,8 @@ TEST_F(ClothingTest, ApplySkinShowsTheBodyOfTheSkinsMeshType) {
         ASSERT_NE(body, nullptr) << c.id;
         EXPECT_TRUE(body->ActiveInHierarchy()) << c.id;
         for (const char* path : bodies)
-            EXPECT_EQ(Shown(path), c.builtIn && std::string(path) == c.builtIn) << c.id << " " << path;
+            EXPECT_EQ(Shown(path), c.builtIn && std::string(path) == c.builtIn)
+                << c.id << " " << path;
         if (c.builtIn) {
             EXPECT_EQ(body, Part(c.builtIn)) << c.id;
         } else {
@@ -117,8 +118,8 @@ TEST_F(ClothingTest, ShoesGoOnBothFeetTheRightOneMirrored) {
 TEST_F(ClothingTest, DeathHidesTheCharacterAndRespawnShowsItAgain) {
     clothing->ApplySkin(std::string_view("skin_crate"));
     clothing->WearHat(0);
-    const char* parts[] = {"Model/Body/CubeBody", "Model/Arms", "Model/Legs", "Model/Body/JetPack",
-                           "Model/Body/EyesPivot", "Model/Body/SmilePivot"};
+    const char* parts[] = {"Model/Body/CubeBody", "Model/Arms",           "Model/Legs",
+                           "Model/Body/JetPack",  "Model/Body/EyesPivot", "Model/Body/SmilePivot"};
     clothing->OnPlayerCrashed();
     for (const char* p : parts) EXPECT_FALSE(Shown(p)) << p;
     EXPECT_FALSE(clothing->Hat->ActiveSelf());
