@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "character/CharacterAnimation.h"
 #include "character/JetPack.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
@@ -35,6 +36,7 @@ namespace {
 // Rising this fast this long after leaving the ground re-arms the jump (a hop onto a ledge).
 constexpr float kRejumpSpeed = 2.0f;
 constexpr float kRejumpAirTime = 0.2f;
+constexpr float kLandingAirTime = 0.1f;
 // Downward speed a grounded character keeps, so that every move still touches the ground.
 constexpr float kGroundedFallSpeed = -1.0f;
 constexpr float kSightHeight = 1.0f;
@@ -72,6 +74,7 @@ void CharacterMotor::Reflect(engine::TypeBuilder<CharacterMotor>& t) {
         .Field("hudPivot", &CharacterMotor::hudPivot)
         .Field("playerInfo", &CharacterMotor::playerInfo)
         .Field("playerWeaponManager", &CharacterMotor::playerWeaponManager)
+        .Field("characterAnimation", &CharacterMotor::characterAnimation)
         .Field("playerClothingManager", &CharacterMotor::playerClothingManager)
         .Field("isInPauseMode", &CharacterMotor::isInPauseMode)
         .Field("myTeam", &CharacterMotor::myTeam)
@@ -172,8 +175,10 @@ void CharacterMotor::StateTransitions() {
 
 void CharacterMotor::IntegrateVerticalSpeed(float dt) {
     if (IsGrounded()) {
-        // Ground after more than 0.1 s aloft is a landing: the animation's OnGround will be told
-        // here once the character is animated.
+        // Ground after more than 0.1 s aloft is a landing.
+        if (timeInAir > kLandingAirTime) {
+            if (CharacterAnimation* animation = characterAnimation.Get()) animation->OnGround();
+        }
         timeInAir = 0;
         if (vertVelocity < kGroundedFallSpeed && !isJetFlying) vertVelocity = 0;
     } else {

@@ -2,6 +2,7 @@
 // jetpack flight with the calls that show it on the other clients.
 #include <cmath>
 
+#include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "character/JetPack.h"
 #include "engine/core/Time.h"
@@ -46,6 +47,7 @@ engine::Routine CharacterMotor::JumpCRT() {
     for (int check = 0; check < kJumpChecks; ++check) {
         if (IsGrounded()) {
             vertVelocity = jumpSpeed;
+            if (CharacterAnimation* animation = characterAnimation.Get()) animation->Jump();
             co_return;
         }
         if (check + 1 < kJumpChecks) co_await engine::NextFrame();
@@ -125,7 +127,8 @@ void CharacterMotor::OnStopJetFlying() {
 
 void CharacterMotor::OnJetFlyR() {
     isJetFlying = true;
-    // The animation enters its jetpack flight here once the character is animated.
+    if (CharacterAnimation* animation = characterAnimation.Get())
+        animation->OnStartFlyingOnJetpack();
     StartJetEngine();
 }
 

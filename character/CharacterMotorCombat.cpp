@@ -1,5 +1,7 @@
 // The character's side of firing, the hand grenade, weapon selection and bodyguards: the owner
-// decides, every client shows. What a shot does belongs to the current weapon.
+// decides, every client shows. What a shot does belongs to the current weapon, how it looks to
+// the character's animation.
+#include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "core/DataModel.h"
 #include "core/StatisticsManager.h"
@@ -62,11 +64,12 @@ void CharacterMotor::StopShooting() {
 
 void CharacterMotor::StartShootRPC() {
     if (BaseWeaponScript* gun = CurrentWeapon()) gun->StartShooting();
-    // The attack animation plays here once the character is animated.
+    if (CharacterAnimation* animation = characterAnimation.Get()) animation->Shoot();
 }
 
 void CharacterMotor::StopShootingRPC() {
     isNowShooting = false;
+    if (CharacterAnimation* animation = characterAnimation.Get()) animation->UnShoot();
     if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
 }
 
@@ -110,7 +113,8 @@ void CharacterMotor::ThrowGrenade() {
 }
 
 void CharacterMotor::ThrowGrenadeRPC() {
-    // The throw animation plays here once the character is animated.
+    // The throw shows the grenade in the hand.
+    if (CharacterAnimation* animation = characterAnimation.Get()) animation->ThrowGrenade();
     PlayerWeaponManager* manager = playerWeaponManager.Get();
     if (manager && manager->CurrentWeapon) manager->OnPlyerThrowGrenade();
 }

@@ -3,6 +3,7 @@
 // players who join late.
 #include <algorithm>
 
+#include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
 #include "character/ICarOrPlayerSwitcher.h"
@@ -100,6 +101,7 @@ void CharacterMotor::Start() {
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->characterMotor = this;
     if (!playerClothingManager)
         playerClothingManager = GetEntity().GetComponentInChildren<PlayerClothingManager>(true);
+    if (!characterAnimation) characterAnimation = GetEntity().GetComponent<CharacterAnimation>();
     StartRoutine(OpeningRoutine(), "OpeningRoutine");
 }
 

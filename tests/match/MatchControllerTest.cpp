@@ -28,7 +28,7 @@ TEST(LocalPlayer, IsCreatedAtARespawnPointWithSixBytesAndTheStoredName) {
     ASSERT_TRUE(m.Enter(a));
     ASSERT_TRUE(m.Enter(b));
     m.StepFor(0.5);
-    game::BasicCharacter* copy = b.CopyOf(a);
+    game::CharacterMotor* copy = b.CopyOf(a);
     ASSERT_NE(copy, nullptr);
     const auto& data = copy->View()->InstantiationData();
     ASSERT_EQ(data.size(), 6u);
@@ -63,7 +63,7 @@ TEST(LocalPlayer, CarriesTheChosenTeamInTeamFight) {
               static_cast<std::uint8_t>(TeamID::TeamB));
     EXPECT_EQ(b.CopyOf(a)->myTeam, TeamID::TeamB);
     int characters = 0;
-    for (auto* c : a.World().FindObjectsOfType<game::BasicCharacter>()) characters += c->IsMine();
+    for (auto* c : a.World().FindObjectsOfType<game::CharacterMotor>()) characters += c->IsMine();
     EXPECT_EQ(characters, 1);
 }
 

@@ -12,7 +12,7 @@ using game::TeamID;
 using match_test::MatchClient;
 using match_test::MatchWorlds;
 
-int ViewIdOf(game::BasicCharacter* c) {
+int ViewIdOf(game::CharacterMotor* c) {
     return c->View()->ViewId();
 }
 

@@ -46,17 +46,17 @@ RecordingSeams* MatchClient::Seams() {
     return world->FindObjectOfType<RecordingSeams>();
 }
 
-game::BasicCharacter* MatchClient::Ours() {
+game::CharacterMotor* MatchClient::Ours() {
     game::GameController* match = Match();
     if (!match || !match->OurPlayer) return nullptr;
-    return dynamic_cast<game::BasicCharacter*>(match->OurPlayer.Get());
+    return dynamic_cast<game::CharacterMotor*>(match->OurPlayer.Get());
 }
 
-game::BasicCharacter* MatchClient::CopyOf(MatchClient& other) {
-    game::BasicCharacter* theirs = other.Ours();
+game::CharacterMotor* MatchClient::CopyOf(MatchClient& other) {
+    game::CharacterMotor* theirs = other.Ours();
     if (!theirs) return nullptr;
     NetworkView* view = net->Find(theirs->View()->ViewId());
-    return view ? view->GetEntity().GetComponent<game::BasicCharacter>() : nullptr;
+    return view ? view->GetEntity().GetComponent<game::CharacterMotor>() : nullptr;
 }
 
 MatchWorlds::MatchWorlds(game::GameMode mode, double startClock) : mode(mode), clock(startClock) {

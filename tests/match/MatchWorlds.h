@@ -12,7 +12,7 @@
 #include "core/GameEnums.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
-#include "match/BasicCharacter.h"
+#include "character/CharacterMotor.h"
 #include "match/GameController.h"
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
@@ -31,9 +31,9 @@ struct MatchClient {
     game::GameController* Match();
     TestSession* Session();
     RecordingSeams* Seams();
-    game::BasicCharacter* Ours();
+    game::CharacterMotor* Ours();
     // The copy of `other`'s character on this client.
-    game::BasicCharacter* CopyOf(MatchClient& other);
+    game::CharacterMotor* CopyOf(MatchClient& other);
     // The network time this client reads now.
     double NetTime() { return net->Time(); }
 };
