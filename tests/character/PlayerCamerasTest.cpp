@@ -2,6 +2,7 @@
 // and turning, the sniper zoom, the third-person end stops, the walls that pull the camera and
 // the pivot in, and the aim ray's target point and crosshair.
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "CameraFixture.h"
@@ -97,6 +98,9 @@ struct PitchCase {
     float dragY;  // pixels per frame, up positive
     float limit;  // local Euler pitch of the limit
 };
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstPersonPitch : public CameraTest, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -210,6 +214,9 @@ struct ShoulderCase {
     float wallAt;    // distance of the wall's face right of the character's centre; 0: none
     float shoulder;  // the pivot's offset to the right
 };
+void PrintTo(const ShoulderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ThirdPersonShoulder : public CameraTest,
                             public ::testing::WithParamInterface<ShoulderCase> {};
@@ -251,6 +258,9 @@ struct AimCase {
     bool thirdPerson;
     float wallAhead;  // distance of a wall in front of the camera; 0: nothing there
 };
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << CameraName(c.thirdPerson) << " wall " << c.wallAhead;
+}
 
 class AimPoint : public CameraTest, public ::testing::WithParamInterface<AimCase> {};
 
@@ -291,6 +301,9 @@ struct TeamCase {
     game::TeamID ours, theirs;
     bool highlighted;
 };
+void PrintTo(const TeamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Crosshair : public CameraTest, public ::testing::WithParamInterface<TeamCase> {};
 
