@@ -1,5 +1,6 @@
-// Projectiles that hit through their trigger volume: the plain shell that only vehicles feel,
-// and the sandbox's ground mine, which goes off under whatever can be hurt.
+// Projectiles that hit through their trigger volume, and the sandbox's explosives: the plain
+// shell that only vehicles feel, the ground mine, which goes off under whatever can be hurt, and
+// the mega bomb, whose damage and removal are its owner's.
 #include <string>
 
 #include "WeaponsFixture.h"
@@ -12,6 +13,7 @@
 #include "match/IMatchCharacter.h"
 #include "weapons/BaseBulletScript.h"
 #include "weapons/GroundMine.h"
+#include "weapons/MegaBombItem.h"
 
 using namespace weaponstest;
 using engine::Quat;
@@ -54,6 +56,8 @@ protected:
         world.Templates().AddFromJson("TestMine", R"({"components": [
             {"type": "NetworkView"}, {"type": "GroundMine"},
             {"type": "SphereCollider", "isTrigger": true, "radius": 0.6}]})");
+        world.Templates().AddFromJson("TestMegaBomb", R"({"components": [
+            {"type": "NetworkView"}, {"type": "MegaBombItem"}, {"type": "BoxCollider"}]})");
         pool->HotDogPrefab = engine::TemplateRef("PlainShell");
     }
     engine::Ref<game::BaseBulletScript> Fire(bool isOriginal) {
@@ -135,6 +139,28 @@ TEST_F(ColliderProjectiles, AMineWithoutALocalPlayerShowsTheBlastButHurtsNobody)
     EXPECT_FALSE(ref);
     EXPECT_TRUE(victim->hits.empty());
     EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
+}
+
+TEST_F(ColliderProjectiles, AMegaBombOfOursHurtsWithOurCreditWrecksAroundAndGoes) {
+    LocalPlayer(kShooter);
+    Step();
+    TestVictim* victim = Victim({2, 0, 0});
+    engine::Entity* prop = Box({-2, 0, 0}, {1, 1, 1});
+    engine::Ref<TestSandboxObject> free = prop->AddComponent<TestSandboxObject>();
+    engine::Ref<engine::Entity> bomb(world.InstantiateTemplate("TestMegaBomb"));
+    ASSERT_TRUE(bomb);
+    Step();
+    auto* mega = bomb->GetComponent<game::MegaBombItem>();
+    EXPECT_EQ(mega->parentNetworkView.Get(),
+              world.Find("Character")->GetComponent<engine::NetworkView>());
+    StepSeconds(mega->lifeTime - 0.1);
+    EXPECT_TRUE(bomb);
+    StepSeconds(0.2);
+    EXPECT_FALSE(bomb);
+    EXPECT_FALSE(free);
+    ASSERT_EQ(victim->hits.size(), 1u);
+    EXPECT_EQ(victim->hits[0], (Hit{40, kShooter}));
+    EXPECT_EQ(Live("Effect_BigBarrelBombExplosion"), 1);
 }
 
 TEST_F(ColliderProjectiles, TheArenaLearnsTheKillVolumeFromThePool) {
