@@ -3,7 +3,6 @@
 #include "character/CharacterMotor.h"
 #include "engine/core/Entity.h"
 #include "engine/net/NetworkView.h"
-#include "match/BasicCharacter.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
 
@@ -19,7 +18,6 @@ int ViewIdOf(const IMatchCharacter& character) {
 // The view identifier of whoever hurt the character last, as this client heard it.
 int LastAttackerOf(IMatchCharacter& character) {
     if (CharacterMotor* motor = CharacterMotor::Of(&character)) return motor->lastDamagedMeViewId;
-    if (auto* plain = dynamic_cast<BasicCharacter*>(&character)) return plain->lastDamagedMeViewId;
     return 0;
 }
 
