@@ -6,6 +6,7 @@
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
+#include "character/GameInputController.h"
 #include "character/ICarOrPlayerSwitcher.h"
 #include "character/ICharacterWindow.h"
 #include "character/IFragMessages.h"
@@ -98,7 +99,16 @@ void CharacterMotor::MoveTo(const engine::Vec3& position) {
 
 void CharacterMotor::Start() {
     if (!playerWeaponManager) playerWeaponManager = GetEntity().GetComponent<PlayerWeaponManager>();
-    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->characterMotor = this;
+    if (PlayerWeaponManager* manager = playerWeaponManager.Get()) {
+        manager->characterMotor = this;
+        // The fire button works the way the gun in hand wants it, on the owner's client.
+        manager->WeaponSwitched.Add(this, [this](BaseWeaponScript* gun) {
+            GameInputController* input = GameInputController::instance;
+            if (!gun || !input || !IsMine()) return;
+            input->SetShootBtnMode(gun->shootBtnMode);
+            input->ShowSniperModeBtn(gun->hasSniperMode);
+        });
+    }
     if (!playerClothingManager)
         playerClothingManager = GetEntity().GetComponentInChildren<PlayerClothingManager>(true);
     if (!characterAnimation) characterAnimation = GetEntity().GetComponent<CharacterAnimation>();

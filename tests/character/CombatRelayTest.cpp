@@ -6,6 +6,7 @@
 
 #include "RoomFixture.h"
 #include "TestWeapon.h"
+#include "character/GameInputController.h"
 #include "core/DataModel.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
@@ -132,14 +133,20 @@ TEST_F(Combat, TheShotEventFiresOnlyAGunInHand) {
     EXPECT_EQ(gun->Count("PushBullet"), 1) << "a hidden gun does not fire";
 }
 
-TEST_F(Combat, SelectingAWeaponChangesItOnEveryClient) {
+TEST_F(Combat, SelectingAWeaponChangesItOnEveryClientAndTheFireButtonFollowsIt) {
     SetUpPair();
+    game::GameInputController* input = nullptr;
+    In(*owner, [&] {
+        input = owner->world->CreateEntity("GameWindow")->AddComponent<game::GameInputController>();
+    });
     In(*owner, [&] { mine->SelectNextWeapon(1); });
     ASSERT_TRUE(StepUntil([&] { return CurrentGun(copy)->ID() == "rifle"; }, 30));
     EXPECT_EQ(CurrentGun(mine)->ID(), "rifle");
     EXPECT_FALSE(copy->playerWeaponManager->AllGuns()[0]->GetEntity().ActiveSelf());
+    EXPECT_EQ(input->shootBtnMode, game::ShootBtnMode::ShootOnUp);
     In(*owner, [&] { mine->SelectWeapon("pistol"); });
     ASSERT_TRUE(StepUntil([&] { return CurrentGun(copy)->ID() == "pistol"; }, 30));
+    EXPECT_EQ(input->shootBtnMode, game::ShootBtnMode::ShootOnDown);
 }
 
 TEST_F(Combat, TheHandGrenadeIsThrownFromTheHandOnEveryClient) {

@@ -40,7 +40,8 @@ constexpr const char* kCharacterJson = R"({"components": [
                 {"type": "TestWeapon", "magazineCapacity": 10, "totalAmmoCount": 30},
                 {"type": "ShopItem", "id": "pistol", "isFreeGood": true}]},
             {"name": "Rifle", "active": false, "components": [
-                {"type": "TestWeapon", "weaponIndexForAnimator": 1},
+                {"type": "TestWeapon", "weaponIndexForAnimator": 1,
+                 "shootBtnMode": "ShootOnUp", "hasSniperMode": true},
                 {"type": "ShopItem", "id": "rifle", "isFreeGood": true}]}]}]},
     {"name": "Body"},
     {"name": "Shadow"},
