@@ -45,13 +45,26 @@ const ControlButton& Button(const char* name) {
     return *FindControlButton(name);
 }
 
+}  // namespace
+
 // Where the player looks: the main camera, or without one the character's arms.
-engine::Vec3 ViewForward(CharacterMotor& me) {
-    if (engine::Camera* camera = engine::Camera::Main()) return camera->GetTransform().Forward();
+engine::Vec3 Autopilot::ViewForward(CharacterMotor& me) {
+    // The main camera is looked for by its tag: once found it is kept while it stays on, and
+    // without one the search is repeated only now and then.
+    engine::Camera* camera = mainCamera_.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = nullptr;
+        cameraSearchIn_ -= engine::Time::DeltaTime();
+        if (cameraSearchIn_ <= 0) {
+            camera = engine::Camera::Main();
+            mainCamera_ = camera;
+            cameraSearchIn_ = kCameraSearchPeriod;
+        }
+    }
+    if (camera) return camera->GetTransform().Forward();
     if (me.Arms) return me.Arms->Forward();
     return me.GetTransform().Forward();
 }
-}  // namespace
 
 void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
     t.Field("seed", &Autopilot::seed)

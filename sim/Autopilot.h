@@ -8,10 +8,15 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/RandomSource.h"
 #include "engine/math/Vec.h"
 #include "sim/HeldControls.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -57,7 +62,12 @@ private:
     // Turns the view by look drags towards `point`; the degrees still to turn.
     float TurnTowards(CharacterMotor& me, const engine::Vec3& point);
     void NewDirection(CharacterMotor& me, bool away);
+    engine::Vec3 ViewForward(CharacterMotor& me);
 
+    static constexpr float kCameraSearchPeriod = 1;
+
+    engine::Ref<engine::Camera> mainCamera_;
+    float cameraSearchIn_ = 0;
     engine::RandomSource random_;
     HeldControls controls_;
     bool letGo_ = false;

@@ -1,0 +1,122 @@
+// The game binary's simulated players as real processes: a scenario script it refuses exits
+// with 2 and says why; a script's probes and every client's play counts land in the summary.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/json/Json.h"
+#include "net/ProcessRunner.h"
+
+namespace {
+
+using nettest::ProcessRunner;
+namespace fs = std::filesystem;
+
+class SimulatedRuns : public testing::Test {
+protected:
+    SimulatedRuns() {
+        dir = fs::temp_directory_path() /
+              ("tr-sim-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    ~SimulatedRuns() override { fs::remove_all(dir); }
+
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name)) << text;
+        return File(name);
+    }
+
+    std::vector<std::string> Game(std::vector<std::string> args) const {
+        std::vector<std::string> argv{TR_GAME_PATH, "--headless", "--quiet", "--data-dir",
+                                      File("data")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
+    struct Case {
+        std::string script;  // empty: no such file
+        std::string says;
+    };
+    const Case cases[] = {
+        {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "event 1 \"press\" names no button"},
+        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 0, "keyUp": "Esc"}])", "names no key"},
+        {R"([{"t": 1, "client": 0, "wave": true}])", "unknown control \"wave\""},
+        {R"([{"t": 1, "client": 0, )", "not JSON"},
+        {"", "cannot read the script"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = c.script.empty() ? File("missing.json")
+                                            : Write("s" + std::to_string(++n) + ".json", c.script);
+        ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds",
+                                 "1", "--script", path}));
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Wait(20));
+        EXPECT_EQ(game.ExitCode(), 2) << c.says;
+        EXPECT_NE(game.Errors().find(c.says), std::string::npos) << game.Errors();
+    }
+}
+
+TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
+    std::string script = Write("probe.json", R"([
+        {"t": 0.5, "client": 0, "joystick": [0, 1]},
+        {"t": 1.5, "client": 0, "joystick": [0, 0]},
+        {"t": 2.5, "client": 1, "probe": true},
+        {"t": 1.0, "client": 0, "probe": true}
+    ])");
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "3",
+                             "--script", script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    std::ifstream in(File("s.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    for (rapidjson::SizeType i = 0; i < clients.Size(); ++i) {
+        const auto& client = clients[i];
+        for (const char* key : {"jumps", "jetpackSeconds", "shotsFired", "deaths", "respawns",
+                                "damageDealt", "damageTaken"})
+            EXPECT_TRUE(client.HasMember(key)) << key;
+        ASSERT_EQ(client["otherPlayers"].Size(), 1u);
+        // Where this client shows the other, which is where the other has itself.
+        const auto& shown = client["otherPlayers"][0]["position"];
+        const auto& owner = clients[1 - i]["position"];
+        ASSERT_EQ(shown.Size(), 3u);
+        for (rapidjson::SizeType k = 0; k < 3; ++k)
+            EXPECT_NEAR(shown[k].GetDouble(), owner[k].GetDouble(), 0.05) << k;
+    }
+
+    const auto& probes = doc["probes"];
+    ASSERT_EQ(probes.Size(), 2u);
+    EXPECT_EQ(probes[0]["client"].GetInt(), 0);
+    EXPECT_DOUBLE_EQ(probes[0]["t"].GetDouble(), 1.0);
+    EXPECT_EQ(probes[1]["client"].GetInt(), 1);
+    EXPECT_DOUBLE_EQ(probes[1]["t"].GetDouble(), 2.5);
+    const auto& late = probes[1];
+    EXPECT_TRUE(late["cameraMode"].IsString());
+    ASSERT_TRUE(late["ours"].IsObject());
+    EXPECT_STREQ(late["ours"]["name"].GetString(), "Player2");
+    ASSERT_EQ(late["others"].Size(), 1u);
+    EXPECT_STREQ(late["others"][0]["name"].GetString(), "Player1");
+    for (const char* key : {"position", "rotation", "hp", "frags", "animator"})
+        EXPECT_TRUE(late["ours"].HasMember(key)) << key;
+}
+
+}  // namespace
