@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,10 @@ private:
     // Pickups.
     void PlayBonusSound(const engine::AssetRef<engine::AudioClip>& clip);
     IVehicle* SensorVehicle(engine::Collider& sensor, bool needsFreeSeat) const;
+    // How many of the character's colliders (the trigger volume and the capsule) touch each
+    // vehicle sensor: the button follows the first touch and the last parting.
+    int& SensorContacts(engine::Collider& sensor);
+    std::vector<std::pair<engine::Ref<engine::Collider>, int>> sensorContacts_;
     // Weapons.
     BaseWeaponScript* CurrentWeapon() const;
     // A remote call through the character's view; without a view, whatever reaches this client

@@ -82,7 +82,7 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& other) {
         world.Destroy(&pickup);
         PlayBonusSound(bonusSounds.lifeHeart);
     } else if (IsAnySensor(pickup)) {
-        if (!IsMine()) return;
+        if (!IsMine() || SensorContacts(other)++ > 0) return;
         IVehicle* car = SensorVehicle(other, IsSeatSensor(pickup));
         if (!car) return;
         if (ICharacterWindow* window = ICharacterWindow::current->Get()) window->ShowGetInCarBtn();
@@ -90,8 +90,17 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& other) {
     }
 }
 
+int& CharacterMotor::SensorContacts(engine::Collider& sensor) {
+    std::erase_if(sensorContacts_, [](const auto& entry) { return !entry.first; });
+    for (auto& entry : sensorContacts_)
+        if (entry.first.Get() == &sensor) return entry.second;
+    return sensorContacts_.emplace_back(&sensor, 0).second;
+}
+
 void CharacterMotor::OnTriggerExit(engine::Collider& other) {
     if (!IsMine() || !IsAnySensor(other.GetEntity())) return;
+    int& contacts = SensorContacts(other);
+    if (contacts > 0 && --contacts > 0) return;
     // The remembered vehicle stays: the get-out button still needs it.
     if (ICharacterWindow* window = ICharacterWindow::current->Get()) window->HideGetInCarBtn();
 }
