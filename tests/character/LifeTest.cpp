@@ -130,7 +130,9 @@ TEST_P(Frags, CountForEnemiesOnly) {
     EXPECT_EQ(CopyOn(victim, gunner)->FragsCount, c.frags);
     int teamScore = c.killer == game::TeamID::TeamA ? shooter.match->teamScores.TeamAScore
                                                     : shooter.match->teamScores.TeamBScore;
-    if (c.killer != game::TeamID::None) EXPECT_EQ(teamScore, c.frags);
+    if (c.killer != game::TeamID::None) {
+        EXPECT_EQ(teamScore, c.frags) << "the killer's team scores with the frag";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
