@@ -1,9 +1,16 @@
 // Costs of the engine core that every frame and every spawn pays.
 #include <benchmark/benchmark.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -67,6 +74,52 @@ void BM_Instantiate20ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate20ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// What game code asks every frame: the main camera (camera rigs, name plates) and the ears.
+class FrameQueries : public engine::Component {
+    TR_COMPONENT(FrameQueries, engine::Component)
+public:
+    void Update() override {
+        benchmark::DoNotOptimize(engine::Camera::Main());
+        benchmark::DoNotOptimize(engine::AudioListener::Active());
+    }
+};
+TR_REGISTER_COMPONENT(FrameQueries)
+
+// One headless frame of a world the size of the biggest maps (about 3,000 objects, most of them
+// drawn meshes in nested groups) with a camera, a sun, a listener, a screen interface of a few
+// controls and a handful of objects asking for the camera every frame. The systems' per-frame
+// look-ups of cameras, canvases and listeners must not grow with the number of objects.
+void BM_CitySizedFrame(benchmark::State& state) {
+    engine::World world;
+    world.MakeCurrent();
+    engine::Entity* camera = world.CreateEntity("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<engine::AudioListener>();
+    world.CreateEntity("Sun")->AddComponent<engine::Light>();
+    world.CreateEntity("Environment")->AddComponent<engine::RenderSettings>();
+    for (int block = 0; block < 300; ++block) {
+        engine::Entity* group = world.CreateEntity("Block");
+        for (int i = 0; i < 9; ++i) {
+            engine::Entity* part = world.CreateEntity("Part", &group->GetTransform());
+            part->GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+            part->AddComponent<engine::MeshRenderer>()->SetMesh("Box");
+        }
+    }
+    engine::Entity* canvas = world.CreateEntity("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        engine::Entity* control = world.CreateEntity("Control", &canvas->GetTransform());
+        control->AddComponent<engine::RectTransform>()->SetSizeDelta({80, 30});
+        control->AddComponent<engine::Image>();
+    }
+    for (int i = 0; i < 8; ++i) world.CreateEntity("Watcher")->AddComponent<FrameQueries>();
+    world.Step(1.0 / 60);
+    for (auto _ : state) world.Step(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(world.EntityCount());
+}
+BENCHMARK(BM_CitySizedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -102,6 +103,11 @@ void AudioSource::OnDestroy() {
 void AudioListener::OnEnable() {
     hasLast_ = false;
     velocity_ = {};
+    ActiveComponents<AudioListener>::Add(this);
+}
+
+void AudioListener::OnDisable() {
+    ActiveComponents<AudioListener>::Remove(this);
 }
 
 void AudioListener::FixedUpdate() {
@@ -115,9 +121,7 @@ void AudioListener::FixedUpdate() {
 AudioListener* AudioListener::Active() {
     World* w = World::Current();
     if (!w) return nullptr;
-    for (AudioListener* l : w->FindObjectsOfType<AudioListener>())
-        if (l->IsEnabled()) return l;
-    return nullptr;
+    return ActiveComponents<AudioListener>::Find(*w, [](AudioListener&) { return true; });
 }
 
 }  // namespace engine

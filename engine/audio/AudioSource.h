@@ -74,6 +74,7 @@ public:
     Vec3 Velocity() const { return velocity_; }
     void FixedUpdate() override;
     void OnEnable() override;
+    void OnDisable() override;
     // The enabled listener on an active object of the current world.
     static AudioListener* Active();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Screen.h"
@@ -11,21 +12,26 @@ namespace engine {
 
 TR_REGISTER_COMPONENT(Camera)
 
+void Camera::OnEnable() {
+    ActiveComponents<Camera>::Add(this);
+}
+
+void Camera::OnDisable() {
+    ActiveComponents<Camera>::Remove(this);
+}
+
 Camera* Camera::Main() {
     World* w = World::Current();
     if (!w) return nullptr;
-    for (Entity* e : w->FindAllWithTag("MainCamera"))
-        for (Camera* c : e->GetComponents<Camera>())
-            if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
+    return ActiveComponents<Camera>::Find(
+        *w, [](Camera& c) { return c.GetEntity().tag == "MainCamera"; });
 }
 
 std::vector<Camera*> Camera::AllCameras() {
     World* w = World::Current();
     std::vector<Camera*> out;
     if (!w) return out;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->IsEnabled()) out.push_back(c);
+    out = ActiveComponents<Camera>::All(*w);
     std::stable_sort(out.begin(), out.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;

@@ -74,6 +74,9 @@ public:
     // From the near plane through the point, along the view.
     Ray ViewportPointToRay(const Vec3& viewport) const;
     Ray ScreenPointToRay(const Vec3& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

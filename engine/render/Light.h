@@ -26,6 +26,9 @@ public:
     }
     // The sun of the current world: its first active directional light.
     static Light* Sun();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The look of the scene's surroundings: the sky's colours (above and at the horizon), the
@@ -56,6 +59,9 @@ public:
     }
     // The current world's settings (the defaults when the scene has none).
     static const RenderSettings& Active();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 
@@ -10,6 +11,22 @@ TR_REGISTER_COMPONENT(BlobShadow)
 
 namespace {
 RegisterWorldSystem<BlobShadowGround> registration(960);
+}
+
+void LineRenderer::OnEnable() {
+    ActiveComponents<LineRenderer>::Add(this);
+}
+
+void LineRenderer::OnDisable() {
+    ActiveComponents<LineRenderer>::Remove(this);
+}
+
+void BlobShadow::OnEnable() {
+    ActiveComponents<BlobShadow>::Add(this);
+}
+
+void BlobShadow::OnDisable() {
+    ActiveComponents<BlobShadow>::Remove(this);
 }
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {

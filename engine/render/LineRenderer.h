@@ -35,6 +35,9 @@ public:
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
     // The points in world space.
     std::vector<Vec3> WorldPositions() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // A soft dark disc on the ground under an object: cheap shadows that read well from above.
@@ -56,6 +59,9 @@ public:
 
     // Where the disc lies now and how dark it is (0 when out of reach).
     bool Placement(Vec3& centre, float& size, float& alpha) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // How a world finds the ground under its blob shadows: a probe that the physics glue sets (a

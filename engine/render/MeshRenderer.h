@@ -13,6 +13,9 @@ public:
     static void Reflect(TypeBuilder<MeshRenderer>& t) { t.Field("mesh", &MeshRenderer::mesh); }
     void SetMesh(std::shared_ptr<Mesh> m);
     void SetMesh(const std::string& name) { mesh = AssetRef<Mesh>(name); }
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

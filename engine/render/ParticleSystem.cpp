@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
@@ -16,6 +17,7 @@ constexpr float kGravity = -9.81f;
 }
 
 void ParticleSystem::OnEnable() {
+    ActiveComponents<ParticleSystem>::Add(this);
     if (!seeded_) {
         // Each effect draws from its own numbers, so effects never shift the game's random ones.
         random_.Seed(0x9E3779B97F4A7C15ull ^ Sequence());
@@ -25,6 +27,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+    ActiveComponents<ParticleSystem>::Remove(this);
     Stop(true);
 }
 

@@ -2,6 +2,7 @@
 // lines, canvases in the world and debug lines.
 #include <cmath>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
@@ -23,8 +24,8 @@ void SceneRenderer::DrawShadows(World& world, Camera& camera, const Mat4& viewPr
     scratch_.Clear();
     auto blob = Texture::Find("Blob");
     scratch_.SetTexture(blob.get());
-    for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
-        if (!s->IsEnabled() || !LayerVisible(camera, s->GetEntity())) continue;
+    for (BlobShadow* s : ActiveComponents<BlobShadow>::All(world)) {
+        if (!LayerVisible(camera, s->GetEntity())) continue;
         Vec3 centre;
         float size = 0, alpha = 0;
         if (!s->Placement(centre, size, alpha)) continue;
@@ -52,9 +53,8 @@ void SceneRenderer::DrawParticles(World& world, Camera& camera, const Mat4& view
     auto dot = Texture::Find("SoftDot");
     glDisable(GL_CULL_FACE);
     static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->IsEnabled() || ps->ParticleCount() == 0 || !LayerVisible(camera, ps->GetEntity()))
-            continue;
+    for (ParticleSystem* ps : ActiveComponents<ParticleSystem>::All(world)) {
+        if (ps->ParticleCount() == 0 || !LayerVisible(camera, ps->GetEntity())) continue;
         scratch_.Clear();
         Texture* texture = ps->texture.Get();
         scratch_.SetTexture(texture ? texture : dot.get());
@@ -83,10 +83,8 @@ void SceneRenderer::DrawParticles(World& world, Camera& camera, const Mat4& view
 void SceneRenderer::DrawLines(World& world, Camera& camera, const Mat4& viewProj) {
     Vec3 eye = camera.GetTransform().Position();
     glDisable(GL_CULL_FACE);
-    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
-        if (!line->IsEnabled() || line->PositionCount() < 2 ||
-            !LayerVisible(camera, line->GetEntity()))
-            continue;
+    for (LineRenderer* line : ActiveComponents<LineRenderer>::All(world)) {
+        if (line->PositionCount() < 2 || !LayerVisible(camera, line->GetEntity())) continue;
         std::vector<Vec3> points = line->WorldPositions();
         const Material* m = line->SharedMaterial(0);
         size_t n = points.size();

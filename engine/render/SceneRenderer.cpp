@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 #include "engine/debug/DebugDraw.h"
 #include "engine/math/MathUtil.h"
@@ -57,6 +58,17 @@ float Determinant3(const Mat4& m) {
 
 bool LayerVisible(const Camera& camera, const Entity& e) {
     return camera.cullingMask.Contains(e.Layer());
+}
+
+// A screen camera that paints every pixel of the screen: its sky or its colour, and depth.
+bool CoversScreen(const Camera& camera, int width, int height) {
+    if (camera.targetTexture.Get()) return false;
+    if (camera.clearFlags != CameraClearFlags::Skybox &&
+        camera.clearFlags != CameraClearFlags::SolidColor)
+        return false;
+    Vec4 r = camera.PixelRect();
+    return std::lround(r.x) <= 0 && std::lround(r.y) <= 0 && std::lround(r.x + r.z) >= width &&
+           std::lround(r.y + r.w) >= height;
 }
 
 }  // namespace
@@ -138,12 +150,23 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
     stats_ = {};
     if (auto* ui = world.System<UiSystem>()) ui->RefreshLayout();
 
+    std::vector<Camera*> cameras = Camera::AllCameras();
+    // Render targets first, so the screen cameras and the interface can show them.
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](Camera* c) { return c->targetTexture.Get() != nullptr; });
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Black where no camera draws. A camera that fills the screen with its sky or colour
+    // makes that a whole-screen pass a software rasteriser would pay for for nothing.
+    bool covered = std::any_of(cameras.begin(), cameras.end(),
+                               [&](Camera* c) { return CoversScreen(*c, width, height); });
+    if (!covered) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     debugLines_.clear();
     if (DebugDraw* debug = DebugDraw::Of(world))
@@ -153,10 +176,6 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
             debugLines_.push_back({line.to, {0, 0}, c});
         }
 
-    std::vector<Camera*> cameras = Camera::AllCameras();
-    // Render targets first, so the screen cameras and the interface can show them.
-    std::stable_partition(cameras.begin(), cameras.end(),
-                          [](Camera* c) { return c->targetTexture.Get() != nullptr; });
     for (Camera* camera : cameras) RenderCamera(world, *camera, width, height);
 
     // The screen interface over everything.
@@ -252,15 +271,16 @@ void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& view
                                   std::vector<MeshDraw>& transparent) {
     Frustum frustum(viewProj);
     Vec3 eye = camera.GetTransform().Position();
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsEnabled() || !LayerVisible(camera, r->GetEntity())) continue;
+    ActiveComponents<MeshRenderer>::ForEach(world, [&](MeshRenderer& renderer) {
+        MeshRenderer* r = &renderer;
+        if (!LayerVisible(camera, r->GetEntity())) return;
         const Mesh* mesh = r->mesh.Get();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indices.empty()) return;
         const Mat4& model = r->GetTransform().LocalToWorldMatrix();
         Vec3 centre = model.MultiplyPoint3x4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f);
         float radius =
             ((mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f).Magnitude() * MaxAbsScale(model);
-        if (!frustum.SphereVisible(centre, radius)) continue;
+        if (!frustum.SphereVisible(centre, radius)) return;
         int count = std::max(1, r->MaterialCount());
         for (int i = 0; i < count; ++i) {
             const Material* m = r->SharedMaterial(i);
@@ -270,7 +290,7 @@ void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& view
             MeshDraw d{r, mesh, m, model, distance * distance, distance + 2 * radius};
             (m->IsTransparent() ? transparent : opaque).push_back(d);
         }
-    }
+    });
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera& camera,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/Entity.h"
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Screen.h"
@@ -13,6 +14,14 @@ TR_REGISTER_COMPONENT(Canvas)
 
 void Canvas::OnCreate() {
     if (!GetComponent<RectTransform>()) GetEntity().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    ActiveComponents<Canvas>::Add(this);
+}
+
+void Canvas::OnDisable() {
+    ActiveComponents<Canvas>::Remove(this);
 }
 
 float Canvas::ScaleFactor() const {

@@ -43,6 +43,8 @@ public:
     void UpdateRoot();
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ActiveComponents.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -70,11 +71,9 @@ bool IsAncestorOrSelf(const Entity* ancestor, const Entity* e) {
 
 std::vector<Canvas*> UiSystem::RootCanvases(bool screenOnly) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : GetWorld().FindObjectsOfType<Canvas>()) {
-        if (!c->IsEnabled() || !c->IsRootCanvas()) continue;
-        if (screenOnly && !c->IsScreenSpace()) continue;
-        roots.push_back(c);
-    }
+    ActiveComponents<Canvas>::ForEach(GetWorld(), [&](Canvas& c) {
+        if (c.IsRootCanvas() && (!screenOnly || c.IsScreenSpace())) roots.push_back(&c);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;

@@ -2,8 +2,9 @@
 
 namespace engine::gl::shaders {
 
-// Lighting is worked out per vertex: the toy look needs no more, and a software rasteriser
-// then spends almost nothing per pixel.
+// Lighting and fog are worked out per vertex and folded into two colours, one multiplying the
+// texture and one added to it: the toy look needs no more, and a software rasteriser then spends
+// almost nothing per pixel beyond the texture read.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -12,6 +13,8 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTiling;
+uniform vec4 uColor;
+uniform vec3 uEmission;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -21,51 +24,57 @@ uniform float uSmoothness;
 uniform int uUnlit;
 uniform int uDoubleSided;
 uniform vec3 uFog;
+uniform vec3 uFogColor;
 out vec2 vUv;
-out vec3 vLight;
-out vec3 vHighlight;
-out float vFog;
+out vec3 vTint;
+out vec3 vAdd;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv * uTiling.xy + uTiling.zw;
     gl_Position = uViewProj * world;
     vec3 toEye = uCameraPosition - world.xyz;
     float distance = length(toEye);
-    vFog = uFog.z > 0.5 ? clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
-    if (uUnlit != 0) {
-        vLight = vec3(1.0);
-        vHighlight = vec3(0.0);
-        return;
+    float fog = uFog.z > 0.5 ? clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
+    vec3 light = vec3(1.0);
+    vec3 highlight = vec3(0.0);
+    if (uUnlit == 0) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        float facing = dot(n, uToSun);
+        facing = uDoubleSided != 0 ? abs(facing) : max(facing, 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        light = ambient + uSunColor * facing;
+        vec3 halfway = normalize(uToSun + toEye / max(distance, 0.0001));
+        // The 32nd power by five squarings: far cheaper than pow() on a software rasteriser.
+        float s = max(dot(n, halfway), 0.0);
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        highlight = uSunColor * (s * uSmoothness * facing);
     }
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    float facing = dot(n, uToSun);
-    facing = uDoubleSided != 0 ? abs(facing) : max(facing, 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vLight = ambient + uSunColor * facing;
-    vec3 halfway = normalize(uToSun + toEye / max(distance, 0.0001));
-    vHighlight = uSunColor * (pow(max(dot(n, halfway), 0.0), 32.0) * uSmoothness * facing);
+    // mix(texel * colour * light + highlight + emission, fog colour, fog), taken apart.
+    vTint = uColor.rgb * light * (1.0 - fog);
+    vAdd = (highlight + uEmission) * (1.0 - fog) + uFogColor * fog;
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
 in vec2 vUv;
-in vec3 vLight;
-in vec3 vHighlight;
-in float vFog;
+in vec3 vTint;
+in vec3 vAdd;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uEmission;
 uniform float uCutoff;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * uColor;
+    vec4 texel = texture(uTexture, vUv);
+    float alpha = texel.a * uColor.a;
 #ifdef CUTOUT
     // Only where needed: a shader that may discard loses the early depth test.
-    if (base.a < uCutoff) discard;
+    if (alpha < uCutoff) discard;
 #endif
-    vec3 color = base.rgb * vLight + vHighlight + uEmission;
-    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+    fragColor = vec4(texel.rgb * vTint + vAdd, alpha);
 }
 )";
 
