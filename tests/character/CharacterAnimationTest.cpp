@@ -347,6 +347,11 @@ protected:
             if (!m->IsMine()) return m;
         return nullptr;
     }
+    game::CharacterMotor* Owner() {
+        engine::World::Scope scope(*worlds[0]);
+        auto motors = worlds[0]->FindObjectsOfType<game::CharacterMotor>();
+        return motors.empty() ? nullptr : motors.front();
+    }
 
     netservice::ManualClock clock{500};
     netservice::InProcessNetwork network{clock, 3};
@@ -384,6 +389,52 @@ TEST_F(AnimatedCopy, ACopyRunsOnlyWhenItsLastTwoStatesLieAtLeastATenthApart) {
     }
     copy->BufferedPositions.resize(1);
     EXPECT_EQ(animation->ActionID(), 0) << "a single state stands";
+}
+
+TEST_F(AnimatedCopy, TheOwnersTriggerPlaysTheAttackOnTheCopyWhichFiresItsGunAtTheClipsRate) {
+    game::CharacterMotor* owner = Owner();
+    game::CharacterMotor* copy = Copy();
+    ASSERT_TRUE(owner && copy);
+    // The owner picks the rifle (the second gun) for every client with one call.
+    {
+        engine::World::Scope scope(*worlds[0]);
+        owner->View()->Call("CreateWeaponRPC", netservice::CallTarget::All(),
+                            {engine::Value(std::uint8_t{1})});
+    }
+    auto held = [](game::CharacterMotor* m) {
+        auto* manager = m->GetEntity().GetComponent<game::PlayerWeaponManager>();
+        return dynamic_cast<TestWeapon*>(manager->CurrentWeapon.Get());
+    };
+    ASSERT_TRUE(StepUntil([&] {
+        TestWeapon* gun = held(copy);
+        return gun && gun->GetEntity().name == "Rifle";
+    }));
+    TestWeapon* ownerGun = held(owner);
+    TestWeapon* copyGun = held(copy);
+    ASSERT_EQ(ownerGun->GetEntity().name, "Rifle");
+    engine::Animator* copyAnimator =
+        copy->GetEntity().GetComponentInChildren<engine::Animator>(true);
+    int top = copyAnimator->GetLayerIndex("TopLayer");
+    {
+        engine::World::Scope scope(*worlds[0]);
+        owner->StartShoot(0);
+    }
+    ASSERT_TRUE(StepUntil([&] { return copyGun->Count("PushBullet") > 0; }, 30));
+    EXPECT_EQ(copyAnimator->CurrentStateName(top), "AttackRifle");
+    int before = copyGun->Count("PushBullet");
+    Step(120);  // 2 s
+    int shots = copyGun->Count("PushBullet") - before;
+    EXPECT_NEAR(shots, ClipShotRate(copyAnimator, "AttackRifle") * 2, 1.01);
+    EXPECT_NEAR(ownerGun->Count("PushBullet"), copyGun->Count("PushBullet"), 2)
+        << "owner and copy fire at the same cadence";
+    {
+        engine::World::Scope scope(*worlds[0]);
+        owner->StopShooting();
+    }
+    ASSERT_TRUE(StepUntil([&] { return copyAnimator->CurrentStateName(top) == "Idle"; }, 30));
+    int fired = copyGun->Count("PushBullet");
+    Step(30);
+    EXPECT_EQ(copyGun->Count("PushBullet"), fired) << "the copy stops with its owner";
 }
 
 }  // namespace
