@@ -2,6 +2,7 @@
 // yaw and arms pitch as five 16-bit values; a copy keeps the last four states with their arrival
 // times and shows the owner 0.2 s in the past, blending between the two states around that time.
 #include <algorithm>
+#include <cmath>
 
 #include "character/CharacterMotor.h"
 #include "core/GeneralUtils.h"
@@ -17,6 +18,17 @@ using GeneralUtils::ShortIt;
 
 constexpr float kPositionScale = 100;  // 1 cm steps
 constexpr float kAngleScale = 10;      // 0.1 degree steps
+
+// A copy standing still is not moved again: every move of the root re-dirties the whole model.
+constexpr float kSamePositionSqr = 1e-10f;
+constexpr float kSameRotationDot = 1 - 1e-7f;
+
+void Place(engine::Transform& t, const engine::Vec3& position, const engine::Quat& rotation) {
+    bool samePosition = (t.Position() - position).SqrMagnitude() < kSamePositionSqr;
+    bool sameRotation = std::fabs(engine::Quat::Dot(t.Rotation(), rotation)) > kSameRotationDot;
+    if (samePosition && sameRotation) return;
+    t.SetPositionAndRotation(position, rotation);
+}
 
 double NetworkTime(const engine::World& world) {
     engine::NetworkService* net = engine::NetworkService::Of(world);
@@ -63,7 +75,7 @@ void CharacterMotor::InterpolateCopy() {
             engine::Vec3 euler = t.EulerAngles();
             const BufferRecord& from = records[last];
             if (last == static_cast<int>(records.size()) - 1) {
-                t.SetPositionAndRotation(from.pos, engine::Quat::Euler(euler.x, from.yAng, euler.z));
+                Place(t, from.pos, engine::Quat::Euler(euler.x, from.yAng, euler.z));
             } else {
                 const BufferRecord& to = records[last + 1];
                 double span = to.time - from.time;
@@ -71,18 +83,19 @@ void CharacterMotor::InterpolateCopy() {
                 blend = std::clamp(blend, 0.0f, 1.0f);
                 q1 = engine::Quat::Euler(euler.x, from.yAng, euler.z);
                 q2 = engine::Quat::Euler(euler.x, to.yAng, euler.z);
-                t.SetPositionAndRotation(engine::Vec3::Lerp(from.pos, to.pos, blend),
-                                         engine::Quat::Slerp(q1, q2, blend));
+                Place(t, engine::Vec3::Lerp(from.pos, to.pos, blend),
+                      engine::Quat::Slerp(q1, q2, blend));
             }
         }
     } else if (records.size() == 1) {
         engine::Vec3 euler = t.EulerAngles();
-        t.SetPositionAndRotation(records[0].pos,
-                                 engine::Quat::Euler(euler.x, records[0].yAng, euler.z));
+        Place(t, records[0].pos, engine::Quat::Euler(euler.x, records[0].yAng, euler.z));
     }
     if (IsAlive() && Arms) {
         engine::Vec3 arms = Arms->EulerAngles();
-        Arms->SetRotation(engine::Quat::Euler(armsAngX, arms.y, arms.z));
+        engine::Quat pitched = engine::Quat::Euler(armsAngX, arms.y, arms.z);
+        if (std::fabs(engine::Quat::Dot(Arms->Rotation(), pitched)) <= kSameRotationDot)
+            Arms->SetRotation(pitched);
     }
 }
 
