@@ -61,6 +61,10 @@ function(tr_tests label)
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tr_link_modules(${target} ${ARG_MODULES})
+  # A test's own code is thin glue over the modules' objects, which stay optimised; compiling it
+  # for debugging (-Og, last on the line so it wins over the build type's level) takes a quarter
+  # less time and runs about as fast.
+  target_compile_options(${target} PRIVATE -Og)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${target}
