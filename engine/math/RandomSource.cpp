@@ -1,13 +1,33 @@
 #include "engine/math/RandomSource.h"
 
 #include <cmath>
+#include <random>
 
 #include "engine/math/MathUtil.h"
 
 namespace engine {
 
+struct RandomSource::Generator {
+    std::mt19937_64 engine;
+};
+
+RandomSource::RandomSource(std::uint64_t seed)
+    : engine_(std::make_unique<Generator>(Generator{std::mt19937_64(seed)})) {}
+RandomSource::~RandomSource() = default;
+RandomSource::RandomSource(const RandomSource& other)
+    : engine_(std::make_unique<Generator>(*other.engine_)) {}
+
+RandomSource& RandomSource::operator=(const RandomSource& other) {
+    *engine_ = *other.engine_;
+    return *this;
+}
+
+void RandomSource::Seed(std::uint64_t seed) {
+    engine_->engine.seed(seed);
+}
+
 float RandomSource::Value() {
-    return static_cast<float>(engine_() >> 40) / static_cast<float>((1ull << 24) - 1);
+    return static_cast<float>(engine_->engine() >> 40) / static_cast<float>((1ull << 24) - 1);
 }
 
 float RandomSource::Range(float min, float max) {
@@ -17,7 +37,7 @@ float RandomSource::Range(float min, float max) {
 int RandomSource::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-    return d(engine_);
+    return d(engine_->engine);
 }
 
 Vec3 RandomSource::OnUnitSphere() {

@@ -1,7 +1,7 @@
 #pragma once
 // A seeded random number source; every world owns one so runs repeat exactly.
 #include <cstdint>
-#include <random>
+#include <memory>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -10,8 +10,12 @@ namespace engine {
 
 class RandomSource {
 public:
-    explicit RandomSource(std::uint64_t seed = 12345) : engine_(seed) {}
-    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    explicit RandomSource(std::uint64_t seed = 12345);
+    ~RandomSource();
+    // A copy goes on with the same sequence as the original.
+    RandomSource(const RandomSource& other);
+    RandomSource& operator=(const RandomSource& other);
+    void Seed(std::uint64_t seed);
 
     float Value();                         // [0, 1]
     float Range(float min, float max);     // [min, max]
@@ -22,7 +26,9 @@ public:
     Quat Rotation();
 
 private:
-    std::mt19937_64 engine_;
+    // The generator lives in the .cpp: <random> is heavy and every world holds one of these.
+    struct Generator;
+    std::unique_ptr<Generator> engine_;
 };
 
 }  // namespace engine
