@@ -152,6 +152,10 @@ DecodeError DecodeMessage(std::span<const uint8_t> bytes, Message& out) {
     return DecodeError::None;
 }
 
+Op OpOf(const Message& m) {
+    return std::visit([](auto& x) { return std::decay_t<decltype(x)>::kOp; }, m);
+}
+
 bool IsClientOp(Op op) {
     return static_cast<uint8_t>(op) >= 1 && op <= Op::Ping;
 }

@@ -311,9 +311,9 @@ using Message =
                  msg::RoomPropertiesChanged, msg::Instantiated, msg::Destroyed,
                  msg::OwnershipRequested, msg::OwnershipChanged, msg::CallRelay, msg::Pong>;
 
-inline Op OpOf(const Message& m) {
-    return std::visit([](auto& x) { return std::decay_t<decltype(x)>::kOp; }, m);
-}
+// Out of line: a visit over every record kind is costly to compile in each file that includes
+// this one.
+Op OpOf(const Message& m);
 
 bool IsClientOp(Op op);  // sent by clients, accepted by the server
 const char* OpName(Op op);
