@@ -1,11 +1,13 @@
 // The game binary's simulated players as real processes: a scenario script it refuses exits
-// with 2 and says why; a script's probes and every client's play counts land in the summary.
+// with 2 and says why; a script's probes and every client's play counts land in the summary;
+// autopilots play a repeatable match and let go before its end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/json/Json.h"
@@ -115,8 +117,45 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
     EXPECT_STREQ(late["ours"]["name"].GetString(), "Player2");
     ASSERT_EQ(late["others"].Size(), 1u);
     EXPECT_STREQ(late["others"][0]["name"].GetString(), "Player1");
-    for (const char* key : {"position", "rotation", "hp", "frags", "animator"})
+    for (const char* key : {"position", "rotation", "hp", "frags", "vertVelocity", "isGrounded",
+                            "timeInAir", "isJetFlying", "animator"})
         EXPECT_TRUE(late["ours"].HasMember(key)) << key;
+    EXPECT_GT(clients[0]["distanceMoved"].GetDouble(), 3) << "a second of the stick pushed";
+    EXPECT_LT(clients[1]["distanceMoved"].GetDouble(), 1) << "nobody pushed its stick";
+}
+
+TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs) {
+    auto run = [this](const std::string& summary) {
+        ProcessRunner game(Game({"--clients", "3", "--mode", "PvP", "--map", "City",
+                                 "--autopilot", "7", "--seconds", "12", "--summary",
+                                 File(summary)}));
+        EXPECT_TRUE(game.Wait(120));
+        EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+        std::ifstream in(File(summary));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string first = run("a.json");
+    engine::JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(first, doc, &error)) << error;
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 3u);
+    std::map<std::string, const engine::JsonValue*> owners;
+    for (const auto& client : clients.GetArray())
+        owners[client["name"].GetString()] = &client["position"];
+    for (const auto& client : clients.GetArray()) {
+        EXPECT_GT(client["distanceMoved"].GetDouble(), 10) << client["name"].GetString();
+        ASSERT_EQ(client["otherPlayers"].Size(), 2u);
+        for (const auto& other : client["otherPlayers"].GetArray()) {
+            const auto& owner = *owners.at(other["name"].GetString());
+            for (rapidjson::SizeType k = 0; k < 3; ++k)
+                EXPECT_NEAR(other["position"][k].GetDouble(), owner[k].GetDouble(), 0.05)
+                    << client["name"].GetString() << " shows " << other["name"].GetString();
+        }
+    }
+    EXPECT_EQ(run("b.json"), first) << "the same seed plays the same match";
 }
 
 }  // namespace
