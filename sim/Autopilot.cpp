@@ -95,6 +95,12 @@ void Autopilot::Update() {
     if (letGo_) return;
     CharacterMotor* me = CharacterMotor::Local();
     if (!me) return;
+    if (me != character_.Get()) {
+        // A new character (a new map): it starts afresh from where it stands.
+        character_ = me;
+        homeKnown_ = false;
+        deadFor_ = -1;
+    }
     float dt = engine::Time::DeltaTime();
     if (me->HP() <= 0 || deadFor_ >= 0) {
         WaitToContinue(*me, dt);
@@ -118,10 +124,11 @@ void Autopilot::WaitToContinue(CharacterMotor& me, float dt) {
         return;
     }
     deadFor_ += dt;
-    // Back on its feet once the respawn has healed it.
+    // Back on its feet once the respawn has healed it, somewhere else: that is home now.
     if (me.HP() > 0) {
         deadFor_ = -1;
         directionLeft_ = 0;
+        homeKnown_ = false;
         return;
     }
     if (deadFor_ >= continueAfter_ && deadFor_ - dt < continueAfter_) {

@@ -66,6 +66,7 @@ private:
 
     static constexpr float kCameraSearchPeriod = 1;
 
+    engine::Ref<CharacterMotor> character_;
     engine::Ref<engine::Camera> mainCamera_;
     float cameraSearchIn_ = 0;
     engine::RandomSource random_;
