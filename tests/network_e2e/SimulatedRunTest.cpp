@@ -71,6 +71,28 @@ TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
     }
 }
 
+TEST_F(SimulatedRuns, TheAutopilotAndScriptsBelongToAMatchAndTheSeedIsANumber) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--autopilot", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--script", "s.json"}, "need --mode MODE and --map MAPID"},
+        {{"--mode", "PvP", "--map", "Empty", "--autopilot", "seven"}, "--autopilot"},
+    };
+    for (const Case& c : cases) {
+        ProcessRunner game(Game(c.args));
+        ASSERT_TRUE(game.Wait(20));
+        EXPECT_EQ(game.ExitCode(), 2) << c.says;
+        EXPECT_NE(game.Errors().find(c.says), std::string::npos) << game.Errors();
+    }
+    // Without a seed it plays from its own.
+    ProcessRunner game(Game({"--mode", "PvP", "--map", "Empty", "--autopilot", "--seconds", "1"}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+}
+
 TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
     std::string script = Write("probe.json", R"([
         {"t": 0.5, "client": 0, "joystick": [0, 1]},
