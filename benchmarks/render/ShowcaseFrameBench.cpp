@@ -1,5 +1,7 @@
 // Frame time of the Showcase scene with ten characters' worth of meshes (about 5,000 triangles
-// each) at 1280 x 720 in a window: what the game's busiest screens ask of the renderer.
+// each) at 1280 x 720 in a window: what the game's busiest screens ask of the renderer. The
+// argument: 1 draws round shapes as the game does, at the coarsest detail that is true to half
+// a pixel; 0 draws every triangle of every mesh however small it is on screen.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -75,6 +77,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
                                               : Material::Find("Showcase_BlueStripes");
     for (int i = 0; i < 10; ++i)
         AddCharacter(world, {-6.5f + 1.4f * i, 0, -1.8f + 0.6f * (i % 2)}, skin);
+    world.System<RenderSystem>()->Renderer()->SetDetailLevels(state.range(0) != 0);
     for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);  // uploads and caches first
 
     double cpuStart = ProcessCpuMs();
@@ -95,7 +98,13 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(stats ? stats->drawCalls : 0);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ShowcaseFrame)
+    ->ArgName("detail_levels")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 }  // namespace
 

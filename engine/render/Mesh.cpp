@@ -18,6 +18,7 @@ Mesh::~Mesh() {
 
 void Mesh::MarkChanged() {
     ++version_;
+    coarser.clear();  // copies of the old shape
     if (vertices.empty()) {
         boundsMin_ = boundsMax_ = {};
         return;

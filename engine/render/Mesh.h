@@ -17,6 +17,15 @@ struct MeshVertex {
     Vec2 uv;
 };
 
+class Mesh;
+
+// A coarser copy of a mesh, and how far (in the mesh's own units) its surface strays from the
+// true shape at most.
+struct MeshDetail {
+    std::shared_ptr<Mesh> mesh;
+    float deviation = 0;
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -27,6 +36,11 @@ public:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Round shapes carry coarser copies of themselves, each coarser than the one before, and
+    // how far this one strays from the true shape; the renderer draws the coarsest whose
+    // error stays under half a pixel on screen.
+    float deviation = 0;
+    std::vector<MeshDetail> coarser;
 
     Vec3 BoundsMin() const { return boundsMin_; }
     Vec3 BoundsMax() const { return boundsMax_; }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/MathUtil.h"
@@ -62,7 +63,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Box() {
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Sphere(int segments, int rings) {
+static std::shared_ptr<Mesh> BuildSphere(int segments, int rings) {
     Builder b("Sphere");
     std::vector<std::uint32_t> grid;
     for (int r = 0; r <= rings; ++r) {
@@ -86,7 +87,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(int segments, int rings) {
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Capsule(int segments) {
+static std::shared_ptr<Mesh> BuildCapsule(int segments) {
     Builder b("Capsule");
     int half = std::max(2, segments / 4);
     std::vector<std::uint32_t> grid;
@@ -117,7 +118,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Capsule(int segments) {
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Cylinder(int segments) {
+static std::shared_ptr<Mesh> BuildCylinder(int segments) {
     Builder b("Cylinder");
     for (int s = 0; s < segments; ++s) {
         float a0 = 2 * Math::Pi * s / segments, a1 = 2 * Math::Pi * (s + 1) / segments;
@@ -133,7 +134,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(int segments) {
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Cone(int segments) {
+static std::shared_ptr<Mesh> BuildCone(int segments) {
     Builder b("Cone");
     const float radius = 0.5f, height = 1;
     float slant = std::hypot(radius, height);
@@ -176,7 +177,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Quad() {
     return b.Done();
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::Wheel(int segments) {
+static std::shared_ptr<Mesh> BuildWheel(int segments) {
     Builder b("Wheel");
     const float outer = 0.5f, hub = 0.3f, cap = 0.2f, halfWidth = 0.2f, recess = 0.12f;
     auto at = [](float x, float r, float a) { return Vec3{x, std::cos(a) * r, std::sin(a) * r}; };
@@ -228,6 +229,63 @@ std::shared_ptr<Mesh> MeshPrimitives::Ramp() {
                    b.Vertex({side * h, h, h}, n, {1, 1}));
     }
     return b.Done();
+}
+
+namespace {
+
+// How far a chord across `angle` of a circle of `radius` lies inside the arc.
+float Sagitta(float radius, float angle) {
+    return radius * (1 - std::cos(angle / 2));
+}
+
+// Fewer segments than this and a round shape no longer reads as round.
+constexpr int kFewestSegments = 8;
+
+// The same round shape at half the segments, a quarter, ... as its coarser copies.
+template <class Build, class Deviation>
+std::shared_ptr<Mesh> WithCoarserCopies(int segments, Build build, Deviation deviation) {
+    std::shared_ptr<Mesh> mesh = build(segments);
+    mesh->deviation = deviation(segments);
+    for (int s = segments / 2; s >= kFewestSegments; s /= 2)
+        mesh->coarser.push_back({build(s), deviation(s)});
+    return mesh;
+}
+
+// How far a round shape's faces sink in between its corners: a cell of its surface by both of
+// its edges' arcs at its middle, so those of round shapes with rings add up.
+float AroundDeviation(int segments) {
+    return Sagitta(0.5f, 2 * Math::Pi / static_cast<float>(segments));
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshPrimitives::Sphere(int segments, int rings) {
+    // Rings shrink with the segments, so the copies keep the shape's proportions.
+    auto ringsFor = [=](int s) { return std::max(2, rings * s / std::max(segments, 1)); };
+    return WithCoarserCopies(
+        segments, [&](int s) { return BuildSphere(s, ringsFor(s)); },
+        [&](int s) {
+            return AroundDeviation(s) + Sagitta(0.5f, Math::Pi / static_cast<float>(ringsFor(s)));
+        });
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::Capsule(int segments) {
+    return WithCoarserCopies(segments, BuildCapsule, [](int s) {
+        int half = std::max(2, s / 4);
+        return AroundDeviation(s) + Sagitta(0.5f, Math::Pi / 2 / static_cast<float>(half));
+    });
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::Cylinder(int segments) {
+    return WithCoarserCopies(segments, BuildCylinder, AroundDeviation);
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::Cone(int segments) {
+    return WithCoarserCopies(segments, BuildCone, AroundDeviation);
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::Wheel(int segments) {
+    return WithCoarserCopies(segments, BuildWheel, AroundDeviation);
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::ByName(const std::string& name) {

@@ -20,6 +20,7 @@ public:
     // Draws the frame now (also done at the end of every world step).
     void Render();
     const RenderStats* Stats() const { return renderer_ ? &renderer_->Stats() : nullptr; }
+    SceneRenderer* Renderer() { return renderer_.get(); }
     void OnRender() override;
 
 private:

@@ -60,6 +60,26 @@ bool LayerVisible(const Camera& camera, const Entity& e) {
     return camera.cullingMask.Contains(e.Layer());
 }
 
+// The coarsest copy of the mesh whose surface strays by under half a pixel on screen, with
+// `pixelsPerUnit` at the nearest point of the mesh: a software rasteriser pays for every
+// triangle, and triangles much smaller than a pixel add nothing to the picture.
+const Mesh& DetailFor(const Mesh& mesh, float worldScale, float pixelsPerUnit) {
+    const Mesh* chosen = &mesh;
+    for (const MeshDetail& copy : mesh.coarser) {
+        if (!copy.mesh || copy.deviation * worldScale * pixelsPerUnit >= 0.5f) break;
+        chosen = copy.mesh.get();
+    }
+    return *chosen;
+}
+
+// Screen pixels per world unit at `distance` in front of the camera.
+float PixelsPerUnit(const Camera& camera, float distance) {
+    float height = camera.PixelRect().w;
+    if (camera.orthographic) return height / (2 * std::max(camera.orthographicSize, 1e-4f));
+    float halfView = std::tan(camera.fieldOfView * Math::Deg2Rad / 2);
+    return height / (2 * std::max(distance, camera.nearClipPlane) * std::max(halfView, 1e-4f));
+}
+
 // A screen camera that paints every pixel of the screen: its sky or its colour, and depth.
 bool CoversScreen(const Camera& camera, int width, int height) {
     if (camera.targetTexture.Get()) return false;
@@ -81,9 +101,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Initialise(std::string& error) {
-    std::string cutout = gl::shaders::LitFragmentCutout();
+    std::string cutout = gl::shaders::LitFragment(true, true);
+    std::string plain = gl::shaders::LitFragment(false, false);
     if (!lit_.Build(gl::shaders::kLitVertex, gl::shaders::kLitFragment, error) ||
         !litCutout_.Build(gl::shaders::kLitVertex, cutout.c_str(), error) ||
+        !litPlain_.Build(gl::shaders::kLitVertex, plain.c_str(), error) ||
         !sprite_.Build(gl::shaders::kSpriteVertex, gl::shaders::kSpriteFragment, error) ||
         !sky_.Build(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error))
         return false;
@@ -281,10 +303,12 @@ void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& view
         float radius =
             ((mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f).Magnitude() * MaxAbsScale(model);
         if (!frustum.SphereVisible(centre, radius)) return;
+        float distance = (centre - eye).Magnitude();
+        if (detailLevels_ && !mesh->coarser.empty())
+            mesh = &DetailFor(*mesh, MaxAbsScale(model), PixelsPerUnit(camera, distance - radius));
         int count = std::max(1, r->MaterialCount());
         for (int i = 0; i < count; ++i) {
             const Material* m = r->SharedMaterial(i);
-            float distance = (centre - eye).Magnitude();
             // Near, small things first so the depth test spares the pixels they hide; big
             // things (the ground) whose centre says little about their depth go last.
             MeshDraw d{r, mesh, m, model, distance * distance, distance + 2 * radius};
@@ -321,7 +345,9 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
         const Material& m = *d.material;
         if (&m != bound) {
             bound = &m;
-            gl::ShaderProgram* wanted = m.blend == BlendMode::Cutout ? &litCutout_ : &lit_;
+            gl::ShaderProgram* wanted = m.blend == BlendMode::Cutout ? &litCutout_
+                                        : m.texture.Get()            ? &lit_
+                                                                     : &litPlain_;
             if (wanted != program) {
                 program = wanted;
                 begin(*program);

@@ -32,6 +32,8 @@ public:
     // Draws a frame into the default framebuffer of `width` x `height` pixels.
     void RenderFrame(World& world, int width, int height);
     const RenderStats& Stats() const { return stats_; }
+    // Off: every mesh at full detail however small it is on screen (for comparisons).
+    void SetDetailLevels(bool on) { detailLevels_ = on; }
 
 private:
     struct MeshDraw {
@@ -56,13 +58,14 @@ private:
     void SetBlend(int blendMode);
 
     gl::GpuResources gpu_;
-    gl::ShaderProgram lit_, litCutout_, sprite_, sky_;
+    gl::ShaderProgram lit_, litCutout_, litPlain_, sprite_, sky_;
     GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0;
     UiMesh scratch_;
     std::vector<UiVertex> debugLines_;  // this frame's debug lines, two vertices each
     RenderStats stats_;
     bool ready_ = false;
+    bool detailLevels_ = true;
 };
 
 }  // namespace engine

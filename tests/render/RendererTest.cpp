@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
@@ -57,6 +60,49 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
                       MeshCase{"Wheel", {-0.2f, -0.5f, -0.5f}, {0.2f, 0.5f, 0.5f}},
                       MeshCase{"Ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}));
+
+namespace {
+// Distance of a point from a capsule's core (the segment along y) or a sphere's centre.
+float FromCore(Vec3 p, float halfCore) {
+    return (p - Vec3{0, std::clamp(p.y, -halfCore, halfCore), 0}).Magnitude();
+}
+}  // namespace
+
+TEST(Primitives, CoarserCopiesStayAsCloseToTheShapeAsTheySay) {
+    struct Round {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        float halfCore;
+    };
+    for (const Round& r : {Round{"sphere", MeshPrimitives::Sphere(40, 30), 0.0f},
+                           Round{"capsule", MeshPrimitives::Capsule(32), 0.5f}}) {
+        ASSERT_GE(r.mesh->coarser.size(), 2u) << r.name;
+        const Mesh* finer = r.mesh.get();
+        float finerDeviation = r.mesh->deviation;
+        for (const MeshDetail& copy : r.mesh->coarser) {
+            EXPECT_LT(copy.mesh->TriangleCount(), finer->TriangleCount()) << r.name;
+            EXPECT_GT(copy.deviation, finerDeviation) << r.name;
+            // Corners on the surface; no triangle sinks further inside than the stated error.
+            for (const MeshVertex& v : copy.mesh->vertices)
+                EXPECT_NEAR(FromCore(v.position, r.halfCore), 0.5f, 1e-4f) << r.name;
+            for (size_t i = 0; i < copy.mesh->indices.size(); i += 3) {
+                Vec3 middle = (copy.mesh->vertices[copy.mesh->indices[i]].position +
+                               copy.mesh->vertices[copy.mesh->indices[i + 1]].position +
+                               copy.mesh->vertices[copy.mesh->indices[i + 2]].position) /
+                              3;
+                EXPECT_GE(FromCore(middle, r.halfCore), 0.5f - copy.deviation - 1e-4f)
+                    << r.name << " copy of " << copy.mesh->TriangleCount() << " triangles";
+            }
+            finer = copy.mesh.get();
+            finerDeviation = copy.deviation;
+        }
+    }
+    auto edited = MeshPrimitives::Cone(48);
+    ASSERT_FALSE(edited->coarser.empty());
+    edited->vertices[0].position.y += 1;
+    edited->MarkChanged();
+    EXPECT_TRUE(edited->coarser.empty()) << "copies of the old shape are dropped";
+}
 
 TEST(Assets, UnknownNamesGiveNothingAndAnErrorLine) {
     World world;

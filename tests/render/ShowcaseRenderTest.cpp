@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -219,4 +221,39 @@ TEST_F(Rendered, ACameraDrawsIntoATargetThatTheInterfaceShows) {
     Frames(2);
     EXPECT_TRUE(Near(At(1180, 620), Color32(0, 0, 255), 2)) << "the target shown in the corner";
     EXPECT_TRUE(Near(At(640, 360), Color32(0, 0, 0), 2)) << "the main view is untouched";
+}
+
+TEST_F(Rendered, SmallRoundShapesAreDrawnWithFewerTrianglesAndTheSameOutline) {
+    Stage(*world, Color(0, 0, 0));
+    auto sphere = MeshPrimitives::Sphere(40, 30);
+    Entity* ball = world->CreateEntity("Ball");
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->SetMesh(sphere);
+    auto white = std::make_shared<Material>();
+    white->unlit = true;
+    r->SetMaterial(white);
+    RenderSystem& render = *world->System<RenderSystem>();
+    auto drawn = [&] { return render.Stats()->triangles; };
+
+    Frames(1);
+    EXPECT_EQ(drawn(), sphere->TriangleCount()) << "close up: every triangle";
+    Vec3 s = Camera::Main()->WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(Near(At(s.x, s.y), Color32(255, 255, 255), 2));
+
+    ball->GetTransform().SetPosition({0, 0, 70});
+    Frames(1);
+    EXPECT_EQ(drawn(), sphere->coarser.back().mesh->TriangleCount()) << "far off: the coarsest";
+    // Its outline as wide as the true sphere's to within a pixel.
+    Camera* cam = Camera::Main();
+    Vec3 centre = cam->WorldToScreenPoint({0, 0, 70});
+    float radius = cam->WorldToScreenPoint({0.5f, 0, 70}).x - centre.x;
+    ASSERT_GT(radius, 3);
+    int widest = 0;
+    for (int x = static_cast<int>(centre.x - radius - 3); x <= centre.x + radius + 3; ++x)
+        widest += Near(At(static_cast<float>(x), centre.y), Color32(255, 255, 255), 2) ? 1 : 0;
+    EXPECT_NEAR(widest, 2 * radius, 1.5f);
+
+    render.Renderer()->SetDetailLevels(false);
+    Frames(1);
+    EXPECT_EQ(drawn(), sphere->TriangleCount()) << "detail levels switched off";
 }

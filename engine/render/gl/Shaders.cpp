@@ -68,7 +68,12 @@ uniform sampler2D uTexture;
 uniform float uCutoff;
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+    // A plain colour: no texture read, which is most of what a pixel costs in software.
+    vec4 texel = vec4(1.0);
+#else
     vec4 texel = texture(uTexture, vUv);
+#endif
     float alpha = texel.a * uColor.a;
 #ifdef CUTOUT
     // Only where needed: a shader that may discard loses the early depth test.
@@ -132,10 +137,13 @@ void main() {
 }
 )";
 
-std::string LitFragmentCutout() {
+std::string LitFragment(bool cutout, bool textured) {
     std::string source = kLitFragment;
     size_t firstLine = source.find('\n') + 1;
-    return source.insert(firstLine, "#define CUTOUT\n");
+    std::string defines;
+    if (cutout) defines += "#define CUTOUT\n";
+    if (!textured) defines += "#define UNTEXTURED\n";
+    return source.insert(firstLine, defines);
 }
 
 }  // namespace engine::gl::shaders

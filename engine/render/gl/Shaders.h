@@ -7,8 +7,8 @@ namespace engine::gl::shaders {
 // Meshes: sun, hemisphere ambient, a highlight, emission and fog.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
-// The same, cutting out what is below the alpha cut-off.
-std::string LitFragmentCutout();
+// The same, cutting out what is below the alpha cut-off, or for materials without a texture.
+std::string LitFragment(bool cutout, bool textured);
 // Coloured, textured triangles: the interface, particles, lines and blob shadows.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
