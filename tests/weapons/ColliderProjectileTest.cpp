@@ -94,7 +94,9 @@ TEST_P(PlainShellHits, OnlyVehiclesFeelItAndAVehicleNeverItsOwn) {
     shell->SetDamage(20);
     StepSeconds(0.4);  // 12 units: past the victim
     EXPECT_EQ(victim->hits.size(), c.damaged ? 1u : 0u) << c.what;
-    if (c.damaged) EXPECT_EQ(victim->hits[0], (Hit{20, kShooter}));
+    if (c.damaged) {
+        EXPECT_EQ(victim->hits[0], (Hit{20, kShooter}));
+    }
     EXPECT_EQ(!shell, c.ends) << c.what;
 }
 

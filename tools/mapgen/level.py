@@ -61,7 +61,7 @@ class Level:
 
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
-                self._game_controller(), GameWindowNode(), self._pickups(), self.geometry,
+                self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(), self.geometry,
                 self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
@@ -158,11 +158,15 @@ class Level:
         return pickups
 
 
-class GameWindowNode:
-    """The game window (controls, crosshair, health, panels), placed from its template."""
+class TemplateNode:
+    """A copy of a whole template: the game window (controls, crosshair, health, panels) and the
+    weapons pool (projectiles and their effects)."""
+
+    def __init__(self, template):
+        self.template = template
 
     def to_json(self):
-        return {"template": "GameWindow"}
+        return {"template": self.template}
 
 
 def look_angles(pos, target):
