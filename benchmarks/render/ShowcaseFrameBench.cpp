@@ -1,7 +1,7 @@
 // Frame time of the Showcase scene with ten characters' worth of meshes (about 5,000 triangles
 // each) at 1280 x 720 in a window: what the game's busiest screens ask of the renderer. The
-// argument: 1 draws round shapes as the game does, at the coarsest detail that is true to half
-// a pixel; 0 draws every triangle of every mesh however small it is on screen.
+// argument: 1 draws round shapes as the game does, at the coarsest detail that is true to a
+// pixel; 0 draws every triangle of every mesh however small it is on screen.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -38,7 +38,7 @@ public:
     std::vector<std::uint32_t> indices;
     // Round shapes carry coarser copies of themselves, each coarser than the one before, and
     // how far this one strays from the true shape; the renderer draws the coarsest whose
-    // error stays under half a pixel on screen.
+    // error stays under a pixel on screen.
     float deviation = 0;
     std::vector<MeshDetail> coarser;
 

@@ -60,13 +60,13 @@ bool LayerVisible(const Camera& camera, const Entity& e) {
     return camera.cullingMask.Contains(e.Layer());
 }
 
-// The coarsest copy of the mesh whose surface strays by under half a pixel on screen, with
+// The coarsest copy of the mesh whose surface strays by under a pixel on screen, with
 // `pixelsPerUnit` at the nearest point of the mesh: a software rasteriser pays for every
 // triangle, and triangles much smaller than a pixel add nothing to the picture.
 const Mesh& DetailFor(const Mesh& mesh, float worldScale, float pixelsPerUnit) {
     const Mesh* chosen = &mesh;
     for (const MeshDetail& copy : mesh.coarser) {
-        if (!copy.mesh || copy.deviation * worldScale * pixelsPerUnit >= 0.5f) break;
+        if (!copy.mesh || copy.deviation * worldScale * pixelsPerUnit >= 1.0f) break;
         chosen = copy.mesh.get();
     }
     return *chosen;
