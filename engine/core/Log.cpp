@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/core/World.h"
 
@@ -45,6 +46,61 @@ int LogCapture::Count(std::string_view text) const {
 }
 
 namespace detail {
+namespace {
+template <class T>
+std::string Streamed(T v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
+
+std::string StreamText(char v) {
+    return Streamed(v);
+}
+std::string StreamText(signed char v) {
+    return Streamed(v);
+}
+std::string StreamText(unsigned char v) {
+    return Streamed(v);
+}
+std::string StreamText(short v) {
+    return Streamed(v);
+}
+std::string StreamText(unsigned short v) {
+    return Streamed(v);
+}
+std::string StreamText(int v) {
+    return Streamed(v);
+}
+std::string StreamText(unsigned v) {
+    return Streamed(v);
+}
+std::string StreamText(long v) {
+    return Streamed(v);
+}
+std::string StreamText(unsigned long v) {
+    return Streamed(v);
+}
+std::string StreamText(long long v) {
+    return Streamed(v);
+}
+std::string StreamText(unsigned long long v) {
+    return Streamed(v);
+}
+std::string StreamText(float v) {
+    return Streamed(v);
+}
+std::string StreamText(double v) {
+    return Streamed(v);
+}
+std::string StreamText(long double v) {
+    return Streamed(v);
+}
+std::string StreamText(const void* v) {
+    return Streamed(v);
+}
+
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args) {
     std::string out;
     out.reserve(format.size() + 16);

@@ -1,9 +1,9 @@
 #pragma once
 // Information and error lines. They go to standard error and to the current world's capture,
 // so tests can read and compare them.
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -41,16 +41,39 @@ private:
 };
 
 namespace detail {
+// Numbers and pointers as a standard output stream writes them; out of line, so the streams stay
+// out of this header (every world's header includes it).
+std::string StreamText(char v);
+std::string StreamText(signed char v);
+std::string StreamText(unsigned char v);
+std::string StreamText(short v);
+std::string StreamText(unsigned short v);
+std::string StreamText(int v);
+std::string StreamText(unsigned v);
+std::string StreamText(long v);
+std::string StreamText(unsigned long v);
+std::string StreamText(long long v);
+std::string StreamText(unsigned long long v);
+std::string StreamText(float v);
+std::string StreamText(double v);
+std::string StreamText(long double v);
+std::string StreamText(const void* v);
+
 template <class T>
 std::string ToText(const T& v) {
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(v));
     } else if constexpr (std::is_same_v<T, bool>) {
         return v ? "True" : "False";
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return StreamText(v);
+    } else if constexpr (std::is_enum_v<T> && std::is_convertible_v<T, long long>) {
+        return StreamText(+v);  // unscoped enumerations write their number
+    } else if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+        return StreamText(static_cast<const void*>(v));
     } else {
-        std::ostringstream s;
-        s << v;
-        return s.str();
+        static_assert(std::is_arithmetic_v<T>, "Format takes text, numbers, booleans and pointers");
+        return {};
     }
 }
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args);

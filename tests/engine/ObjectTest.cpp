@@ -231,6 +231,21 @@ TEST_F(Objects, FormatFillsIndexedPlaceholders) {
     EXPECT_EQ(Format("{0} {5} {x}", 1), "1  {x}");
 }
 
+enum OldStyleCount { kNone, kSome = 7 };
+
+// Every kind of value writes as a standard stream writes it.
+TEST_F(Objects, FormatWritesValuesAsAStreamDoes) {
+    std::string text("text");
+    std::uint8_t byte = 65;
+    EXPECT_EQ(Format("{0}|{1}|{2}", text, std::string_view("view"), true), "text|view|True");
+    EXPECT_EQ(Format("{0}|{1}|{2}|{3}", -3, 7u, std::size_t{12}, std::int64_t{-9000000000}),
+              "-3|7|12|-9000000000");
+    EXPECT_EQ(Format("{0}|{1}|{2}", 'x', byte, short{-2}), "x|A|-2");
+    EXPECT_EQ(Format("{0}|{1}|{2}|{3}", 0.1f, 2.5, 1e20, 1.0 / 3), "0.1|2.5|1e+20|0.333333");
+    EXPECT_EQ(Format("{0}|{1}", kSome, false), "7|False");
+    EXPECT_EQ(Format("{0}", static_cast<const void*>(nullptr)), "0");
+}
+
 TEST_F(Objects, ProjectLayerNamesComeFromContent) {
     EXPECT_EQ(Layers::NameToLayer("Vehicles"), 9);
     EXPECT_EQ(Layers::LayerToName(8), "Player");
