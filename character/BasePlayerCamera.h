@@ -36,13 +36,17 @@ public:
 
     virtual engine::Routine OpeningRoutine();
     virtual void UpdateBulletPoint();
+    // The opening routine has set the camera up; until then it takes no switching.
+    bool IsOpened() const { return opened_; }
 
 protected:
+    void MarkOpened() { opened_ = true; }
     // The match controller, the local character and the game window are all there.
     static bool PlayerSceneReady();
     static PlayerWeaponManager* WeaponManagerOf(CharacterMotor* character);
 
 private:
+    bool opened_ = false;
     void SetHasTarget(bool highlighted);
     void SetBulletTargetPoint(const engine::Vec3& point);
     // Where the aim sprite is, in screen pixels with the origin at the bottom left.

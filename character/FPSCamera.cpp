@@ -57,6 +57,7 @@ engine::Routine FPSCamera::OpeningRoutine() {
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();
+    MarkOpened();
     Enable();
 }
 

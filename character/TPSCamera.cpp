@@ -66,6 +66,7 @@ engine::Routine TPSCamera::OpeningRoutine() {
     SetCameraPivotShoulderLength(kShoulderLength);
     // The view a map's overview camera had is no third-person view.
     if (engine::Camera* camera = cam.Get()) camera->fieldOfView = kFieldOfView;
+    MarkOpened();
     SetEnabled(true);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
+#include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
 
@@ -149,6 +150,10 @@ ProbeSnapshot TakeProbe(double t, int client) {
     GameController* match = GameController::instance;
     if (!match) return probe;
     probe.cameraMode = engine::EnumName(match->cameraMode);
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        probe.cameraPosition = camera->GetTransform().Position();
+        probe.cameraForward = camera->GetTransform().Forward();
+    }
     if (IMatchCharacter* ours = match->OurPlayer.Get()) probe.ours = SnapshotOf(*ours);
     for (const auto& other : match->OtherPlayers)
         if (IMatchCharacter* character = other.Get()) probe.others.push_back(SnapshotOf(*character));
@@ -166,6 +171,13 @@ void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
         w.Null();
     else
         w.String(probe.cameraMode.c_str());
+    if (probe.cameraPosition) {
+        Key(w, "camera");
+        w.StartObject();
+        Vector(w, "position", *probe.cameraPosition);
+        Vector(w, "forward", probe.cameraForward);
+        w.EndObject();
+    }
     Key(w, "ours");
     if (probe.ours)
         Write(w, *probe.ours);

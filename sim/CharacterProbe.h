@@ -50,6 +50,9 @@ struct ProbeSnapshot {
     double t = 0;
     int client = 0;
     std::string cameraMode;  // empty outside a map
+    // Where the main camera is and looks, when there is one.
+    std::optional<engine::Vec3> cameraPosition;
+    engine::Vec3 cameraForward;
     std::optional<CharacterSnapshot> ours;
     std::vector<CharacterSnapshot> others;
 };

@@ -74,7 +74,15 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
     UseFirstPerson();
 }
 
+// A camera still in its opening routine would take the view back when that routine ends, so
+// the buttons wait until the driving camera is set up.
+bool CarOrPlayerSwitcher::ActiveCameraOpened() const {
+    auto* camera = dynamic_cast<BasePlayerCamera*>(activeCamera.Get());
+    return camera && camera->IsOpened();
+}
+
 void CarOrPlayerSwitcher::TottleCameras() {
+    if (!ActiveCameraOpened()) return;
     previousCamera = activeCamera;
     BaseCamera* active = activeCamera.Get();
     if (active && active == tpsCam.Get())
@@ -85,6 +93,7 @@ void CarOrPlayerSwitcher::TottleCameras() {
 }
 
 void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
+    if (!ActiveCameraOpened()) return;
     engine::Ref<BaseCamera> old = activeCamera;
     FPSCamera* fps = fpsCam.Get();
     if (!fps) return;

@@ -37,6 +37,7 @@ public:
 
 private:
     void FindCameras();
+    bool ActiveCameraOpened() const;
     void UseFirstPerson();
     void UseThirdPerson();
 };

@@ -25,7 +25,7 @@ void CameraTest::SetUp() {
     characterWindow = world.CreateEntity("CharacterWindow")->AddComponent<TestCharacterWindow>();
 }
 
-void CameraTest::Rig(bool thirdPerson) {
+void CameraTest::Rig(bool thirdPerson, int settleFrames) {
     std::string json = R"({"tag": "MainCamera", "components": [
         {"type": "Camera", "fieldOfView": 55},
         {"type": "TPSCamera", "enabled": )" +
@@ -43,7 +43,7 @@ void CameraTest::Rig(bool thirdPerson) {
     tps = mainCamera->GetComponent<game::TPSCamera>();
     fps = mainCamera->GetComponent<game::FPSCamera>();
     // The opening routines: a frame to start, one to find the player, one or two to settle.
-    Step(4);
+    Step(settleFrames);
 }
 
 void CameraTest::Drag(Vec2 perFrame, int frames) {

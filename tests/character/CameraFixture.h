@@ -43,7 +43,8 @@ protected:
 
     // The main camera with both player cameras, the one or the other enabled, and frames until
     // the enabled one has found the local player.
-    void Rig(bool thirdPerson);
+    // The main camera with both player cameras, stepped `settleFrames` frames.
+    void Rig(bool thirdPerson, int settleFrames = 4);
     // A finger dragged over the look area above the buttons by `perFrame` pixels (at most 20)
     // each frame, lifted and put down again every 10 frames.
     void Drag(engine::Vec2 perFrame, int frames);

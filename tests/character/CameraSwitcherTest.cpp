@@ -18,8 +18,8 @@ namespace {
 
 class CameraSwitch : public CameraTest {
 protected:
-    void RigWithSwitcher(bool thirdPerson) {
-        Rig(thirdPerson);
+    void RigWithSwitcher(bool thirdPerson, int settleFrames = 4) {
+        Rig(thirdPerson, settleFrames);
         switcher = world.CreateEntity("Switcher")->AddComponent<game::CarOrPlayerSwitcher>();
     }
     void Tap(const std::string& button) {
@@ -56,6 +56,19 @@ TEST_F(CameraSwitch, RegistersAsTheScenesSwitcher) {
     EXPECT_EQ(switcher->tpsCam.Get(), tps);
     EXPECT_EQ(switcher->fpsCam.Get(), fps);
     EXPECT_EQ(switcher->activeCamera.Get(), tps);
+}
+
+// Pressed while the third-person camera is still setting itself up, a toggle would leave both
+// cameras driving once that set-up ends; it waits instead.
+TEST_F(CameraSwitch, ATogglePressedBeforeTheCamerasAreSetUpIsIgnored) {
+    RigWithSwitcher(true, 0);
+    switcher->TottleCameras();
+    switcher->SwitchCameraToSniperMode();
+    Step(4);
+    ExpectThirdPerson();
+    Tap("Camera");
+    Step(3);
+    ExpectFirstPerson(false);
 }
 
 TEST_F(CameraSwitch, TheCameraButtonTogglesThirdAndFirstPerson) {
