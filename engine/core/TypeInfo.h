@@ -23,8 +23,21 @@ struct FieldInfo {
     std::string name;
     std::string typeName;
     // `owner` points at the object that declares the field (a component or a record).
-    std::function<bool(void* owner, const JsonValue& json, FieldReadContext& ctx)> read;
-    std::function<void(const void* source, void* target, CopyContext& ctx)> copy;
+    bool read(void* owner, const JsonValue& json, FieldReadContext& ctx) const {
+        return readField(member, owner, json, ctx);
+    }
+    void copy(const void* source, void* target, CopyContext& ctx) const {
+        copyField(member, source, target, ctx);
+    }
+
+    // Plain functions given the stored member pointer, not function objects: every reflected
+    // field of every type makes a pair, and function objects are slow to compile.
+    using ReadFn = bool (*)(const void* member, void* owner, const JsonValue& json,
+                            FieldReadContext& ctx);
+    using CopyFn = void (*)(const void* member, const void* source, void* target, CopyContext& ctx);
+    ReadFn readField = nullptr;
+    CopyFn copyField = nullptr;
+    alignas(void*) unsigned char member[16] = {};  // the field's `T Owner::*`
 };
 
 struct MethodInfo {
@@ -37,7 +50,7 @@ struct MethodInfo {
 struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::unique_ptr<Component> (*create)() = nullptr;  // none for abstract types
     // Fields and methods declared by this type itself (bases have their own).
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -46,7 +59,7 @@ struct TypeInfo {
     // Which per-frame callbacks the type overrides; the others are never dispatched to it.
     bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
     // Converts a component of this type to the address its fields are declared on.
-    std::function<void*(Component*)> fieldOwner;
+    void* (*fieldOwner)(Component*) = nullptr;
 
     const FieldInfo* FindField(std::string_view fieldName,
                                const TypeInfo** declaredOn = nullptr) const;

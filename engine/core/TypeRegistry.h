@@ -13,6 +13,7 @@
 //       }
 //   };
 //   TR_REGISTER_COMPONENT(Spinner)   // in Spinner.cpp
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -36,17 +37,27 @@ private:
 };
 
 namespace detail {
+template <class Member>
+Member LoadMember(const void* stored) {
+    Member m;
+    std::memcpy(&m, stored, sizeof m);
+    return m;
+}
+
 template <class Owner, class T>
 FieldInfo MakeField(std::string name, T Owner::*member) {
+    using Member = T Owner::*;
+    static_assert(sizeof(Member) <= sizeof(FieldInfo::member));
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldTraits<T>::Name();
-    f.read = [member](void* owner, const JsonValue& j, FieldReadContext& ctx) {
-        return FieldTraits<T>::Read(j, static_cast<Owner*>(owner)->*member, ctx);
+    std::memcpy(f.member, &member, sizeof member);
+    f.readField = [](const void* m, void* owner, const JsonValue& j, FieldReadContext& ctx) {
+        return FieldTraits<T>::Read(j, static_cast<Owner*>(owner)->*LoadMember<Member>(m), ctx);
     };
-    f.copy = [member](const void* s, void* t, CopyContext& ctx) {
-        FieldTraits<T>::Copy(static_cast<const Owner*>(s)->*member, static_cast<Owner*>(t)->*member,
-                             ctx);
+    f.copyField = [](const void* m, const void* s, void* t, CopyContext& ctx) {
+        Member at = LoadMember<Member>(m);
+        FieldTraits<T>::Copy(static_cast<const Owner*>(s)->*at, static_cast<Owner*>(t)->*at, ctx);
     };
     return f;
 }
