@@ -44,7 +44,15 @@ struct MethodInfo {
     std::string name;
     std::vector<std::string> parameterTypes;
     // Returns false (and says why in `error`) when the arguments do not match.
-    std::function<bool(Component* target, std::span<const Value> args, std::string& error)> invoke;
+    bool invoke(Component* target, std::span<const Value> args, std::string& error) const {
+        return invokeMethod(*this, target, args, error);
+    }
+
+    // A plain function given the stored method pointer, as for fields.
+    using InvokeFn = bool (*)(const MethodInfo& info, Component* target,
+                              std::span<const Value> args, std::string& error);
+    InvokeFn invokeMethod = nullptr;
+    alignas(void*) unsigned char method[16] = {};  // the `void (C::*)(Args...)`
 };
 
 struct TypeInfo {

@@ -70,4 +70,25 @@ const FieldInfo* RecordInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+namespace detail {
+bool FailArgumentCount(std::string& error, const std::string& method, size_t expected,
+                       size_t given) {
+    error =
+        method + " takes " + std::to_string(expected) + " arguments, got " + std::to_string(given);
+    return false;
+}
+
+bool FailArgumentType(std::string& error, const std::string& method, size_t index,
+                      const char* expected, const Value& given) {
+    error = method + ": argument " + std::to_string(index) + " should be " + expected + ", got " +
+            ValueTypeName(given);
+    return false;
+}
+
+bool FailDeclaringType(std::string& error, const std::string& method) {
+    error = method + ": the component is not of the declaring type";
+    return false;
+}
+}  // namespace detail
+
 }  // namespace engine

@@ -76,34 +76,36 @@ void CallWith(C* target, void (C::*method)(Args...), [[maybe_unused]] std::span<
     (target->*method)(std::get<Plain<Args>>(args[I])...);
 }
 
+// Out of line: the messages are built once, not in every method's caller.
+bool FailArgumentCount(std::string& error, const std::string& method, size_t expected,
+                       size_t given);
+bool FailArgumentType(std::string& error, const std::string& method, size_t index,
+                      const char* expected, const Value& given);
+bool FailDeclaringType(std::string& error, const std::string& method);
+
 template <class C, class... Args>
 MethodInfo MakeMethod(std::string name, void (C::*method)(Args...)) {
+    using Method = void (C::*)(Args...);
+    static_assert(sizeof(Method) <= sizeof(MethodInfo::method));
     MethodInfo m;
     m.name = std::move(name);
     m.parameterTypes = {ValueTypeNameOf<Plain<Args>>()...};
-    m.invoke = [method, methodName = m.name](Component* target, std::span<const Value> args,
-                                             std::string& error) {
-        if (args.size() != sizeof...(Args)) {
-            error = methodName + " takes " + std::to_string(sizeof...(Args)) + " arguments, got " +
-                    std::to_string(args.size());
-            return false;
-        }
+    std::memcpy(m.method, &method, sizeof method);
+    m.invokeMethod = [](const MethodInfo& info, Component* target, std::span<const Value> args,
+                        std::string& error) {
+        if (args.size() != sizeof...(Args))
+            return FailArgumentCount(error, info.name, sizeof...(Args), args.size());
         size_t index = 0;
         bool ok = true;
-        ((ok = ok &&
-               (ArgMatches<Args>(args[index]) ||
-                (error = methodName + ": argument " + std::to_string(index) + " should be " +
-                         ValueTypeNameOf<Plain<Args>>() + ", got " + ValueTypeName(args[index]),
-                 false)),
+        ((ok = ok && (ArgMatches<Args>(args[index]) ||
+                      FailArgumentType(error, info.name, index, ValueTypeNameOf<Plain<Args>>(),
+                                       args[index])),
           ++index),
          ...);
         if (!ok) return false;
         auto* self = dynamic_cast<C*>(target);
-        if (!self) {
-            error = methodName + ": the component is not of the declaring type";
-            return false;
-        }
-        CallWith(self, method, args, std::index_sequence_for<Args...>{});
+        if (!self) return FailDeclaringType(error, info.name);
+        CallWith(self, LoadMember<Method>(info.method), args, std::index_sequence_for<Args...>{});
         return true;
     };
     return m;
