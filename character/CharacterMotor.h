@@ -268,6 +268,8 @@ public:
     void OnLeaveCarRPC(std::int32_t carViewId);
 
 private:
+    // The hat and face of the local player, hidden while the view is in its head.
+    void ShowOwnHat(bool show);
     engine::Routine JumpCRT();
     void StartTurn(std::function<void()> actionOnRotationComplete = {});
     void StateTransitions();

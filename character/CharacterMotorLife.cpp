@@ -162,9 +162,11 @@ void CharacterMotor::ApplySkinClothing() {
         myTeam = PlayerInstantiationData::TeamOf(data);
     }
     GameController* match = GameController::instance;
-    // One's own hat would fill the first-person view.
-    if (IsMine() && match && match->cameraMode == CameraMode::FPS) {
-        if (PlayerClothingManager* clothing = playerClothingManager.Get()) clothing->ShowHat(false);
+    // One's own hat and face would fill the first-person view.
+    if (IsMine()) {
+        if (match && match->cameraMode == CameraMode::FPS) ShowOwnHat(false);
+        FPSCamera::Enabled->Add(this, [this] { ShowOwnHat(false); });
+        FPSCamera::Disabled->Add(this, [this] { ShowOwnHat(IsAlive()); });
     }
     // Names only help whoever reads the object tree.
     std::string team = engine::EnumName(myTeam);
@@ -173,7 +175,13 @@ void CharacterMotor::ApplySkinClothing() {
     if (!IsMine() && match) match->OnOtherPlayerConnected(*this);
 }
 
+void CharacterMotor::ShowOwnHat(bool show) {
+    if (PlayerClothingManager* clothing = playerClothingManager.Get()) clothing->ShowHat(show);
+}
+
 void CharacterMotor::OnDestroy() {
+    FPSCamera::Enabled->RemoveAll(this);
+    FPSCamera::Disabled->RemoveAll(this);
     if (GameController* controller = GameController::instance)
         controller->OnOtherPlayerDisconnected(*this);
 }
