@@ -334,7 +334,9 @@ int CharacterController::Move(const Vec3& motion) {
     Vec3 centre = Depenetrate(d, startPosition + d.centreOffset, placed ? 0 : settledStamp_);
 
     int flags = CollisionFlags::None;
-    std::vector<ControllerColliderHit> hits;
+    // Taken rather than used in place: a hit callback may move this controller again.
+    std::vector<ControllerColliderHit> hits = std::move(hitBuffer_);
+    hits.clear();
     Vec3 moved = centre;
     if (!TryMove(d, moved, motion, true, flags, hits)) {
         // The step led onto ground too steep to stand on: walk without stepping instead.
@@ -353,7 +355,9 @@ int CharacterController::Move(const Vec3& motion) {
     flags_ = flags;
     velocity_ = dt > 0 ? (finalPosition - startPosition) / dt : Vec3::Zero();
 
-    if (!hits.empty()) {
+    if (hits.empty()) {
+        hitBuffer_ = std::move(hits);
+    } else {
         std::vector<Ref<Component>> listeners;
         for (auto& c : GetEntity().Components())
             if (dynamic_cast<IControllerHitListener*>(c.get())) listeners.emplace_back(c.get());
@@ -365,6 +369,7 @@ int CharacterController::Move(const Vec3& motion) {
                 dynamic_cast<IControllerHitListener*>(c)->OnControllerColliderHit(hit);
             }
         }
+        hitBuffer_ = std::move(hits);
     }
     return flags_;
 }

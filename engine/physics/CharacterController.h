@@ -81,6 +81,8 @@ private:
     Vec3 settledAt_;
     bool settled_ = false;
     std::uint64_t settledStamp_ = 0;
+    // The hits of the last move, kept so a walking character does not allocate every step.
+    std::vector<ControllerColliderHit> hitBuffer_;
 };
 
 }  // namespace engine
