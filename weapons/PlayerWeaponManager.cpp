@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "match/GameController.h"
+#include "weapons/BaseMeleeWeapon.h"
 #include "weapons/BaseWeaponScript.h"
 
 namespace game {
@@ -173,7 +174,9 @@ void PlayerWeaponManager::PickupThisGun(std::string_view gunId) {
 }
 
 void PlayerWeaponManager::ApplyMeleeAttack() {
-    // The hit of a melee weapon, on the owner's client, arrives with the melee weapons.
+    // Copies play the swing too; only the attacker's client tests the reach.
+    if (!IsMine()) return;
+    if (auto* melee = dynamic_cast<BaseMeleeWeapon*>(CurrentWeapon.Get())) melee->ApplyDamege();
 }
 
 engine::Transform* PlayerWeaponManager::FirstBulletPivot() {
