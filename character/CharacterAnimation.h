@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "weapons/IAttackAnimation.h"
 
 namespace engine {
 class Animator;
@@ -27,7 +28,7 @@ class BaseWeaponScript;
 class CharacterMotor;
 class PlayerWeaponManager;
 
-class CharacterAnimation : public engine::Component {
+class CharacterAnimation : public engine::Component, public IAttackAnimation {
     TR_COMPONENT(CharacterAnimation, engine::Component)
 public:
     // Below this squared stick deflection the owner stands.
@@ -45,7 +46,7 @@ public:
     void Shoot();
     void UnShoot();
     void ShootCycleEnded();
-    bool IsInAttackMode() const;
+    bool IsInAttackMode() const override;
     // Remote call "ReloadR", sent by the owner's weapon when a reload starts.
     void ReloadR();
 

@@ -1,0 +1,5 @@
+#include "weapons/MLRSGun.h"
+
+namespace game {
+TR_REGISTER_COMPONENT(MLRSGun)
+}  // namespace game

@@ -1,0 +1,5 @@
+#include "weapons/TankGun.h"
+
+namespace game {
+TR_REGISTER_COMPONENT(TankGun)
+}  // namespace game
