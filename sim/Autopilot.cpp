@@ -12,6 +12,11 @@
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
@@ -30,6 +35,10 @@ constexpr float kChestHeight = 0.5f;
 // Making less headway than this in a second with the stick pushed: stuck against something.
 constexpr float kLeastHeadway = 1.0f;
 constexpr float kHeadwayPeriod = 1.0f;
+// Pickups are looked for this often, and given up after this long.
+constexpr float kPickupSearchPeriod = 1.0f;
+constexpr float kPickupPatience = 10.0f;
+constexpr const char* kPickupTags[] = {"Ammo", "PickupGun"};
 
 float Heading(const engine::Vec3& direction) {
     return std::atan2(direction.x, direction.z) * engine::Math::Rad2Deg;
@@ -82,6 +91,7 @@ void Autopilot::Seed(std::uint64_t value) {
     random_.Seed(value);
     hopIn_ = random_.Range(1.0f, 4.0f);
     grenadeIn_ = random_.Range(8.0f, 20.0f);
+    switchIn_ = random_.Range(15.0f, 40.0f);
     directionLeft_ = 0;
 }
 
@@ -109,6 +119,7 @@ void Autopilot::Update() {
     Wander(*me, dt);
     Hunt(*me, dt);
     Hop(dt);
+    SwitchWeapon(*me, dt);
     controls_.ApplyStick();
 }
 
@@ -175,7 +186,76 @@ void Autopilot::Wander(CharacterMotor& me, float dt) {
         progressFrom_ = position;
         progressTime_ = 0;
     }
+    if (stuck) pickup_ = nullptr;
+    if (!stuck && SeekPickup(me, dt)) return;
     if (directionLeft_ <= 0 || stuck) NewDirection(me, stuck);
+}
+
+// ---- pickups and weapons ---------------------------------------------------------------------
+
+engine::Entity* Autopilot::NearestPickup(CharacterMotor& me) const {
+    engine::Vec3 eye = me.Arms ? me.Arms->Position() : me.GetTransform().Position();
+    engine::Entity* best = nullptr;
+    float bestDistance = kPickupRange;
+    for (const char* tag : kPickupTags) {
+        for (engine::Entity* pickup : me.GetWorld().FindAllWithTag(tag)) {
+            if (!pickup->ActiveInHierarchy() || pickup->IsDestroyRequested()) continue;
+            engine::Vec3 at = pickup->GetTransform().Position();
+            float distance = (at - eye).Magnitude();
+            if (distance >= bestDistance) continue;
+            // In sight: nothing solid between the eyes and the pickup.
+            if (engine::Physics::Linecast(eye, at, nullptr, engine::Layers::DefaultRaycastMask(),
+                                          engine::QueryTriggerInteraction::Ignore))
+                continue;
+            best = pickup;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Autopilot::SteerTowards(CharacterMotor& me, const engine::Vec3& point) {
+    engine::Vec3 local =
+        engine::Quat::Inverse(me.GetTransform().Rotation()) * (point - me.GetTransform().Position());
+    float radians = Heading(local) * engine::Math::Deg2Rad;
+    controls_.SetStick({std::sin(radians), std::cos(radians)});
+}
+
+bool Autopilot::SeekPickup(CharacterMotor& me, float dt) {
+    engine::Entity* pickup = pickup_.Get();
+    if (pickup && (pickup->IsDestroyRequested() || !pickup->ActiveInHierarchy())) pickup = nullptr;
+    if (pickup) {
+        pickupFor_ += dt;
+        if (pickupFor_ > kPickupPatience) pickup = nullptr;
+    }
+    if (!pickup) {
+        pickup_ = nullptr;
+        pickupSearchIn_ -= dt;
+        if (pickupSearchIn_ > 0) return false;
+        pickupSearchIn_ = kPickupSearchPeriod;
+        pickup = NearestPickup(me);
+        if (!pickup) return false;
+        pickup_ = pickup;
+        pickupFor_ = 0;
+    }
+    SteerTowards(me, pickup->GetTransform().Position());
+    return true;
+}
+
+bool Autopilot::HoldsMeleeWeapon(CharacterMotor& me) const {
+    PlayerWeaponManager* weapons = me.playerWeaponManager.Get();
+    BaseWeaponScript* gun = weapons ? weapons->CurrentWeapon.Get() : nullptr;
+    return gun && gun->weaponClass == WeaponClass::Melee;
+}
+
+void Autopilot::SwitchWeapon(CharacterMotor& me, float dt) {
+    switchIn_ -= dt;
+    if (switchIn_ > 0 || controls_.IsHeld("Shoot")) return;
+    switchIn_ = random_.Range(15.0f, 40.0f);
+    PlayerWeaponManager* weapons = me.playerWeaponManager.Get();
+    if (!weapons || weapons->ActiveGuns.size() < 2) return;
+    // What the weapon widget's previous and next controls do.
+    me.SelectNextWeapon(random_.Value() < 0.5f ? -1 : 1);
 }
 
 // ---- fighting --------------------------------------------------------------------------------
@@ -230,7 +310,15 @@ void Autopilot::Hunt(CharacterMotor& me, float dt) {
     }
     engine::Vec3 chest = target->GetTransform().Position() + engine::Vec3::Up() * kChestHeight;
     float offBy = TurnTowards(me, chest);
-    Fire(offBy < kFiringCone, dt);
+    bool inReach = true;
+    if (HoldsMeleeWeapon(me)) {
+        // Fists and saws need the target at arm's length: run at it.
+        SteerTowards(me, target->GetTransform().Position());
+        engine::Vec3 gap = target->GetTransform().Position() - me.GetTransform().Position();
+        gap.y = 0;
+        inReach = gap.Magnitude() < kSwingRange;
+    }
+    Fire(offBy < kFiringCone && inReach, dt);
     grenadeIn_ -= dt;
     if (grenadeIn_ <= 0) {
         controls_.Press(Button("GrenadeThrow"));

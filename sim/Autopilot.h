@@ -1,8 +1,9 @@
 #pragma once
 // Plays the local player's character for headless runs and simulations, only through the
 // walking panel's controls a person uses: it wanders with the stick, turns the view towards
-// another player its character sees and fires at them, jumps and flies the jetpack now and then
-// and throws a grenade once in a while. All its choices come from its own seed and what the
+// another player its character sees and fires at them (with a melee weapon it closes in first),
+// jumps and flies the jetpack now and then, throws a grenade once in a while, switches to another
+// of its weapons now and then and walks over to ammunition and weapons it sees lying about. All its choices come from its own seed and what the
 // world shows it, so a run on the in-process transport repeats exactly. Once told to let go it
 // leaves every control alone for good.
 #include <cstdint>
@@ -16,7 +17,8 @@
 
 namespace engine {
 class Camera;
-}
+class Entity;
+}  // namespace engine
 
 namespace game {
 
@@ -36,6 +38,10 @@ public:
     // After a death the continue button can be pressed this long after it (the killer window's
     // countdown).
     static constexpr float kContinueAfter = 4;
+    // Pickups this near that the character can see are worth the walk.
+    static constexpr float kPickupRange = 25;
+    // A melee weapon swings at a target this near.
+    static constexpr float kSwingRange = 2.2f;
 
     std::uint64_t seed = 1;
 
@@ -57,6 +63,13 @@ private:
     void Wander(CharacterMotor& me, float dt);
     void Hunt(CharacterMotor& me, float dt);
     void Hop(float dt);
+    // Now and then the next or previous of the weapons it owns.
+    void SwitchWeapon(CharacterMotor& me, float dt);
+    // Heads for the nearest pickup in sight, if any; true while it does.
+    bool SeekPickup(CharacterMotor& me, float dt);
+    engine::Entity* NearestPickup(CharacterMotor& me) const;
+    void SteerTowards(CharacterMotor& me, const engine::Vec3& point);
+    bool HoldsMeleeWeapon(CharacterMotor& me) const;
     void Fire(bool onTarget, float dt);
     CharacterMotor* VisibleTarget(CharacterMotor& me) const;
     // Turns the view by look drags towards `point`; the degrees still to turn.
@@ -83,6 +96,10 @@ private:
     float burstLeft_ = 0;
     float fireCooldown_ = 0;
     float grenadeIn_ = 0;
+    float switchIn_ = 0;
+    float pickupSearchIn_ = 0;
+    engine::Ref<engine::Entity> pickup_;  // the pickup it walks to
+    float pickupFor_ = 0;                 // seconds spent walking to it
     float deadFor_ = -1;  // seconds since the death; negative while alive
     float continueAfter_ = kContinueAfter;
 };

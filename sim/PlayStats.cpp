@@ -35,7 +35,12 @@ void PlayStats::Listen(CharacterMotor* motor) {
     }
     listened_ = motor;
     if (!motor) return;
-    crashed_ = motor->PlayerCrashed.Add([this](CharacterMotor*) { ++counts_.deaths; });
+    crashed_ = motor->PlayerCrashed.Add([this](CharacterMotor* dead) {
+        ++counts_.deaths;
+        // The killer as the owner credited it, named while it is still in the room.
+        CharacterMotor* killer = dead->LastKiller();
+        counts_.killedBy.push_back(killer ? killer->PlayerName() : std::string());
+    });
     respawned_ = motor->PlayerRespawned.Add([this](CharacterMotor*) { ++counts_.respawns; });
     // Raised by the owner once it has lowered the hit points.
     damaged_ = motor->DamagedBySomeone.Add([this](CharacterMotor* hurt, int) {
@@ -47,7 +52,10 @@ void PlayStats::Listen(CharacterMotor* motor) {
 // A character without the events of its own life is counted from its hit points.
 void PlayStats::SampleLife(float hp) {
     if (hp < ourHp_) counts_.damageTaken += ourHp_ - hp;
-    if (ourHp_ > 0 && hp <= 0) ++counts_.deaths;
+    if (ourHp_ > 0 && hp <= 0) {
+        ++counts_.deaths;
+        counts_.killedBy.emplace_back();
+    }
     if (ourHp_ <= 0 && hp > 0 && counts_.deaths > 0) ++counts_.respawns;
 }
 

@@ -2,8 +2,10 @@
 // What a client's own character did over a run, counted on that client: jumps, seconds of
 // jetpack flight, trigger pulls, deaths and respawns (from the character's own events), the hit
 // points it took (as its owner applied them) and those it dealt, as this client's copies of the
-// others lost them to it.
+// others lost them to it, and who killed it each time.
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -20,6 +22,9 @@ struct PlayCounts {
     int respawns = 0;
     double damageDealt = 0;
     double damageTaken = 0;
+    // The name of whoever killed the character at each of its deaths, in order; "" when nobody
+    // (a fall, or a killer who has left).
+    std::vector<std::string> killedBy;
 };
 
 class PlayStats {

@@ -3,6 +3,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Entity.h"
@@ -10,7 +11,10 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
+#include "character/CharacterMotor.h"
 #include "match/GameController.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace {
 
@@ -30,6 +34,17 @@ int ViewIdOf(const game::IMatchCharacter& c) {
     return view ? view->ViewId() : 0;
 }
 
+game::PlayerWeaponManager* WeaponsOf(const game::IMatchCharacter* c) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(c));
+    return motor ? motor->playerWeaponManager.Get() : nullptr;
+}
+
+// The shop id of the weapon this client shows in the character's hands; "" for none.
+void Weapon(Writer& w, const game::IMatchCharacter* c) {
+    game::PlayerWeaponManager* weapons = WeaponsOf(c);
+    Text(w, "weapon", weapons ? weapons->currentGuId() : std::string());
+}
+
 void Character(Writer& w, const game::IMatchCharacter& c) {
     w.StartObject();
     Text(w, "name", c.PlayerName());
@@ -40,6 +55,7 @@ void Character(Writer& w, const game::IMatchCharacter& c) {
     w.Double(c.HP());
     Key(w, "frags");
     w.Int(c.Frags());
+    Weapon(w, &c);
     // Where this client shows the other player.
     engine::Vec3 position;
     if (engine::NetworkView* view = c.View()) position = view->GetTransform().Position();
@@ -67,6 +83,11 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     w.Double(counts.damageDealt);
     Key(w, "damageTaken");
     w.Double(counts.damageTaken);
+    Key(w, "killedBy");
+    w.StartArray();
+    for (const std::string& killer : counts.killedBy)
+        w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
+    w.EndArray();
 }
 
 void Client(Writer& w, const MatchSummaryClient& client) {
@@ -111,6 +132,12 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.EndArray();
     Key(w, "distanceMoved");
     w.Double(client.distanceMoved);
+    Weapon(w, ours);
+    // Rounds in the magazine of the weapon in hand; 0 without one.
+    game::PlayerWeaponManager* weapons = WeaponsOf(ours);
+    game::BaseWeaponScript* gun = weapons ? weapons->CurrentWeapon.Get() : nullptr;
+    Key(w, "ammo");
+    w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
     Key(w, "otherPlayers");
     w.StartArray();
