@@ -31,7 +31,7 @@ void SyncShootGun::PushBulletEvent() {
 }
 
 void SyncShootGun::OnEmpty() {
-    if (ammo == 0 && totalAmmoCount > 0) {
+    if (ammo == 0) {
         Reload();
         return;
     }

@@ -17,8 +17,9 @@ public:
     void PushBulletEvent();
 
 protected:
-    // The owner's answer to a trigger with an empty magazine: a reload while the reserve holds
-    // rounds (else it could never be used), the dry-fire click otherwise.
+    // The owner's answer to a trigger with an empty magazine: a reload (else the reserve could
+    // never be used), which only clicks when the reserve is empty too; a gun that never started
+    // only clicks.
     void OnEmpty();
     // The owner asks every client to throw from muzzle 0 at `strength`; false without a muzzle
     // or a holder to relay it.
