@@ -204,7 +204,8 @@ void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
     playerInfo.hitPoints = std::max(0.0f, playerInfo.hitPoints - dmg);
     // Another hit may be on its way to the copies before our death: naming the killer again just
     // ahead of it makes every copy credit the one this owner saw.
-    if (playerInfo.hitPoints <= 0) Send("DamageR", CallTarget::Others(), {std::uint8_t(0), std::int32_t(fromWhom)});
+    if (playerInfo.hitPoints <= 0)
+        Send("DamageR", CallTarget::Others(), {std::uint8_t(0), std::int32_t(fromWhom)});
     SendUpdateHP();
     DamagedBySomeone.Invoke(this, fromWhom);
 }

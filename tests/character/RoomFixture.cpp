@@ -89,7 +89,8 @@ Client& RoomTest::AddClient(game::CameraMode cameraMode) {
     c.world = std::make_unique<engine::World>(options);
     clients.push_back(std::move(client));
     engine::World::Scope scope(*c.world);
-    c.world->Templates().AddFromJson(kCharacterTemplate, kCharacterJson);
+    c.world->Templates().AddFromJson(kCharacterTemplate,
+                                     characterJson ? characterJson : kCharacterJson);
     c.world->Templates().AddFromJson(kVehicleTemplate, kVehicleJson);
     c.net = engine::NetworkService::Of(*c.world);
     c.net->UseTransport([this, name] { return network.MakeClient("server", name); });

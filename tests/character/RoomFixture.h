@@ -92,6 +92,8 @@ public:
     std::unique_ptr<netservice::RoomServer> server;
     std::vector<std::unique_ptr<Client>> clients;
     game::GameMode mode = game::GameMode::PvP;
+    // A test's own character template, in place of the fixture's, for every client it adds.
+    const char* characterJson = nullptr;
 };
 
 template <class T>
