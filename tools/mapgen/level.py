@@ -5,6 +5,11 @@ import math
 from scene import (ARENA, HIDDEN_POINT, PICKUP_LAYER, RESPAWN_CONTAINER, ZOMBIE_CONTAINER, Node,
                    num, renderer)
 
+# Weapons lying about, by shop id, handed out in turn over every other ammunition box (floating
+# above it, where a character running over the box takes both).
+GUN_PICKUPS = ["chainsaw", "boxing_gloves", "pistol"]
+GUN_ABOVE_AMMO = 1.1
+
 # Where characters wait while a match is over: a closed room well below and beside the map.
 HIDDEN_ROOM_DEPTH = -50
 RESPAWN_LIFT = 0.6  # points float a little above the floor; characters drop onto it
@@ -155,6 +160,9 @@ class Level:
             pickups.add(heart_node(f"Heart{i + 1:02d}", p))
         for i, p in enumerate(self.ammo):
             pickups.add(ammo_node(f"Ammo{i + 1:02d}", p))
+        for i, p in enumerate(self.ammo[::2]):
+            gun = GUN_PICKUPS[i % len(GUN_PICKUPS)]
+            pickups.add(gun_node(f"Gun{i + 1:02d}", (p[0], p[1] + GUN_ABOVE_AMMO, p[2]), gun))
         return pickups
 
 
@@ -188,6 +196,18 @@ def heart_node(name, pos):
     heart.add(Node("Point", pos=(0, -0.08, 0), rot=(0, 0, 45), scale=(0.5, 0.5, 0.38),
                    components=[renderer("Box", "Map_Heart")]))
     return heart
+
+
+def gun_node(name, pos, gun_id):
+    """A weapon to take: a dark gun shape over the box, in a trigger that names the weapon."""
+    gun = Node(name, pos=pos, tag="PickupGun", layer=PICKUP_LAYER,
+               components=[{"type": "ShopItem", "id": gun_id},
+                           {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.0, 1.2]}])
+    gun.add(Node("Barrel", pos=(0, 0.08, 0.1), scale=(0.14, 0.16, 0.7),
+                 components=[renderer("Box", "Map_Black")]))
+    gun.add(Node("Grip", pos=(0, -0.12, -0.12), rot=(15, 0, 0), scale=(0.12, 0.3, 0.14),
+                 components=[renderer("Box", "Map_Grey")]))
+    return gun
 
 
 def ammo_node(name, pos):
