@@ -1,5 +1,6 @@
 // The player's weapon set across the clients of a room: owned and other weapons, selection by one
 // remote call, cycling, pickups, a reload dropped by a switch, and late joiners.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,10 @@
 #include "WeaponRoomFixture.h"
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
+#include "engine/math/Quat.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "match/GameController.h"
 #include "engine/physics/BoxCollider.h"
 #include "weapons/BaseWeaponScript.h"
 
@@ -167,6 +172,36 @@ TEST_F(WeaponSet, ALateJoinerSeesEachCharacterHoldingItsWeapon) {
     EXPECT_EQ(Weapons(CopyOn(late, first))->currentGunIndex(), kChainsaw);
     EXPECT_EQ(Weapons(CopyOn(late, second))->currentGunIndex(), kRifle);
     for (auto& c : clients) EXPECT_EQ(ShownWeapon(*c, third), "pistol") << c->world->Options().name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WeaponSet, InFunPhysicsTheGravityGunIsInHandWithoutAWordToTheOthers) {
+    mode = game::GameMode::FunPhysics;
+    Client& a = AddArmedClient();
+    Client& b = AddArmedClient();
+    game::CharacterMotor* mine = nullptr;
+    In(a, [&] {
+        std::vector<engine::Value> data(6, engine::Value(std::uint8_t(0)));
+        engine::NetworkView* view = a.net->Instantiate(kCharacterTemplate, {0, 0, 0},
+                                                       engine::Quat::Identity(), 0, data);
+        ASSERT_NE(view, nullptr);
+        mine = view->GetEntity().GetComponent<game::CharacterMotor>();
+        a.match->OurPlayer = mine;
+    });
+    ASSERT_TRUE(StepUntil([&] { return CopyOn(b, mine) && CopyOn(b, mine)->HasStarted(); }));
+    int switches = 0;
+    Weapons(CopyOn(b, mine))->WeaponSwitched.Add([&](game::BaseWeaponScript*) { ++switches; });
+    Step(60);
+    game::PlayerWeaponManager* weapons = Weapons(mine);
+    ASSERT_NE(weapons->CurrentWeapon.Get(), nullptr);
+    EXPECT_EQ(weapons->CurrentWeapon.Get(), weapons->gravityGun.Get());
+    EXPECT_TRUE(weapons->gravityGun->GetEntity().ActiveSelf());
+    EXPECT_EQ(weapons->gravityGun->parentViewID(), mine->View()->ViewId());
+    EXPECT_EQ(ShownWeapon(b, mine), "");
+    EXPECT_EQ(switches, 0);
 }
 
 }  // namespace

@@ -9,14 +9,15 @@ namespace weaponstest {
 namespace {
 
 // The room fixture's character with other weapons in the hand: only the pistol is owned from
-// the start.
+// the start. The gravity gun of the fun-physics mode lies outside the selectable weapons.
 constexpr const char* kArmedCharacterJson = R"({"components": [
     {"type": "NetworkView"},
     {"type": "CharacterController", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
     {"type": "CharacterMotor", "Arms": "Arms", "bodyContainer": "Body",
      "FPSCameraPosition": "Arms/Head", "shadowPlane": "Shadow", "ghostPrefab": "Ghost",
      "grenagePivot": "Arms/Hand", "hudPivot": "HudPivot"},
-    {"type": "PlayerWeaponManager", "InActiveGunsContainer": "Arms/Guns"},
+    {"type": "PlayerWeaponManager", "InActiveGunsContainer": "Arms/Guns",
+     "gravityGun": "Arms/GravityGun"},
     {"type": "DamageReciver2"},
     {"type": "CharacterInputController"},
     {"type": "LifeProbe"}],
@@ -24,6 +25,8 @@ constexpr const char* kArmedCharacterJson = R"({"components": [
     {"name": "Arms", "position": [0, 1.5, 0], "children": [
         {"name": "Head"},
         {"name": "Hand", "position": [0.5, 0, 0.5]},
+        {"name": "GravityGun", "active": false, "components": [
+            {"type": "TestWeapon"}, {"type": "ShopItem", "id": "gravity", "isFreeGood": true}]},
         {"name": "Guns", "children": [
             {"name": "Pistol", "active": false, "components": [
                 {"type": "TestWeapon", "magazineCapacity": 10, "totalAmmoCount": 30},
