@@ -69,6 +69,15 @@ TEST_F(GunTest, AStartedGunHoldsAFullMagazineAndTheRestInReserve) {
     EXPECT_EQ(gun->totalAmmoCount, 48);
 }
 
+TEST_F(GunTest, AGunThatNeverStartedOnlyClicks) {
+    auto* gun = Gun<BaseWeaponScript>(R"({"type": "BaseWeaponScript", "magazineCapacity": 5})");
+    gun->ammo = -1;
+    gun->PushBullet();
+    EXPECT_TRUE(Shots(world, kBullet).empty());
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_EQ(gun->ammo, -1);
+}
+
 struct MuzzleCase {
     const char* shootType;
     int shots;

@@ -7,7 +7,9 @@
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "weapons/BaseWeaponScript.h"
@@ -128,6 +130,37 @@ TEST_F(WeaponsTest, TheShippedFlamethrowerBurnsAheadOfItsNozzleAndKeepsItsPilotF
     EXPECT_EQ(victim->hits, (std::vector<Hit>{{4, 78}}));
     flamer->StopShooting();
     EXPECT_TRUE(flamer->fireFlameIdle->IsPlaying());
+}
+
+}  // namespace
+}  // namespace weaponstest
+
+namespace weaponstest {
+namespace {
+
+TEST_F(WeaponsTest, TheGravityGunShootsAPlainBodyOutOfItsMuzzleAtItsAcceleration) {
+    NetworkView* owner = View(79);
+    InstantiateParams params;
+    params.parent = &owner->GetTransform();
+    params.rotation = Quat::Euler(0, 90, 0);
+    Entity* model = world.InstantiateTemplate("Weapon_GravityGun", params);
+    ASSERT_NE(model, nullptr);
+    Step();
+    auto* gravity = model->GetComponent<game::SpawnerGun>();
+    ASSERT_NE(gravity, nullptr);
+    gravity->PushBullet();
+    Entity* ball = nullptr;
+    for (Entity* e : world.RootEntities())
+        if (e->name == "GravityBullet_Ball(Clone)") ball = e;
+    ASSERT_NE(ball, nullptr);
+    EXPECT_LT((ball->GetTransform().Position() - gravity->bulletPivots[0]->Position()).Magnitude(),
+              1e-3f);
+    Step();
+    Vec3 velocity = ball->GetComponent<Rigidbody>()->Velocity();
+    Vec3 forward = gravity->bulletPivots[0]->Forward();
+    EXPECT_NEAR(Vec3::Dot(velocity, forward), gravity->accel, 1.0f);
+    EXPECT_GT(forward.x, 0.99f) << "the gun was turned to face +x";
+    EXPECT_TRUE(world.Logs().Contains("psht go"));
 }
 
 }  // namespace
