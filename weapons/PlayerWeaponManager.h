@@ -63,6 +63,8 @@ public:
     void OnPlyerThrowGrenade();
     void OnPlyerFinishedGrenadeThrow() { ShowCurrentGun(); }
     void PickupThisGun(std::string_view gunId);
+    // Kept for the shop's callers; weapon pickups go through PickupThisGun.
+    void PickupGun(std::string_view /*gunId*/, bool /*eqipItImmedeately*/) {}
     void ApplyMeleeAttack();
     engine::Transform* FirstBulletPivot();
 
