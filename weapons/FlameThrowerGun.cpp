@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "weapons/ProjectileHits.h"
 
 namespace game {
 
@@ -33,10 +34,13 @@ void FlameThrowerGun::PushBullet() {
                          end + me.Up() * kFlameFan};
     for (const Vec3& to : ends) {
         engine::RaycastHit hit;
-        if (!engine::Physics::Linecast(start, to, &hit)) continue;
-        IDamageReciver* receiver =
-            hit.collider ? hit.collider->GetEntity().GetComponent<IDamageReciver>() : nullptr;
-        if (receiver) receiver->Damage(static_cast<float>(bulletDamage), parentViewID());
+        // Trigger volumes (pickup spheres around characters, pickups) do not stop the flame.
+        if (!engine::Physics::Linecast(start, to, &hit, engine::Layers::DefaultRaycastMask(),
+                                       engine::QueryTriggerInteraction::Ignore) ||
+            !hit.collider)
+            continue;
+        if (IDamageReciver* receiver = ReceiverOf(*hit.collider))
+            receiver->Damage(static_cast<float>(bulletDamage), parentViewID());
         return;
     }
 }

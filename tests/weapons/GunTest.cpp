@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
 #include "weapons/ArmGrenadeLauncher.h"
 #include "weapons/BaseBulletScript.h"
 #include "weapons/BaseGrenade.h"
@@ -221,10 +222,16 @@ TEST_F(GunTest, TheFlameBurnsWhatIsWithinReachOnEveryShotAndSpendsNothing) {
     gun->PushBullet();
     EXPECT_EQ(near->hits, (std::vector<Hit>{{3, gun->parentViewID()}, {3, gun->parentViewID()}}));
     EXPECT_EQ(gun->ammo, 10);
+    // A trigger volume in between, like the pickup sphere around a character, shields nothing.
+    Entity* sphere = Box({0, 1, 2}, {1.5f, 1.5f, 0.5f});
+    sphere->GetComponent<BoxCollider>()->SetTrigger(true);
+    Step();
+    gun->PushBullet();
+    EXPECT_EQ(near->hits.size(), 3u);
     near->GetEntity().GetTransform().SetPosition({0, 1, 7});
     Step();
     gun->PushBullet();
-    EXPECT_EQ(near->hits.size(), 2u) << "beyond its reach of 5";
+    EXPECT_EQ(near->hits.size(), 3u) << "beyond its reach of 5";
 }
 
 struct ThrowCase {
