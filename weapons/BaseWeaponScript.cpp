@@ -137,6 +137,9 @@ void BaseWeaponScript::Start() {
         if (fire) fire->SetEnabled(false);
     // Menu and shop scenes show the gun and nothing more.
     if (!GameController::instance) return;
+    if (OwnerIsLocal() && !IWeaponWindow::current->Get())
+        engine::Log::Info(engine::Format("No weapon widget: {0} shows no ammunition or icon",
+                                         GetEntity().name));
     UpdateAmmoUI();
     UpdateIconUI();
     if (engine::AudioSource* source = shootSound.Get()) source->loop = isLoopSound;
