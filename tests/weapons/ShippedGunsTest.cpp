@@ -15,6 +15,7 @@
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/FlameThrowerGun.h"
 #include "weapons/SpawnerGun.h"
+#include "weapons/SyncShootGun.h"
 
 using namespace engine;
 
@@ -43,6 +44,17 @@ const ShippedGun kGuns[] = {
     {"Weapon_SciFiPlasmaRifle", "BaseWeaponScript", 1, 1},
     {"Weapon_HotDogGun", "BaseWeaponScript", 3, 1},
     {"Weapon_GravityGun", "SpawnerGun", 1, 1},
+    {"Weapon_BottleGun", "GrenadeGun", 5, 1},
+    {"Weapon_MolotovLauncher", "ArmGrenadeLauncher", 0, 1},
+    {"Weapon_BarrelBombGun", "GrenadeGun", 5, 1},
+};
+
+// Mounted on vehicles, outside the shop.
+const ShippedGun kVehicleGuns[] = {
+    {"VehicleGun_TankCannon", "TankGun", 0, 1},
+    {"VehicleGun_TwinCannon", "TankGun", 0, 1},
+    {"VehicleGun_MissileTurret", "MissileTurretGun", 0, 1},
+    {"VehicleGun_MLRS", "MLRSGun", 0, 1},
 };
 
 int LiveRootCopies(World& world) {
@@ -80,15 +92,23 @@ TEST_P(ShippedGuns, StartAndFireAsTheirKindDoes) {
     EXPECT_NE(gun->shootSound.Get(), nullptr);
 
     int before = LiveRootCopies(world);
-    gun->PushBullet();
+    // A synchronised vehicle gun fires from its own animation's event.
+    if (auto* synced = dynamic_cast<game::SyncShootGun*>(gun);
+        synced && std::string(g.templateName).rfind("VehicleGun_", 0) == 0)
+        synced->PushBulletEvent();
+    else
+        gun->PushBullet();
     EXPECT_EQ(LiveRootCopies(world) - before, g.projectilesPerShot);
     Step(5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, ShippedGuns, ::testing::ValuesIn(kGuns),
-                         [](const auto& info) {
-                             return std::string(info.param.templateName).substr(7);
-                         });
+std::string GunName(const ::testing::TestParamInfo<ShippedGun>& info) {
+    std::string name = info.param.templateName;
+    return name.substr(name.find('_') + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedGuns, ::testing::ValuesIn(kGuns), GunName);
+INSTANTIATE_TEST_SUITE_P(Vehicles, ShippedGuns, ::testing::ValuesIn(kVehicleGuns), GunName);
 
 TEST_F(WeaponsTest, TheShippedGunsAreShopItemsAFewOfThemFree) {
     std::set<std::string> ids;
