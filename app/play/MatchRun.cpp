@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "FramePacing.h"
 #include "GameOptions.h"
 #include "MatchSummary.h"
 #include "core/CatalogueEnums.h"
@@ -42,8 +43,6 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-constexpr double kLongestFrame = 0.1;
 // Walking covers far less than this in one frame; a longer step is a respawn or a pause.
 constexpr float kTeleportStep = 5;
 constexpr const char* kMenuScene = "MainMenu";

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "FramePacing.h"
 #include "GameOptions.h"
 #include "MatchRun.h"
 #include "engine/audio/AudioSystem.h"
@@ -24,9 +25,6 @@ void RequestStop(int) {
     stopRequested = 1;
 }
 
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-// A frame that took longer (a stall, a breakpoint) counts as this long, so nothing jumps.
-constexpr double kLongestFrame = 0.1;
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 // After the engine's own systems, so animation reads input and physics of the same frame.
-RegisterWorldSystem<AnimationSystem> registration(200);
+RegisterWorldSystem<AnimationSystem> animationSystemRegistration(200);
 }  // namespace
 
 AnimationLibrary& AnimationSystem::Library() {

@@ -84,13 +84,13 @@ std::shared_ptr<AudioClip> MakeClip(const std::string& name) {
     return ClipSynth::ByName(name);
 }
 
-struct RegisterLoader {
-    RegisterLoader() {
+struct RegisterAudioClipLoader {
+    RegisterAudioClipLoader() {
         AssetLoaders::Register(typeid(AudioClip), [](const std::string& name) {
             return std::static_pointer_cast<void>(AudioClip::Find(name));
         });
     }
-} registerLoader;
+} registerAudioClipLoader;
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-RegisterWorldSystem<AudioSystem> registration(900);
+RegisterWorldSystem<AudioSystem> audioSystemRegistration(900);
 
 // How much sound is kept queued ahead of the device, in seconds: enough to ride over a slow
 // frame, little enough that a shot is heard when it is fired.

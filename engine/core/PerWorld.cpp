@@ -2,6 +2,6 @@
 
 namespace engine {
 namespace {
-RegisterWorldSystem<PerWorldValues> registration(0);
+RegisterWorldSystem<PerWorldValues> perWorldValuesRegistration(0);
 }
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<DebugDraw> registration(900);
+RegisterWorldSystem<DebugDraw> debugDrawRegistration(900);
 }
 
 DebugDraw* DebugDraw::Of(World& world) {

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<InputSystem> registration(100);
+RegisterWorldSystem<InputSystem> inputSystemRegistration(100);
 
 // Mouse movement in pixels per axis unit, so a mouse axis reads like a small stick value.
 constexpr float kMouseAxisScale = 0.1f;

@@ -16,7 +16,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<NavigationWorld> registration(110);
+RegisterWorldSystem<NavigationWorld> navigationWorldRegistration(110);
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // Early among the systems, so a frame's network delivery comes before anything that reads it.
-const RegisterWorldSystem<NetworkService> registration(-100);
+const RegisterWorldSystem<NetworkService> networkServiceRegistration(-100);
 
 netservice::Logger EngineLogger() {
     return netservice::Logger(netservice::LogLevel::Info,

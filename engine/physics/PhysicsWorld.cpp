@@ -15,7 +15,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<PhysicsWorld> registration(100);
+RegisterWorldSystem<PhysicsWorld> physicsWorldRegistration(100);
 
 // Components and queries ask for their world's physics all the time; the system table hashes
 // a type name per lookup. The last answer is kept per thread until any physics world goes.

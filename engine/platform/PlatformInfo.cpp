@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<PlatformInfo> registration(11);
+RegisterWorldSystem<PlatformInfo> platformInfoRegistration(11);
 
 int ReadSystemMemoryMB() {
     long pages = sysconf(_SC_PHYS_PAGES);

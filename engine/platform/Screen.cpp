@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<ScreenSystem> registration(10);
+RegisterWorldSystem<ScreenSystem> screenSystemRegistration(10);
 }
 
 void ScreenSystem::SetSize(int width, int height) {

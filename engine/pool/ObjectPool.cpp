@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<ObjectPool> registration(120);
+RegisterWorldSystem<ObjectPool> objectPoolRegistration(120);
 
 void Restart(World& world, Entity& e) {
     for (auto& c : e.Components()) world.RestartComponent(c.get());

@@ -25,6 +25,7 @@ public:
     float farClipPlane = 1000;
     float depth = 0;  // lower draws first
     LayerMask cullingMask = LayerMask::Everything();
+    bool DrawsLayer(int layer) const { return cullingMask.Contains(layer); }
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     Vec4 rect{0, 0, 1, 1};  // the part of the screen or target it draws into (x, y, w, h)

@@ -10,7 +10,7 @@ TR_REGISTER_COMPONENT(LineRenderer)
 TR_REGISTER_COMPONENT(BlobShadow)
 
 namespace {
-RegisterWorldSystem<BlobShadowGround> registration(960);
+RegisterWorldSystem<BlobShadowGround> blobShadowGroundRegistration(960);
 }
 
 void LineRenderer::OnEnable() {

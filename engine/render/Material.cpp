@@ -68,13 +68,13 @@ std::shared_ptr<Material> MakeMaterial(const std::string& name) {
     return m;
 }
 
-struct RegisterLoader {
-    RegisterLoader() {
+struct RegisterMaterialLoader {
+    RegisterMaterialLoader() {
         AssetLoaders::Register(typeid(Material), [](const std::string& name) {
             return std::static_pointer_cast<void>(Material::Find(name));
         });
     }
-} registerLoader;
+} registerMaterialLoader;
 
 }  // namespace
 

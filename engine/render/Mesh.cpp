@@ -131,13 +131,13 @@ std::shared_ptr<Mesh> MakeMesh(const std::string& name) {
     return nullptr;
 }
 
-struct RegisterLoader {
-    RegisterLoader() {
+struct RegisterMeshLoader {
+    RegisterMeshLoader() {
         AssetLoaders::Register(typeid(Mesh), [](const std::string& name) {
             return std::static_pointer_cast<void>(Mesh::Find(name));
         });
     }
-} registerLoader;
+} registerMeshLoader;
 
 }  // namespace
 

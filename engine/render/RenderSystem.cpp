@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 // Last: everything of the frame has happened.
-RegisterWorldSystem<RenderSystem> registration(1000);
+RegisterWorldSystem<RenderSystem> renderSystemRegistration(1000);
 }  // namespace
 
 RenderSystem::RenderSystem() = default;

@@ -14,18 +14,12 @@
 
 namespace engine {
 
-namespace {
-bool LayerVisible(const Camera& camera, const Entity& e) {
-    return camera.cullingMask.Contains(e.Layer());
-}
-}  // namespace
-
 void SceneRenderer::DrawShadows(World& world, Camera& camera, const Mat4& viewProj) {
     scratch_.Clear();
     auto blob = Texture::Find("Blob");
     scratch_.SetTexture(blob.get());
     for (BlobShadow* s : ActiveComponents<BlobShadow>::All(world)) {
-        if (!LayerVisible(camera, s->GetEntity())) continue;
+        if (!camera.DrawsLayer(s->GetEntity().Layer())) continue;
         Vec3 centre;
         float size = 0, alpha = 0;
         if (!s->Placement(centre, size, alpha)) continue;
@@ -54,7 +48,7 @@ void SceneRenderer::DrawParticles(World& world, Camera& camera, const Mat4& view
     glDisable(GL_CULL_FACE);
     static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (ParticleSystem* ps : ActiveComponents<ParticleSystem>::All(world)) {
-        if (ps->ParticleCount() == 0 || !LayerVisible(camera, ps->GetEntity())) continue;
+        if (ps->ParticleCount() == 0 || !camera.DrawsLayer(ps->GetEntity().Layer())) continue;
         scratch_.Clear();
         Texture* texture = ps->texture.Get();
         scratch_.SetTexture(texture ? texture : dot.get());
@@ -84,7 +78,7 @@ void SceneRenderer::DrawLines(World& world, Camera& camera, const Mat4& viewProj
     Vec3 eye = camera.GetTransform().Position();
     glDisable(GL_CULL_FACE);
     for (LineRenderer* line : ActiveComponents<LineRenderer>::All(world)) {
-        if (line->PositionCount() < 2 || !LayerVisible(camera, line->GetEntity())) continue;
+        if (line->PositionCount() < 2 || !camera.DrawsLayer(line->GetEntity().Layer())) continue;
         std::vector<Vec3> points = line->WorldPositions();
         const Material* m = line->SharedMaterial(0);
         size_t n = points.size();
@@ -126,7 +120,7 @@ void SceneRenderer::DrawWorldCanvases(World& world, Camera& camera, const Mat4& 
     if (!ui) return;
     glDisable(GL_CULL_FACE);
     for (Canvas* canvas : ui->WorldCanvases()) {
-        if (!LayerVisible(camera, canvas->GetEntity())) continue;
+        if (!camera.DrawsLayer(canvas->GetEntity().Layer())) continue;
         scratch_.Clear();
         ui->BuildCanvasMesh(*canvas, scratch_);
         glDepthMask(GL_FALSE);

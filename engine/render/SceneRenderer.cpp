@@ -56,10 +56,6 @@ float Determinant3(const Mat4& m) {
     return Vec3::Dot(a, Vec3::Cross(b, c));
 }
 
-bool LayerVisible(const Camera& camera, const Entity& e) {
-    return camera.cullingMask.Contains(e.Layer());
-}
-
 // The coarsest copy of the mesh whose surface strays by under a pixel on screen, with
 // `pixelsPerUnit` at the nearest point of the mesh: a software rasteriser pays for every
 // triangle, and triangles much smaller than a pixel add nothing to the picture.
@@ -295,7 +291,7 @@ void SceneRenderer::CollectMeshes(World& world, Camera& camera, const Mat4& view
     Vec3 eye = camera.GetTransform().Position();
     ActiveComponents<MeshRenderer>::ForEach(world, [&](MeshRenderer& renderer) {
         MeshRenderer* r = &renderer;
-        if (!LayerVisible(camera, r->GetEntity())) return;
+        if (!camera.DrawsLayer(r->GetEntity().Layer())) return;
         const Mesh* mesh = r->mesh.Get();
         if (!mesh || mesh->indices.empty()) return;
         const Mat4& model = r->GetTransform().LocalToWorldMatrix();

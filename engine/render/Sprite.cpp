@@ -87,13 +87,13 @@ std::shared_ptr<Sprite> MakeSprite(const std::string& name) {
     return sprite;
 }
 
-struct RegisterLoader {
-    RegisterLoader() {
+struct RegisterSpriteLoader {
+    RegisterSpriteLoader() {
         AssetLoaders::Register(typeid(Sprite), [](const std::string& name) {
             return std::static_pointer_cast<void>(Sprite::Find(name));
         });
     }
-} registerLoader;
+} registerSpriteLoader;
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<TweenSystem> registration(500);
+RegisterWorldSystem<TweenSystem> tweenSystemRegistration(500);
 
 void Finish(TweenState& s) {
     if (s.done) return;

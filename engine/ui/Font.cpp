@@ -179,13 +179,13 @@ std::shared_ptr<Font> MakeFont(const std::string& name) {
     return nullptr;
 }
 
-struct RegisterLoader {
-    RegisterLoader() {
+struct RegisterFontLoader {
+    RegisterFontLoader() {
         AssetLoaders::Register(typeid(Font), [](const std::string& name) {
             return std::static_pointer_cast<void>(Font::Find(name));
         });
     }
-} registerLoader;
+} registerFontLoader;
 
 }  // namespace
 

@@ -20,7 +20,7 @@ namespace engine {
 
 namespace {
 // After input (100), before everything that reads what the interface did this frame.
-RegisterWorldSystem<UiSystem> registration(110);
+RegisterWorldSystem<UiSystem> uiSystemRegistration(110);
 
 template <class I>
 std::vector<I*> HandlersOn(Entity& e) {

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-RegisterWorldSystem<WebSystem> registration(210);
+RegisterWorldSystem<WebSystem> webSystemRegistration(210);
 }
 
 WebSystem::WebSystem() : transport_(CurlTransport::Shared()), inbox_(std::make_shared<Inbox>()) {}

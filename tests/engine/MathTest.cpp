@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
@@ -7,11 +8,6 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct KnownRotation {
     Vec3 euler;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ExpectVec.h"
 #include "Probes.h"
 #include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
@@ -12,11 +13,6 @@ using probes::Journal;
 using probes::Probe;
 
 namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 class Objects : public ::testing::Test {
 protected:
     void SetUp() override { Journal().clear(); }

@@ -12,7 +12,7 @@ using physics_test::PhysicsTest;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kNavFrame = 1.0 / 60;
 
 class Navigation : public PhysicsTest {
 protected:
@@ -25,13 +25,13 @@ protected:
         Entity* e = world.CreateEntity("Zombie");
         e->GetTransform().SetPosition(at);
         auto* agent = e->AddComponent<NavMeshAgent>();
-        world.Step(kFrame);  // placed on its first frame
+        world.Step(kNavFrame);  // placed on its first frame
         return agent;
     }
     // Frames until the agent stands still at its end, at most `seconds`.
     void WalkUntilArrived(NavMeshAgent* agent, double seconds) {
-        for (int i = 0; i < seconds / kFrame; ++i) {
-            world.Step(kFrame);
+        for (int i = 0; i < seconds / kNavFrame; ++i) {
+            world.Step(kNavFrame);
             if (agent->RemainingDistance() < 0.05f && agent->Velocity().Magnitude() < 0.05f) return;
         }
     }
@@ -47,8 +47,8 @@ TEST_F(Navigation, AnAgentWalksAroundAnObstacleToItsDestination) {
     // The way round the wall is longer than the straight line.
     EXPECT_GT(agent->RemainingDistance(), 14);
     float widest = 0;
-    for (int i = 0; i < 20 / kFrame; ++i) {
-        world.Step(kFrame);
+    for (int i = 0; i < 20 / kNavFrame; ++i) {
+        world.Step(kNavFrame);
         Vec3 p = Where(agent);
         widest = std::max(widest, std::fabs(p.x));
         ASSERT_FALSE(std::fabs(p.x) < 5 && std::fabs(p.z) < 0.5f) << "walked through the wall";
@@ -167,7 +167,7 @@ TEST(NavigationScenes, ASceneGetsItsMeshFromItsCollidersOnceForTheRun) {
     World first;
     first.Scenes().AddScene("Yard", kScene);
     ASSERT_TRUE(first.Scenes().LoadSceneNow("Yard"));
-    first.Step(kFrame);
+    first.Step(kNavFrame);
     NavigationWorld* nav = NavigationWorld::Of(first);
     ASSERT_TRUE(nav->HasMesh());
     EXPECT_GT(nav->PolygonCount(), 0);
@@ -180,7 +180,7 @@ TEST(NavigationScenes, ASceneGetsItsMeshFromItsCollidersOnceForTheRun) {
     World second;
     second.Scenes().AddScene("Yard", kScene);
     ASSERT_TRUE(second.Scenes().LoadSceneNow("Yard"));
-    second.Step(kFrame);
+    second.Step(kNavFrame);
     EXPECT_EQ(NavigationWorld::Of(second)->Mesh(), nav->Mesh());
     // A scene of that name with other geometry gets its own.
     World third;
@@ -188,7 +188,7 @@ TEST(NavigationScenes, ASceneGetsItsMeshFromItsCollidersOnceForTheRun) {
       {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
       {"name": "Walker", "components": [{"type": "NavMeshAgent"}]}]})");
     ASSERT_TRUE(third.Scenes().LoadSceneNow("Yard"));
-    third.Step(kFrame);
+    third.Step(kNavFrame);
     ASSERT_TRUE(NavigationWorld::Of(third)->HasMesh());
     EXPECT_NE(NavigationWorld::Of(third)->Mesh(), nav->Mesh());
 }

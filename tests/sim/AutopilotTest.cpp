@@ -18,7 +18,7 @@
 
 using namespace chartest;
 using game::ControlAction;
-using Kind = game::ControlAction::Kind;
+using ActionKind = game::ControlAction::Kind;
 
 namespace {
 
@@ -58,7 +58,7 @@ struct Arena {
         world.RunFrames(static_cast<int>(seconds * 60 + 0.5), kFrame);
     }
 
-    int Count(Kind kind, const std::string& name = "") const {
+    int Count(ActionKind kind, const std::string& name = "") const {
         int n = 0;
         for (const ControlAction& a : actions)
             if (a.kind == kind && (name.empty() || a.name == name)) ++n;
@@ -101,10 +101,10 @@ TEST(Autopilot, WandersHopsAndFliesThroughTheControls) {
     EXPECT_GT(walked, 100.0) << "forty seconds of wandering";
     EXPECT_TRUE(rose) << "it jumped";
     EXPECT_TRUE(flew) << "it flew the jetpack";
-    EXPECT_GT(arena.Count(Kind::Press, "Jump"), 3);
-    EXPECT_EQ(arena.Count(Kind::Press, "Jump"), arena.Count(Kind::Release, "Jump") +
+    EXPECT_GT(arena.Count(ActionKind::Press, "Jump"), 3);
+    EXPECT_EQ(arena.Count(ActionKind::Press, "Jump"), arena.Count(ActionKind::Release, "Jump") +
                                                     (arena.pilot->Controls().IsHeld("Jump") ? 1 : 0));
-    EXPECT_EQ(arena.Count(Kind::Press, "Shoot"), 0) << "nobody in sight: no shots";
+    EXPECT_EQ(arena.Count(ActionKind::Press, "Shoot"), 0) << "nobody in sight: no shots";
 }
 
 TEST(Autopilot, TurnsTowardsAPlayerInSightAndFiresWhenFacingThem) {
@@ -112,17 +112,17 @@ TEST(Autopilot, TurnsTowardsAPlayerInSightAndFiresWhenFacingThem) {
     Arena right(7, {6, 0, 20});
     right.Run(0.1);
     engine::World::Scope scope(right.world);
-    EXPECT_GT(right.Count(Kind::Look), 0);
+    EXPECT_GT(right.Count(ActionKind::Look), 0);
     ASSERT_FALSE(right.actions.empty());
     bool draggedRight = false;
     for (const ControlAction& a : right.actions)
-        if (a.kind == Kind::Look && a.value.x > 1) draggedRight = true;
+        if (a.kind == ActionKind::Look && a.value.x > 1) draggedRight = true;
     EXPECT_TRUE(draggedRight);
-    EXPECT_EQ(right.Count(Kind::Press, "Shoot"), 0) << "16 degrees off: not yet";
+    EXPECT_EQ(right.Count(ActionKind::Press, "Shoot"), 0) << "16 degrees off: not yet";
 
     Arena ahead(7, {0.5f, 0, 20});
     ahead.Run(0.1);
-    EXPECT_EQ(ahead.Count(Kind::Press, "Shoot"), 1);
+    EXPECT_EQ(ahead.Count(ActionKind::Press, "Shoot"), 1);
     EXPECT_TRUE(ahead.me->isNowShooting);
 }
 

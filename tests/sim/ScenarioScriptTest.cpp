@@ -12,7 +12,7 @@ namespace {
 
 using game::ScenarioScript;
 using game::ScriptEvent;
-using Kind = game::ScriptEvent::Kind;
+using ScriptKind = game::ScriptEvent::Kind;
 
 TEST(ScenarioScript, ReadsEveryControlInTimeOrderKeepingTheFileOrderOfEqualTimes) {
     const char* text = R"([
@@ -30,23 +30,23 @@ TEST(ScenarioScript, ReadsEveryControlInTimeOrderKeepingTheFileOrderOfEqualTimes
     ASSERT_TRUE(game::ParseScenarioScript(text, 3, script, error)) << error;
     ASSERT_EQ(script.events.size(), 8u);
     const auto& e = script.events;
-    EXPECT_EQ(e[0].kind, Kind::Press);
+    EXPECT_EQ(e[0].kind, ScriptKind::Press);
     EXPECT_STREQ(e[0].button->pressHandler, "OnToggleCamerasBtnTap");
-    EXPECT_EQ(e[1].kind, Kind::Look);
+    EXPECT_EQ(e[1].kind, ScriptKind::Look);
     EXPECT_EQ(e[1].client, 2);
     EXPECT_EQ(e[1].value, (engine::Vec2{-30, 12.5f}));
-    EXPECT_EQ(e[2].kind, Kind::Joystick);
+    EXPECT_EQ(e[2].kind, ScriptKind::Joystick);
     EXPECT_EQ(e[2].value, (engine::Vec2{0.5f, -1}));
-    EXPECT_EQ(e[3].kind, Kind::Press);
+    EXPECT_EQ(e[3].kind, ScriptKind::Press);
     EXPECT_STREQ(e[3].button->pressHandler, "OnJumpBtn");
-    EXPECT_EQ(e[4].kind, Kind::Release);
+    EXPECT_EQ(e[4].kind, ScriptKind::Release);
     EXPECT_STREQ(e[4].button->releaseHandler, "ShootBtnUp");
     EXPECT_EQ(e[4].client, 1);
-    EXPECT_EQ(e[5].kind, Kind::Probe);
+    EXPECT_EQ(e[5].kind, ScriptKind::Probe);
     EXPECT_DOUBLE_EQ(e[5].t, 2.0);
-    EXPECT_EQ(e[6].kind, Kind::Key);
+    EXPECT_EQ(e[6].kind, ScriptKind::Key);
     EXPECT_EQ(e[6].key, engine::KeyCode::Space);
-    EXPECT_EQ(e[7].kind, Kind::KeyUp);
+    EXPECT_EQ(e[7].kind, ScriptKind::KeyUp);
     EXPECT_EQ(e[7].key, engine::KeyCode::Escape);
 }
 

@@ -11,7 +11,7 @@
 
 using namespace chartest;
 using game::ScriptEvent;
-using Kind = game::ScriptEvent::Kind;
+using ScriptKind = game::ScriptEvent::Kind;
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
         scripted = world.CreateEntity("ScriptedPlayer")->AddComponent<game::ScriptedPlayer>();
     }
 
-    void Play(Kind kind, engine::Vec2 value = {}, const char* button = nullptr,
+    void Play(ScriptKind kind, engine::Vec2 value = {}, const char* button = nullptr,
               engine::KeyCode key = engine::KeyCode::None) {
         ScriptEvent event;
         event.kind = kind;
@@ -36,11 +36,11 @@ protected:
 };
 
 TEST_F(ScriptedPlayerTest, TheHeldStickMovesTheCharacterAndStopsItInTheFrameItCentres) {
-    Play(Kind::Joystick, {0, 1});
+    Play(ScriptKind::Joystick, {0, 1});
     Step(60);
     float z = player->GetTransform().Position().z;
     EXPECT_NEAR(z, 7.0f, 0.5f) << "a second at full push on the ground";
-    Play(Kind::Joystick, {0, 0});
+    Play(ScriptKind::Joystick, {0, 0});
     Step();
     float stopped = player->GetTransform().Position().z;
     Step(10);
@@ -48,7 +48,7 @@ TEST_F(ScriptedPlayerTest, TheHeldStickMovesTheCharacterAndStopsItInTheFrameItCe
 }
 
 TEST_F(ScriptedPlayerTest, ALookDragIsTheInputsLookMovementForItsFrameOnly) {
-    Play(Kind::Look, {40, -10});
+    Play(ScriptKind::Look, {40, -10});
     Step();
     EXPECT_EQ(input->mouseDelta, (engine::Vec2{40, -10}));
     Step();
@@ -56,37 +56,37 @@ TEST_F(ScriptedPlayerTest, ALookDragIsTheInputsLookMovementForItsFrameOnly) {
 }
 
 TEST_F(ScriptedPlayerTest, JumpHeldPastTheHoldTimeFliesUntilReleased) {
-    Play(Kind::Press, {}, "Jump");
+    Play(ScriptKind::Press, {}, "Jump");
     Step();
     EXPECT_GT(player->vertVelocity, 0.0f) << "the press jumps";
     Step(30);
     EXPECT_TRUE(player->isJetFlying);
-    Play(Kind::Release, {}, "Jump");
+    Play(ScriptKind::Release, {}, "Jump");
     Step();
     EXPECT_FALSE(player->isJetFlying);
 }
 
 TEST_F(ScriptedPlayerTest, ShootFiresUntilReleased) {
-    Play(Kind::Press, {}, "Shoot");
+    Play(ScriptKind::Press, {}, "Shoot");
     Step();
     EXPECT_TRUE(player->isNowShooting);
-    Play(Kind::Release, {}, "Shoot");
+    Play(ScriptKind::Release, {}, "Shoot");
     Step();
     EXPECT_FALSE(player->isNowShooting);
 }
 
 TEST_F(ScriptedPlayerTest, SpaceOnTheKeyboardJumps) {
-    Play(Kind::Key, {}, nullptr, engine::KeyCode::Space);
+    Play(ScriptKind::Key, {}, nullptr, engine::KeyCode::Space);
     Step(2);
     EXPECT_GT(player->vertVelocity, 0.0f);
     EXPECT_TRUE(In().GetKey(engine::KeyCode::Space));
-    Play(Kind::KeyUp, {}, nullptr, engine::KeyCode::Space);
+    Play(ScriptKind::KeyUp, {}, nullptr, engine::KeyCode::Space);
     Step();
     EXPECT_FALSE(In().GetKey(engine::KeyCode::Space));
 }
 
 TEST_F(ScriptedPlayerTest, ALoneKeyReleaseIsAWholeTap) {
-    Play(Kind::KeyUp, {}, nullptr, engine::KeyCode::Escape);
+    Play(ScriptKind::KeyUp, {}, nullptr, engine::KeyCode::Escape);
     Step();
     EXPECT_TRUE(In().GetKeyDown(engine::KeyCode::Escape));
     Step();
@@ -94,9 +94,9 @@ TEST_F(ScriptedPlayerTest, ALoneKeyReleaseIsAWholeTap) {
 }
 
 TEST_F(ScriptedPlayerTest, LettingGoReleasesTheStickTheButtonsAndTheJetpack) {
-    Play(Kind::Joystick, {1, 0});
-    Play(Kind::Press, {}, "Shoot");
-    Play(Kind::Press, {}, "Jump");
+    Play(ScriptKind::Joystick, {1, 0});
+    Play(ScriptKind::Press, {}, "Shoot");
+    Play(ScriptKind::Press, {}, "Jump");
     Step(40);
     ASSERT_TRUE(player->isJetFlying);
     ASSERT_TRUE(player->isNowShooting);

@@ -15,7 +15,7 @@ using game::BulletType;
 
 namespace {
 
-constexpr int kThrower = 9;
+constexpr int kBombThrower = 9;
 
 class BarrelBombTest : public WeaponsTest {
 protected:
@@ -38,7 +38,7 @@ protected:
         auto* bomb =
             pool->CreateBullet<game::BigBarrelBomb>(BulletType::BigBarrelBomb, at, rot, 0, true);
         if (!bomb) return nullptr;
-        bomb->parentNetworkView = View(kThrower);
+        bomb->parentNetworkView = View(kBombThrower);
         bomb->GetEntity().GetComponent<engine::Rigidbody>()->SetKinematic(true);
         return bomb;
     }
@@ -56,7 +56,7 @@ TEST_F(BarrelBombTest, StandsUprightAndGoesOffAfterItsLifeTime) {
     StepSeconds(0.2);
     EXPECT_FALSE(bomb);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kThrower}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kBombThrower}));
     EXPECT_EQ(Live("Effect_BigBarrelBombExplosion"), 1);
 }
 

@@ -22,7 +22,7 @@ using game::BulletType;
 
 namespace {
 
-constexpr int kShooter = 31;
+constexpr int kShellShooter = 31;
 
 // The local player's character as the match controller sees it.
 class TestPlayer : public engine::Component, public game::IMatchCharacter {
@@ -61,7 +61,7 @@ protected:
         pool->HotDogPrefab = engine::TemplateRef("PlainShell");
     }
     engine::Ref<game::BaseBulletScript> Fire(bool isOriginal) {
-        return pool->Shoot(BulletType::HotDog, {0, 1, 0}, Quat::Identity(), kShooter, isOriginal);
+        return pool->Shoot(BulletType::HotDog, {0, 1, 0}, Quat::Identity(), kShellShooter, isOriginal);
     }
     // Makes `viewId` the local player's character.
     void LocalPlayer(int viewId) {
@@ -95,20 +95,20 @@ TEST_P(PlainShellHits, OnlyVehiclesFeelItAndAVehicleNeverItsOwn) {
     StepSeconds(0.4);  // 12 units: past the victim
     EXPECT_EQ(victim->hits.size(), c.damaged ? 1u : 0u) << c.what;
     if (c.damaged) {
-        EXPECT_EQ(victim->hits[0], (Hit{20, kShooter}));
+        EXPECT_EQ(victim->hits[0], (Hit{20, kShellShooter}));
     }
     EXPECT_EQ(!shell, c.ends) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, PlainShellHits,
-    ::testing::Values(ShellCase{"another car", "Car", kShooter + 1, true, true, true},
-                      ShellCase{"the car that fired it", "Car", kShooter, true, false, false},
-                      ShellCase{"a car, on a copy", "Car", kShooter + 1, false, false, true},
-                      ShellCase{"a character", "Player", kShooter + 1, true, false, true}));
+    ::testing::Values(ShellCase{"another car", "Car", kShellShooter + 1, true, true, true},
+                      ShellCase{"the car that fired it", "Car", kShellShooter, true, false, false},
+                      ShellCase{"a car, on a copy", "Car", kShellShooter + 1, false, false, true},
+                      ShellCase{"a character", "Player", kShellShooter + 1, true, false, true}));
 
 TEST_F(ColliderProjectiles, AMineGoesOffUnderAReceiverAndCreditsTheLocalPlayer) {
-    LocalPlayer(kShooter);
+    LocalPlayer(kShellShooter);
     Step();
     engine::Entity* mine = world.InstantiateTemplate("TestMine");
     engine::Ref<engine::Entity> ref(mine);
@@ -127,7 +127,7 @@ TEST_F(ColliderProjectiles, AMineGoesOffUnderAReceiverAndCreditsTheLocalPlayer) 
     Step(3);
     EXPECT_FALSE(ref);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kShooter}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kShellShooter}));
     EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ColliderProjectiles, AMineWithoutALocalPlayerShowsTheBlastButHurtsNobody)
 }
 
 TEST_F(ColliderProjectiles, AMegaBombOfOursHurtsWithOurCreditWrecksAroundAndGoes) {
-    LocalPlayer(kShooter);
+    LocalPlayer(kShellShooter);
     Step();
     TestVictim* victim = Victim({2, 0, 0});
     engine::Entity* prop = Box({-2, 0, 0}, {1, 1, 1});
@@ -161,7 +161,7 @@ TEST_F(ColliderProjectiles, AMegaBombOfOursHurtsWithOurCreditWrecksAroundAndGoes
     EXPECT_FALSE(bomb);
     EXPECT_FALSE(free);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kShooter}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kShellShooter}));
     EXPECT_EQ(Live("Effect_BigBarrelBombExplosion"), 1);
 }
 

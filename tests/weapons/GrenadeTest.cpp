@@ -22,7 +22,7 @@ using game::BulletType;
 
 namespace {
 
-constexpr int kThrower = 55;
+constexpr int kGrenadeThrower = 55;
 
 class GrenadeTest : public WeaponsTest {
 protected:
@@ -42,7 +42,7 @@ protected:
     engine::NetworkView* thrower = nullptr;
     void SetUp() override {
         WeaponsTest::SetUp();
-        thrower = View(kThrower);
+        thrower = View(kGrenadeThrower);
     }
 };
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GrenadeTest, AGrenadeGoesOffAfterThreeSecondsAndSparesNobody) {
     TestVictim* victim = Victim({3, 100, 0});
-    TestVictim* throwerBody = Victim({-2, 100, 0}, {1, 1, 1}, "Player", kThrower);
+    TestVictim* throwerBody = Victim({-2, 100, 0}, {1, 1, 1}, "Player", kGrenadeThrower);
     TestVictim* outside = Victim({8, 100, 0});
     engine::Ref<game::BaseGrenade> g = Throw(BulletType::Grenade, {0, 100, 0}, Quat::Identity(), 0);
     ASSERT_TRUE(g);
@@ -86,7 +86,7 @@ TEST_F(GrenadeTest, AGrenadeGoesOffAfterThreeSecondsAndSparesNobody) {
     StepSeconds(0.2);
     EXPECT_FALSE(g);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kThrower}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kGrenadeThrower}));
     EXPECT_EQ(throwerBody->hits.size(), 1u);
     EXPECT_TRUE(outside->hits.empty());
     EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
@@ -194,7 +194,7 @@ TEST_F(GrenadeTest, AMolotovBurstsIntoFlamesAtItsFirstContact) {
     StepSeconds(0.3);
     EXPECT_FALSE(g);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kThrower}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kGrenadeThrower}));
     EXPECT_EQ(Live("Effect_MolotovExplosion"), 1);
 }
 
@@ -206,7 +206,7 @@ TEST_F(GrenadeTest, ABottleHurtsWhatItStrikesAndBreaksAfterItsTime) {
     ASSERT_TRUE(g);
     StepSeconds(1);
     ASSERT_GE(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{40, kThrower}));
+    EXPECT_EQ(victim->hits[0], (Hit{40, kGrenadeThrower}));
     EXPECT_TRUE(g);
     StepSeconds(3.3);
     EXPECT_FALSE(g);

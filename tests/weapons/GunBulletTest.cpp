@@ -14,14 +14,14 @@ using game::BulletType;
 
 namespace {
 
-constexpr int kShooter = 1001;
+constexpr int kBulletShooter = 1001;
 
 class GunBulletTest : public WeaponsTest {
 protected:
     // A bullet fired from the origin along +z, handed its damage as the gun does.
     game::GunBullet* Fire(bool isOriginal, float damage = 12) {
         auto* bullet = pool->CreateBullet<game::GunBullet>(BulletType::SmallBullet, {0, 1, 0},
-                                                           Quat::Identity(), kShooter, isOriginal);
+                                                           Quat::Identity(), kBulletShooter, isOriginal);
         if (bullet) bullet->SetDamage(damage);
         return bullet;
     }
@@ -36,7 +36,7 @@ TEST_F(GunBulletTest, AHitDamagesTheTargetWithTheShootersCreditAMomentLater) {
     EXPECT_TRUE(victim->hits.empty());  // not yet: 0.02 s later
     Step(2);
     ASSERT_EQ(victim->hits.size(), 1u);
-    EXPECT_EQ(victim->hits[0], (Hit{12, kShooter}));
+    EXPECT_EQ(victim->hits[0], (Hit{12, kBulletShooter}));
     EXPECT_EQ(Sparks(), 1);
     EXPECT_EQ(Holes(), 0);  // a target takes no hole
     EXPECT_FALSE(bullet);
@@ -71,7 +71,7 @@ TEST_F(GunBulletTest, ABulletWithoutItsDamageNeverHits) {
     // A replicated shot of a synchronised gun is created but never handed its damage.
     TestVictim* victim = Victim({0, 1, 10}, {2, 2, 1});
     auto* bullet =
-        pool->Shoot(BulletType::SmallBullet, {0, 1, 0}, Quat::Identity(), kShooter, true);
+        pool->Shoot(BulletType::SmallBullet, {0, 1, 0}, Quat::Identity(), kBulletShooter, true);
     ASSERT_NE(bullet, nullptr);
     StepSeconds(1);
     EXPECT_TRUE(victim->hits.empty());
@@ -97,17 +97,17 @@ TEST_P(PlayerHits, ACharacterIsNeverHitByItsOwnBullet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerHits,
-                         ::testing::Values(PlayerCase{"Player", kShooter, false},
-                                           PlayerCase{"Player", kShooter + 1, true},
+                         ::testing::Values(PlayerCase{"Player", kBulletShooter, false},
+                                           PlayerCase{"Player", kBulletShooter + 1, true},
                                            // only characters are spared: a vehicle is not
-                                           PlayerCase{"Car", kShooter, true},
+                                           PlayerCase{"Car", kBulletShooter, true},
                                            PlayerCase{"Player", 0, true}));
 
 TEST_F(GunBulletTest, NoHoleOnTheProjectilesLayer) {
     engine::Entity* wall = Box({0, 1, 15}, {4, 4, 1});
     wall->SetLayer(11);
     auto* bullet = pool->CreateBullet<game::GunBullet>(BulletType::SmallBullet, {0, 1, 0},
-                                                       Quat::Identity(), kShooter, true);
+                                                       Quat::Identity(), kBulletShooter, true);
     ASSERT_NE(bullet, nullptr);
     bullet->targetLayers = engine::LayerMask::Everything();  // the game's bullets skip it anyway
     bullet->SetDamage(5);
@@ -123,7 +123,7 @@ TEST_F(GunBulletTest, TheHitTestLooksOnlyAtTheTargetLayersAndPassesTriggers) {
     glass->SetLayer(12);
     TestVictim* victim = Victim({0, 1, 12}, {2, 2, 1});
     auto* bullet = pool->CreateBullet<game::GunBullet>(BulletType::SmallBullet, {0, 1, 0},
-                                                       Quat::Identity(), kShooter, true);
+                                                       Quat::Identity(), kBulletShooter, true);
     ASSERT_NE(bullet, nullptr);
     bullet->targetLayers = engine::LayerMask(~(1u << 12));
     bullet->SetDamage(9);

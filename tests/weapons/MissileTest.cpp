@@ -15,11 +15,11 @@ using game::BulletType;
 
 namespace {
 
-constexpr int kShooter = 77;
+constexpr int kMissileShooter = 77;
 
 TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter) {
     // The shooter stands where the missile starts; a wall 10 ahead; victims around the wall.
-    TestVictim* shooter = Victim({0, 1, 0}, {1, 2, 1}, "Player", kShooter);
+    TestVictim* shooter = Victim({0, 1, 0}, {1, 2, 1}, "Player", kMissileShooter);
     Box({0, 1, 10}, {6, 6, 1});
     TestVictim* near = Victim({2, 1, 8}, {1, 1, 1});
     TestVictim* farther = Victim({0, 1, 20}, {1, 1, 1});
@@ -32,7 +32,7 @@ TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter)
     extra->AddComponent<game::DamageReciver2>();
 
     engine::Ref<game::Missile> missile = pool->CreateBullet<game::Missile>(
-        BulletType::Missile1, {0, 1, 0}, Quat::Identity(), kShooter, false);
+        BulletType::Missile1, {0, 1, 0}, Quat::Identity(), kMissileShooter, false);
     ASSERT_TRUE(missile);
     missile->SetDamage(50);
     const float speed = missile->speed;
@@ -46,7 +46,7 @@ TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter)
     EXPECT_TRUE(shooter->hits.empty());
     ASSERT_EQ(near->hits.size(), 1u);
     // Damage is dealt on every client where the missile exists, copies included.
-    EXPECT_EQ(near->hits[0], (Hit{50, kShooter}));
+    EXPECT_EQ(near->hits[0], (Hit{50, kMissileShooter}));
     EXPECT_TRUE(farther->hits.empty());
     EXPECT_EQ(twice->hits.size() + extra->GetComponent<TestVictim>()->hits.size(), 2u);
     EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
@@ -54,7 +54,7 @@ TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter)
 
 TEST_F(WeaponsTest, AMissileLivesItsLifeTimeWhenItMeetsNothing) {
     engine::Ref<game::Missile> missile = pool->CreateBullet<game::Missile>(
-        BulletType::Missile1, {0, 50, 0}, Quat::Euler(-90, 0, 0), kShooter, true);
+        BulletType::Missile1, {0, 50, 0}, Quat::Euler(-90, 0, 0), kMissileShooter, true);
     ASSERT_TRUE(missile);
     const float life = missile->lifeTime;
     StepSeconds(life - 0.1);
