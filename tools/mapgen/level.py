@@ -8,7 +8,7 @@ from scene import (ARENA, HIDDEN_POINT, PICKUP_LAYER, RESPAWN_CONTAINER, ZOMBIE_
 # Weapons lying about, by shop id, handed out in turn over every other ammunition box (floating
 # above it, where a character running over the box takes both).
 GUN_PICKUPS = ["shotgun", "chainsaw", "machine_gun", "mini_rpg", "revolver", "sniper_rifle",
-               "flamethrower", "grenade_gun", "scifi_blaster", "pistol"]
+               "flamethrower", "grenade_gun", "scifi_blaster", "bottle_gun", "pistol"]
 GUN_ABOVE_AMMO = 1.1
 
 # Where characters wait while a match is over: a closed room well below and beside the map.
