@@ -77,6 +77,7 @@ engine::Vec3 Autopilot::ViewForward(CharacterMotor& me) {
 
 void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
     t.Field("seed", &Autopilot::seed)
+        .Field("armed", &Autopilot::armed)
         // After the stick reports and before the input controller reads it; its look drag goes
         // in after the controller's own, before the cameras read it after all updates.
         .ExecutionOrder(-250);
@@ -318,9 +319,9 @@ void Autopilot::Hunt(CharacterMotor& me, float dt) {
         gap.y = 0;
         inReach = gap.Magnitude() < kSwingRange;
     }
-    Fire(offBy < kFiringCone && inReach, dt);
+    Fire(armed && offBy < kFiringCone && inReach, dt);
     grenadeIn_ -= dt;
-    if (grenadeIn_ <= 0) {
+    if (armed && grenadeIn_ <= 0) {
         controls_.Press(Button("GrenadeThrow"));
         grenadeIn_ = random_.Range(12.0f, 30.0f);
     }

@@ -44,6 +44,8 @@ public:
     static constexpr float kSwingRange = 2.2f;
 
     std::uint64_t seed = 1;
+    // Fires, swings and throws grenades; unarmed it only walks, jumps, flies and aims.
+    bool armed = true;
 
     static void Reflect(engine::TypeBuilder<Autopilot>& t);
 

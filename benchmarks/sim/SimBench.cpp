@@ -37,6 +37,7 @@ constexpr const char* kServer = "room-server";
 struct Client {
     std::unique_ptr<engine::World> world;
     engine::NetworkService* net = nullptr;
+    engine::Ref<game::Autopilot> pilot;
     bool connectAsked = false;
     bool roomAsked = false;
 };
@@ -80,6 +81,12 @@ public:
 
     int Clients() const { return static_cast<int>(clients_.size()); }
 
+    // Whether the autopilots fire, swing and throw, or only move and aim.
+    void Arm(bool armed) {
+        for (auto& c : clients_)
+            if (game::Autopilot* pilot = c.pilot.Get()) pilot->armed = armed;
+    }
+
 private:
     Client MakeClient(int index) {
         Client c;
@@ -101,7 +108,8 @@ private:
         c.world->Scenes().LoadSceneNow("MainMenu");
         engine::Entity* pilot = c.world->CreateEntity("Autopilot");
         pilot->KeepAcrossScenes();
-        pilot->AddComponent<game::Autopilot>()->Seed(7 * 1000003u + static_cast<unsigned>(index));
+        c.pilot = pilot->AddComponent<game::Autopilot>();
+        c.pilot->Seed(7 * 1000003u + static_cast<unsigned>(index));
         return c;
     }
 
@@ -161,6 +169,9 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         state.SkipWithError("the match did not come together");
         return;
     }
+    match->Arm(state.range(0) != 0);
+    // Let the last setting's shots and effects die away before measuring.
+    for (int i = 0; i < 3 * 60; ++i) match->Frame(nullptr);
     double total = 0;
     for (auto _ : state) {
         double worlds = 0;
@@ -173,7 +184,15 @@ void BM_ClientWorldFrame(benchmark::State& state) {
     state.counters["frame_all_worlds_ms"] =
         benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ClientWorldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+// armed:0 — the characters only (walking, jumping, flying, aiming); armed:1 — with their weapons
+// firing, grenades thrown and projectiles flying.
+BENCHMARK(BM_ClientWorldFrame)
+    ->ArgName("armed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 }  // namespace
 

@@ -126,6 +126,16 @@ TEST(Autopilot, TurnsTowardsAPlayerInSightAndFiresWhenFacingThem) {
     EXPECT_TRUE(ahead.me->isNowShooting);
 }
 
+TEST(Autopilot, UnarmedItAimsAtAPlayerInSightButNeverFiresOrThrows) {
+    Arena ahead(7, {0.5f, 0, 20});
+    ahead.pilot->armed = false;
+    ahead.Run(40);
+    EXPECT_GT(ahead.Count(ActionKind::Look), 0);
+    EXPECT_EQ(ahead.Count(ActionKind::Press, "Shoot"), 0);
+    EXPECT_EQ(ahead.Count(ActionKind::Press, "GrenadeThrow"), 0);
+    EXPECT_FALSE(ahead.me->isNowShooting);
+}
+
 TEST(Autopilot, OnceItLetsGoEveryControlIsUpAndStaysUp) {
     Arena arena(7, {0, 0, 40});
     arena.Run(0.05);
