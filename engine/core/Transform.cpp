@@ -11,10 +11,26 @@ namespace engine {
 TR_REGISTER_COMPONENT(Transform)
 
 void Transform::MarkDirty() {
+    changedAt_ = GetEntity().GetWorld().NoteTransformChanged();
+    MarkMatrixDirty();
+}
+
+void Transform::MarkMatrixDirty() {
+    // Already dirty: so is everything below (a child's matrix is only ever computed after its
+    // parent's), and nothing needs visiting.
+    if (dirty_) return;
     dirty_ = true;
-    hasChanged_ = true;
-    GetEntity().GetWorld().NoteTransformChanged();
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkMatrixDirty();
+}
+
+bool Transform::HasChanged() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->changedAt_ > clearedAt_) return true;
+    return false;
+}
+
+void Transform::ClearChanged() {
+    clearedAt_ = GetEntity().GetWorld().TransformChanges();
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {

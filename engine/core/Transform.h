@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an entity within a hierarchy of ordered children.
 // Rotations compose parent * local; world values are cached and refreshed on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,14 +81,16 @@ public:
     // For loaders: link under `parent` keeping the local values, without callbacks.
     void AttachTo(Transform* parent);
 
-    // Set whenever this transform or an ancestor moves; physics and rendering clear it.
-    bool HasChanged() const { return hasChanged_; }
-    void ClearChanged() { hasChanged_ = false; }
+    // Whether this transform or an ancestor moved since the last ClearChanged (physics clears
+    // it when it has taken the new pose).
+    bool HasChanged() const;
+    void ClearChanged();
 
 private:
     friend class Entity;
     friend class World;
     void MarkDirty();
+    void MarkMatrixDirty();
     void RemoveChild(Transform* child);
 
     Vec3 localPosition_;
@@ -96,8 +99,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 localToWorld_;
+    // The world matrix needs recomputing; a dirty transform's descendants are all dirty too.
     mutable bool dirty_ = true;
-    bool hasChanged_ = true;
+    // World change counts: of this transform's own last move, and of its last ClearChanged. A
+    // move stamps only the transform moved, so moving a big hierarchy costs the same as one.
+    std::uint64_t changedAt_ = 1;
+    std::uint64_t clearedAt_ = 0;
 };
 
 }  // namespace engine

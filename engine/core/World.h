@@ -135,7 +135,7 @@ public:
     // Counts transform moves, so that systems which mirror transforms (physics) can tell at once
     // that nothing moved since they last looked.
     std::uint64_t TransformChanges() const { return transformChanges_; }
-    void NoteTransformChanged() { ++transformChanges_; }
+    std::uint64_t NoteTransformChanged() { return ++transformChanges_; }
     std::uint64_t NextSequence() { return ++sequence_; }
     Entity* NewEntity(std::string name);  // no callbacks: the loader builds trees with it
     std::map<std::uint64_t, std::unique_ptr<Entity>>& AllEntities() { return entities_; }

@@ -80,6 +80,36 @@ TEST_F(Objects, SetParentKeepsTheWorldPoseByDefault) {
     ExpectNear(child->GetTransform().Position(), {10, 0, 5});
 }
 
+// Moving a transform moves its whole subtree: every descendant reads the new pose and counts as
+// changed until it is cleared itself, whatever was read or cleared in between.
+TEST_F(Objects, AMoveReachesEveryDescendantsPoseAndChangedFlag) {
+    Transform& root = world.CreateEntity("Root")->GetTransform();
+    Transform& mid = world.CreateEntity("Mid")->GetTransform();
+    Transform& leaf = world.CreateEntity("Leaf")->GetTransform();
+    mid.SetParent(&root, false);
+    leaf.SetParent(&mid, false);
+    leaf.SetLocalPosition({0, 0, 1});
+    for (Transform* t : {&root, &mid, &leaf}) t->ClearChanged();
+    // The leaf's matrix is read (so it and its ancestors are up to date), then the root moves
+    // twice: the second move must still reach the leaf.
+    ExpectNear(leaf.Position(), {0, 0, 1});
+    root.SetPosition({5, 0, 0});
+    mid.ClearChanged();
+    root.SetPosition({7, 0, 0});
+    ExpectNear(leaf.Position(), {7, 0, 1});
+    EXPECT_TRUE(mid.HasChanged());
+    EXPECT_TRUE(leaf.HasChanged());
+    leaf.ClearChanged();
+    EXPECT_FALSE(leaf.HasChanged());
+    EXPECT_TRUE(root.HasChanged()) << "clearing one transform leaves the others";
+    // A move of the leaf alone is no move of its ancestors.
+    for (Transform* t : {&root, &mid}) t->ClearChanged();
+    leaf.SetLocalPosition({0, 1, 1});
+    EXPECT_FALSE(mid.HasChanged());
+    EXPECT_TRUE(leaf.HasChanged());
+    ExpectNear(leaf.Position(), {7, 1, 1});
+}
+
 TEST_F(Objects, PointsAndDirectionsBothWays) {
     Transform& t = world.CreateEntity("T")->GetTransform();
     t.SetPosition({1, 2, 3});
