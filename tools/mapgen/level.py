@@ -10,6 +10,13 @@ from scene import (ARENA, HIDDEN_POINT, PICKUP_LAYER, RESPAWN_CONTAINER, ZOMBIE_
 GUN_PICKUPS = ["shotgun", "chainsaw", "machine_gun", "mini_rpg", "revolver", "sniper_rifle",
                "flamethrower", "grenade_gun", "scifi_blaster", "bottle_gun", "pistol"]
 GUN_ABOVE_AMMO = 1.1
+# Boxes float this far above their floor.
+AMMO_LIFT = 0.35
+# Fuel barrels and gas bottles stand this far to the side of every other ammunition box, with
+# view identifiers from here up (the match controller's is 1; players' start at 1000).
+EXPLODABLE_BESIDE_AMMO = 2.4
+EXPLODABLE_FIRST_VIEW_ID = 200
+PROPS_LAYER = "Props"
 
 # Where characters wait while a match is over: a closed room well below and beside the map.
 HIDDEN_ROOM_DEPTH = -50
@@ -54,7 +61,7 @@ class Level:
         self.hearts.append((x, floor + 1.0, z))
 
     def ammo_box(self, x, z, floor=0.0):
-        self.ammo.append((x, floor + 0.35, z))
+        self.ammo.append((x, floor + AMMO_LIFT, z))
 
     def limits(self, objects=100, vehicles=10, navmesh=False):
         self.arena_fields = {"maxInvObjectsCount": objects, "maxVehiclesCount": vehicles,
@@ -67,7 +74,8 @@ class Level:
 
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
-                self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(), self.geometry,
+                self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(),
+                self._explodables(), self.geometry,
                 self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
@@ -155,6 +163,16 @@ class Level:
         room.box("WallW", (-4.25, 2, 0), (0.5, 4, 8), m)
         return room
 
+    def _explodables(self):
+        """Fuel barrels and gas bottles beside every other ammunition box: networked scene
+        objects that blow up when shot, with fixed view identifiers of their own."""
+        props = Node("Explodables")
+        for i, p in enumerate(self.ammo[1::2]):
+            pos = (p[0] + EXPLODABLE_BESIDE_AMMO, p[1] - AMMO_LIFT, p[2])
+            make = fuel_barrel_node if i % 2 == 0 else gas_bottle_node
+            props.add(make(f"Explodable{i + 1:02d}", pos, EXPLODABLE_FIRST_VIEW_ID + i))
+        return props
+
     def _pickups(self):
         pickups = Node("Pickups")
         for i, p in enumerate(self.hearts):
@@ -209,6 +227,42 @@ def gun_node(name, pos, gun_id):
     gun.add(Node("Grip", pos=(0, -0.12, -0.12), rot=(15, 0, 0), scale=(0.12, 0.3, 0.14),
                  components=[renderer("Box", "Map_Grey")]))
     return gun
+
+
+def explodable_components(view_id, collider):
+    return [{"type": "NetworkView", "viewId": view_id}, {"type": "ExplodableObject"},
+            {"type": "DamageReciver2"}, collider]
+
+
+def fuel_barrel_node(name, pos, view_id):
+    """A red drum with dark hoops, standing on the ground."""
+    barrel = Node(name, pos=pos, layer=PROPS_LAYER,
+                  components=explodable_components(
+                      view_id, {"type": "CapsuleCollider", "radius": 0.45, "height": 1.3,
+                                "center": [0, 0.65, 0]}))
+    barrel.add(Node("Drum", pos=(0, 0.65, 0), scale=(0.9, 0.65, 0.9),
+                    components=[renderer("Cylinder", "Map_Red")]))
+    for j, y in enumerate((0.25, 1.05)):
+        barrel.add(Node(f"Hoop{j + 1}", pos=(0, y, 0), scale=(0.94, 0.04, 0.94),
+                        components=[renderer("Cylinder", "Map_Black")]))
+    barrel.add(Node("Cap", pos=(0.2, 1.31, 0), scale=(0.14, 0.03, 0.14),
+                    components=[renderer("Cylinder", "Map_MetalDark")]))
+    return barrel
+
+
+def gas_bottle_node(name, pos, view_id):
+    """A tall yellow bottle with a domed top and a valve."""
+    bottle = Node(name, pos=pos, layer=PROPS_LAYER,
+                  components=explodable_components(
+                      view_id, {"type": "CapsuleCollider", "radius": 0.3, "height": 1.5,
+                                "center": [0, 0.75, 0]}))
+    bottle.add(Node("Body", pos=(0, 0.6, 0), scale=(0.55, 0.6, 0.55),
+                    components=[renderer("Cylinder", "Map_Yellow")]))
+    bottle.add(Node("Dome", pos=(0, 1.2, 0), scale=(0.55, 0.4, 0.55),
+                    components=[renderer("Sphere", "Map_Yellow")]))
+    bottle.add(Node("Valve", pos=(0, 1.45, 0), scale=(0.12, 0.12, 0.12),
+                    components=[renderer("Cylinder", "Map_MetalDark")]))
+    return bottle
 
 
 def ammo_node(name, pos):
