@@ -26,6 +26,9 @@ void FlameThrowerGun::PushBullet() {
         if (engine::ParticleSystem* idle = fireFlameIdle.Get()) idle->Stop();
         attack->Play();
     }
+    // Every client plays the flame; only the shooter's burns, or the damage would grow with the
+    // number of players watching.
+    if (!OwnerIsLocal()) return;
     const engine::Transform& me = GetTransform();
     Vec3 start = me.Position() + me.Forward() * kFlameStart;
     Vec3 end = me.Position() + me.Forward() * attackDist;

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "GunFixture.h"
+#include "core/DamageReciver2.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
 #include "weapons/BaseBulletScript.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/FlameThrowerGun.h"
 #include "weapons/PlayerWeaponManager.h"
 
 using namespace engine;
@@ -54,6 +57,29 @@ TEST_F(GunRoomTest, ASimpleGunsCopyFiresAlongItsMuzzleAndOnlyTheShootersBulletCo
     EXPECT_FALSE(copy->currentBullet->isOriginal);
     EXPECT_EQ(mine->currentBullet->parentViewID, shooterViewId);
     EXPECT_EQ(copy->currentBullet->parentViewID, shooterViewId);
+}
+
+// The flame shows on every client, but burns only on the shooter's: otherwise each hit would
+// count once per client in the room.
+TEST_F(GunRoomTest, AFlamethrowersCopyBurnsNothing) {
+    SpawnShooter(R"({"type": "FlameThrowerGun", "bulletDamage": 3})");
+    std::vector<TestVictim*> victims;
+    for (GunClient* c : {&owner, &viewer}) {
+        In(*c, [&] {
+            BaseWeaponScript* gun = GunOn(*c);
+            const Transform& nozzle = gun->GetTransform();
+            Entity* box = c->world->CreateEntity("Victim");
+            box->GetTransform().SetPosition(nozzle.Position() + nozzle.Forward() * 3);
+            box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+            victims.push_back(box->AddComponent<TestVictim>());
+            box->AddComponent<game::DamageReciver2>();
+        });
+    }
+    Step();
+    In(owner, [&] { GunOn(owner)->PushBullet(); });
+    In(viewer, [&] { GunOn(viewer)->PushBullet(); });
+    EXPECT_EQ(victims[0]->hits, (std::vector<Hit>{{3, shooterViewId}}));
+    EXPECT_TRUE(victims[1]->hits.empty());
 }
 
 TEST_F(GunRoomTest, ASynchronisedGunMakesTheSameRocketOnEveryClientFromTheOwnersPose) {
