@@ -16,8 +16,7 @@
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
+#include "support/TwoClientRoom.h"
 #include "weapons/PlayerWeaponManager.h"
 
 using namespace chartest;
@@ -281,16 +280,16 @@ TEST_F(CharacterAnimationTest, TheShippedAnimatorRunsWithoutWarnings) {
 
 // ---- a copy on another client -----------------------------------------------------------------
 
-class AnimatedCopy : public ::testing::Test {
+class AnimatedCopy : public ::testing::Test, protected TwoClientRoom {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        serverTransport = network.Listen("server");
-        netservice::RoomServerConfig config;
-        config.logger = netservice::Logger(netservice::LogLevel::Off, nullptr);
-        server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, config);
-        for (int i = 0; i < 2; ++i) AddClient("c" + std::to_string(i + 1));
-        ASSERT_TRUE(Join());
+        for (int i = 0; i < 2; ++i)
+            AddClient("c" + std::to_string(i + 1), [](engine::World& w) {
+                ASSERT_TRUE(w.Templates().AddFromJson(
+                    "NetAnimated", AnimatedCharacterJson(R"(, {"type": "NetworkView"})")));
+            });
+        ASSERT_TRUE(Join("Arena"));
         engine::World::Scope scope(*worlds[0]);
         ASSERT_NE(nets[0]->Instantiate("NetAnimated", {0, 0, 0}, engine::Quat::Identity()),
                   nullptr);
@@ -300,46 +299,9 @@ protected:
         worlds.clear();
         engine::Log::SetEcho(true);
     }
-    void AddClient(const std::string& name) {
-        engine::WorldOptions options;
-        options.name = name;
-        worlds.push_back(std::make_unique<engine::World>(options));
-        engine::World& w = *worlds.back();
-        engine::World::Scope scope(w);
-        ASSERT_TRUE(w.Templates().AddFromJson(
-            "NetAnimated", AnimatedCharacterJson(R"(, {"type": "NetworkView"})")));
-        engine::NetworkService* net = engine::NetworkService::Of(w);
-        net->UseTransport([this, name] { return network.MakeClient("server", name); });
-        net->UseClock(&clock);
-        nets.push_back(net);
-    }
-    bool Join() {
-        auto ready = [](engine::NetworkService* net) {
-            return net->State() == netservice::ConnectionState::Connected;
-        };
-        for (auto* net : nets)
-            if (!net->ConnectUsingSettings("v1")) return false;
-        if (!StepUntil([&] { return ready(nets[0]) && ready(nets[1]); })) return false;
-        if (!nets[0]->CreateRoom("Arena", netservice::RoomOptions{})) return false;
-        if (!StepUntil([&] { return nets[0]->InRoom(); })) return false;
-        if (!nets[1]->JoinRoom("Arena")) return false;
-        return StepUntil([&] { return nets[1]->InRoom(); });
-    }
     // Steps every world, or only the copy's (the owner then sends nothing new).
     void Step(int frames = 1, bool ownerToo = true) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(kFrame);
-            server->Service();
-            for (size_t w = 0; w < worlds.size(); ++w)
-                if (ownerToo || w != 0) worlds[w]->Step(kFrame);
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
+        TwoClientRoom::Step(frames, [ownerToo](size_t w) { return ownerToo || w != 0; });
     }
     game::CharacterMotor* Copy() {
         engine::World::Scope scope(*worlds[1]);
@@ -352,13 +314,6 @@ protected:
         auto motors = worlds[0]->FindObjectsOfType<game::CharacterMotor>();
         return motors.empty() ? nullptr : motors.front();
     }
-
-    netservice::ManualClock clock{500};
-    netservice::InProcessNetwork network{clock, 3};
-    std::unique_ptr<netservice::ServerTransport> serverTransport;
-    std::unique_ptr<netservice::RoomServer> server;
-    std::vector<std::unique_ptr<engine::World>> worlds;
-    std::vector<engine::NetworkService*> nets;
 };
 
 TEST_F(AnimatedCopy, ACopyRunsOnlyWhenItsLastTwoStatesLieAtLeastATenthApart) {

@@ -14,8 +14,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/GameController.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
+#include "support/TwoClientRoom.h"
 
 using namespace chartest;
 
@@ -37,16 +36,16 @@ public:
 };
 TR_REGISTER_COMPONENT(ShotProbe)
 
-class TwoClients : public ::testing::Test {
+class TwoClients : public ::testing::Test, protected TwoClientRoom {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        serverTransport = network.Listen("server");
-        netservice::RoomServerConfig config;
-        config.logger = netservice::Logger(netservice::LogLevel::Off, nullptr);
-        server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, config);
-        for (int i = 0; i < 2; ++i) AddClient("c" + std::to_string(i + 1));
-        ASSERT_TRUE(Join());
+        for (int i = 0; i < 2; ++i)
+            AddClient("c" + std::to_string(i + 1), [](engine::World& w) {
+                AddCharacterTemplate(w, "NetCharacter",
+                                     R"(, {"type": "NetworkView"}, {"type": "ShotProbe"})");
+            });
+        ASSERT_TRUE(Join("Arena"));
 
         engine::World& owner = *worlds[0];
         engine::World::Scope scope(owner);
@@ -72,44 +71,6 @@ protected:
         engine::Log::SetEcho(true);
     }
 
-    void AddClient(const std::string& name) {
-        engine::WorldOptions options;
-        options.name = name;
-        worlds.push_back(std::make_unique<engine::World>(options));
-        engine::World& w = *worlds.back();
-        AddCharacterTemplate(w, "NetCharacter",
-                             R"(, {"type": "NetworkView"}, {"type": "ShotProbe"})");
-        engine::NetworkService* net = engine::NetworkService::Of(w);
-        net->UseTransport([this, name] { return network.MakeClient("server", name); });
-        net->UseClock(&clock);
-        nets.push_back(net);
-    }
-    bool Join() {
-        auto ready = [](engine::NetworkService* net) {
-            return net->State() == netservice::ConnectionState::Connected;
-        };
-        for (auto* net : nets)
-            if (!net->ConnectUsingSettings("v1")) return false;
-        if (!StepUntil([&] { return ready(nets[0]) && ready(nets[1]); })) return false;
-        if (!nets[0]->CreateRoom("Arena", netservice::RoomOptions{})) return false;
-        if (!StepUntil([&] { return nets[0]->InRoom(); })) return false;
-        if (!nets[1]->JoinRoom("Arena")) return false;
-        return StepUntil([&] { return nets[1]->InRoom(); });
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(kFrame);
-            server->Service();
-            for (auto& w : worlds) w->Step(kFrame);
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     // The other client's copy of the owner's character.
     game::CharacterMotor* Copy() {
         engine::World::Scope scope(*worlds[1]);
@@ -124,12 +85,6 @@ protected:
         action();
     }
 
-    netservice::ManualClock clock{500};
-    netservice::InProcessNetwork network{clock, 3};
-    std::unique_ptr<netservice::ServerTransport> serverTransport;
-    std::unique_ptr<netservice::RoomServer> server;
-    std::vector<std::unique_ptr<engine::World>> worlds;
-    std::vector<engine::NetworkService*> nets;
     game::CharacterMotor* mine = nullptr;
     game::GameInputController* input = nullptr;
 };

@@ -12,8 +12,7 @@
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
+#include "support/TwoClientRoom.h"
 #include "weapons/ExplodableObject.h"
 
 using namespace weaponstest;
@@ -52,16 +51,16 @@ TEST_F(WeaponsTest, AnExplodableObjectBlowsUpOnceAtZeroAndGoesTwoSecondsLater) {
 }
 
 // Two clients of one in-process room server; the first owns the barrel.
-class TwoClients : public ::testing::Test {
+class TwoClients : public ::testing::Test, protected TwoClientRoom {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        serverTransport = network.Listen("server");
-        netservice::RoomServerConfig config;
-        config.logger = netservice::Logger(netservice::LogLevel::Off, nullptr);
-        server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, config);
-        for (int i = 0; i < 2; ++i) AddClient("c" + std::to_string(i + 1));
-        ASSERT_TRUE(Join());
+        for (int i = 0; i < 2; ++i)
+            AddClient("c" + std::to_string(i + 1), [](engine::World& w) {
+                w.Templates().AddFromJson("TestBarrel", kBarrelTemplate);
+                ASSERT_NE(AddWeaponsPool(w), nullptr);
+            });
+        ASSERT_TRUE(Join("Range"));
         {
             engine::World::Scope scope(*worlds[0]);
             engine::NetworkView* view =
@@ -79,48 +78,7 @@ protected:
         worlds.clear();
         engine::Log::SetEcho(true);
     }
-    void AddClient(const std::string& name) {
-        engine::WorldOptions options;
-        options.name = name;
-        worlds.push_back(std::make_unique<engine::World>(options));
-        engine::World& w = *worlds.back();
-        {
-            engine::World::Scope scope(w);
-            w.Templates().AddFromJson("TestBarrel", kBarrelTemplate);
-        }
-        ASSERT_NE(AddWeaponsPool(w), nullptr);
-        engine::NetworkService* net = engine::NetworkService::Of(w);
-        net->UseTransport([this, name] { return network.MakeClient("server", name); });
-        net->UseClock(&clock);
-        nets.push_back(net);
-    }
-    bool Join() {
-        auto ready = [](engine::NetworkService* net) {
-            return net->State() == netservice::ConnectionState::Connected;
-        };
-        for (auto* net : nets)
-            if (!net->ConnectUsingSettings("v1")) return false;
-        if (!StepUntil([&] { return ready(nets[0]) && ready(nets[1]); })) return false;
-        if (!nets[0]->CreateRoom("Range", netservice::RoomOptions{})) return false;
-        if (!StepUntil([&] { return nets[0]->InRoom(); })) return false;
-        if (!nets[1]->JoinRoom("Range")) return false;
-        return StepUntil([&] { return nets[1]->InRoom(); });
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(kFrame);
-            server->Service();
-            for (auto& w : worlds) w->Step(kFrame);
-        }
-    }
     void StepSeconds(double s) { Step(static_cast<int>(s / kFrame + 0.5)); }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     engine::NetworkView* Barrel(int client) {
         engine::World::Scope scope(*worlds[client]);
         return nets[client]->Find(barrelId);
@@ -131,12 +89,6 @@ protected:
     }
     int Explosions(int client) { return LiveCopies(*worlds[client], "Effect_CarExplosion"); }
 
-    netservice::ManualClock clock{500};
-    netservice::InProcessNetwork network{clock, 3};
-    std::unique_ptr<netservice::ServerTransport> serverTransport;
-    std::unique_ptr<netservice::RoomServer> server;
-    std::vector<std::unique_ptr<engine::World>> worlds;
-    std::vector<engine::NetworkService*> nets;
     int barrelId = 0;
 };
 
