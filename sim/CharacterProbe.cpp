@@ -48,15 +48,6 @@ void Key(JsonWriter& w, const char* key) {
     w.Key(key);
 }
 
-void Vector(JsonWriter& w, const char* key, const engine::Vec3& v) {
-    w.Key(key);
-    w.StartArray();
-    w.Double(v.x);
-    w.Double(v.y);
-    w.Double(v.z);
-    w.EndArray();
-}
-
 void Write(JsonWriter& w, const AnimatorSnapshot& animator) {
     w.StartObject();
     Key(w, "layers");
@@ -93,8 +84,8 @@ void Write(JsonWriter& w, const CharacterSnapshot& c) {
     w.String(c.name.c_str());
     Key(w, "viewId");
     w.Int(c.viewId);
-    Vector(w, "position", c.position);
-    Vector(w, "rotation", c.rotation);
+    WriteVector(w, "position", c.position);
+    WriteVector(w, "rotation", c.rotation);
     Key(w, "hp");
     w.Double(c.hp);
     Key(w, "frags");
@@ -160,6 +151,15 @@ ProbeSnapshot TakeProbe(double t, int client) {
     return probe;
 }
 
+void WriteVector(JsonWriter& w, const char* key, const engine::Vec3& v) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(v.x);
+    w.Double(v.y);
+    w.Double(v.z);
+    w.EndArray();
+}
+
 void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
     w.StartObject();
     Key(w, "t");
@@ -174,8 +174,8 @@ void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
     if (probe.cameraPosition) {
         Key(w, "camera");
         w.StartObject();
-        Vector(w, "position", *probe.cameraPosition);
-        Vector(w, "forward", probe.cameraForward);
+        WriteVector(w, "position", *probe.cameraPosition);
+        WriteVector(w, "forward", probe.cameraForward);
         w.EndObject();
     }
     Key(w, "ours");

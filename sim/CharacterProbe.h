@@ -63,5 +63,7 @@ CharacterSnapshot SnapshotOf(IMatchCharacter& character);
 // With the client's world current.
 ProbeSnapshot TakeProbe(double t, int client);
 void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe);
+// `key`: [x, y, z].
+void WriteVector(JsonWriter& w, const char* key, const engine::Vec3& v);
 
 }  // namespace game

@@ -59,12 +59,7 @@ void Character(Writer& w, const game::IMatchCharacter& c) {
     // Where this client shows the other player.
     engine::Vec3 position;
     if (engine::NetworkView* view = c.View()) position = view->GetTransform().Position();
-    Key(w, "position");
-    w.StartArray();
-    w.Double(position.x);
-    w.Double(position.y);
-    w.Double(position.z);
-    w.EndArray();
+    game::WriteVector(w, "position", position);
     w.EndObject();
 }
 
@@ -124,12 +119,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Int(ours ? ours->Frags() : 0);
     engine::Vec3 position;
     if (ours && ours->View()) position = ours->View()->GetTransform().Position();
-    Key(w, "position");
-    w.StartArray();
-    w.Double(position.x);
-    w.Double(position.y);
-    w.Double(position.z);
-    w.EndArray();
+    game::WriteVector(w, "position", position);
     Key(w, "distanceMoved");
     w.Double(client.distanceMoved);
     Weapon(w, ours);
