@@ -91,28 +91,13 @@ game::BaseWeaponScript* GunTest::MakeGun(const std::string& gunComponents, Vec3 
 
 void GunRoomTest::SetUp() {
     engine::Log::SetEcho(false);
-    serverTransport = network.Listen("server");
-    netservice::RoomServerConfig config;
-    config.logger = netservice::Logger(netservice::LogLevel::Off, nullptr);
-    server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, config);
-    int n = 0;
     for (GunClient* c : {&owner, &viewer}) {
-        std::string name = "g" + std::to_string(++n);
-        engine::WorldOptions options;
-        options.name = name;
-        c->world = std::make_unique<engine::World>(options);
-        engine::World::Scope scope(*c->world);
-        ASSERT_NE(AddWeaponsPool(*c->world), nullptr);
-        c->net = engine::NetworkService::Of(*c->world);
-        c->net->UseTransport([this, name] { return network.MakeClient("server", name); });
-        c->net->UseClock(&clock);
-        ASSERT_TRUE(c->net->ConnectUsingSettings("v1"));
-        ASSERT_TRUE(StepUntil(
-            [&] { return c->net->State() == netservice::ConnectionState::Connected; }));
-        ASSERT_TRUE(c == &owner ? c->net->CreateRoom("Range", netservice::RoomOptions{})
-                                : c->net->JoinRoom("Range"));
-        ASSERT_TRUE(StepUntil([&] { return c->net->InRoom(); }));
+        c->world = &AddClient("g" + std::to_string(worlds.size() + 1), [](engine::World& w) {
+            ASSERT_NE(AddWeaponsPool(w), nullptr);
+        });
+        c->net = nets.back();
     }
+    ASSERT_TRUE(Join("Range"));
 }
 
 void GunRoomTest::TearDown() {
@@ -150,23 +135,6 @@ game::BaseWeaponScript* GunRoomTest::GunOn(GunClient& c) const {
 TestHolder* GunRoomTest::HolderOn(GunClient& c) const {
     engine::NetworkView* view = shooterViewId ? c.net->Find(shooterViewId) : nullptr;
     return view ? view->GetEntity().GetComponent<TestHolder>() : nullptr;
-}
-
-void GunRoomTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        clock.Advance(kFrame);
-        server->Service();
-        for (GunClient* c : {&owner, &viewer})
-            if (c->world) c->world->Step(kFrame);
-    }
-}
-
-bool GunRoomTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        Step();
-    }
-    return done();
 }
 
 void GunRoomTest::In(GunClient& c, const std::function<void()>& action) {

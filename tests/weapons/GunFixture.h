@@ -15,8 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Vec.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
+#include "support/TwoClientRoom.h"
 #include "weapons/IAttackAnimation.h"
 #include "weapons/IIShootableThrowable.h"
 #include "weapons/IShootable.h"
@@ -76,13 +75,14 @@ protected:
     int templates_ = 0;
 };
 
+// One of the room's two worlds.
 struct GunClient {
-    std::unique_ptr<engine::World> world;
+    engine::World* world = nullptr;
     engine::NetworkService* net = nullptr;
 };
 
 // Two clients of one room.
-class GunRoomTest : public ::testing::Test {
+class GunRoomTest : public ::testing::Test, protected TwoClientRoom {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -93,14 +93,8 @@ protected:
     game::BaseWeaponScript* GunOn(GunClient& c) const;
     TestHolder* HolderOn(GunClient& c) const;
 
-    void Step(int frames = 1);
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 300);
     void In(GunClient& c, const std::function<void()>& action);
 
-    netservice::ManualClock clock{500};
-    netservice::InProcessNetwork network{clock, 5};
-    std::unique_ptr<netservice::ServerTransport> serverTransport;
-    std::unique_ptr<netservice::RoomServer> server;
     GunClient owner, viewer;
     int shooterViewId = 0;
 };
