@@ -241,12 +241,13 @@ float Sagitta(float radius, float angle) {
 // Fewer segments than this and a round shape no longer reads as round.
 constexpr int kFewestSegments = 8;
 
-// The same round shape at half the segments, a quarter, ... as its coarser copies.
+// The same round shape at three quarters of the segments, nine sixteenths, ... as its coarser
+// copies: steps fine enough that the copy drawn is seldom much finer than a pixel needs.
 template <class Build, class Deviation>
 std::shared_ptr<Mesh> WithCoarserCopies(int segments, Build build, Deviation deviation) {
     std::shared_ptr<Mesh> mesh = build(segments);
     mesh->deviation = deviation(segments);
-    for (int s = segments / 2; s >= kFewestSegments; s /= 2)
+    for (int s = segments * 3 / 4; s >= kFewestSegments; s = s * 3 / 4)
         mesh->coarser.push_back({build(s), deviation(s)});
     return mesh;
 }

@@ -139,10 +139,7 @@ void SceneRenderer::DrawDebugLines(const Mat4& viewProj) {
     sprite_.Set("uViewProj", viewProj);
     sprite_.Set("uTexture", 0);
     gpu_.BindTexture(nullptr);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(debugLines_.size() * sizeof(UiVertex)),
-                 debugLines_.data(), GL_STREAM_DRAW);
+    sprites_.Upload(debugLines_.data(), debugLines_.size() * sizeof(UiVertex), nullptr, 0);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(debugLines_.size()));
     ++stats_.drawCalls;
     glEnable(GL_DEPTH_TEST);

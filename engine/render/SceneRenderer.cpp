@@ -13,6 +13,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -20,9 +21,6 @@
 namespace engine {
 
 namespace {
-
-constexpr int kSkyColumns = 8;
-constexpr int kSkyRows = 24;
 
 struct Frustum {
     Vec4 planes[6];
@@ -90,10 +88,21 @@ bool CoversScreen(const Camera& camera, int width, int height) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    GLuint buffers[3] = {spriteVbo_, spriteIbo_, skyVbo_};
-    glDeleteBuffers(3, buffers);
-    GLuint arrays[2] = {spriteVao_, skyVao_};
-    glDeleteVertexArrays(2, arrays);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteVertexArrays(1, &skyVao_);
+}
+
+void SceneRenderer::DescribeUiVertex() {
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
 }
 
 bool SceneRenderer::Initialise(std::string& error) {
@@ -105,34 +114,7 @@ bool SceneRenderer::Initialise(std::string& error) {
         !sprite_.Build(gl::shaders::kSpriteVertex, gl::shaders::kSpriteFragment, error) ||
         !sky_.Build(gl::shaders::kSkyVertex, gl::shaders::kSkyFragment, error))
         return false;
-    glGenVertexArrays(1, &spriteVao_);
-    glGenBuffers(1, &spriteVbo_);
-    glGenBuffers(1, &spriteIbo_);
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-    const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-
-    // A grid of triangles over the whole screen in device coordinates.
-    std::vector<float> grid;
-    auto corner = [&](int column, int row) {
-        grid.push_back(-1 + 2.0f * column / kSkyColumns);
-        grid.push_back(-1 + 2.0f * row / kSkyRows);
-    };
-    for (int row = 0; row < kSkyRows; ++row)
-        for (int column = 0; column < kSkyColumns; ++column) {
-            corner(column, row), corner(column + 1, row), corner(column + 1, row + 1);
-            corner(column, row), corner(column + 1, row + 1), corner(column, row + 1);
-        }
+    std::vector<float> grid = SkyGrid::CellVertices();
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
     glBindVertexArray(skyVao_);
@@ -166,6 +148,9 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
     if (!ready_) return;
     World::Scope scope(world);
     stats_ = {};
+    // The last frame has been shown, so nothing still reads the buffers it filled.
+    sprites_.BeginFrame();
+    drawsSinceFlush_ = 0;
     if (auto* ui = world.System<UiSystem>()) ui->RefreshLayout();
 
     std::vector<Camera*> cameras = Camera::AllCameras();
@@ -212,6 +197,7 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    stats_.streamBuffers = static_cast<int>(sprites_.Allocated());
 }
 
 void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
@@ -228,9 +214,14 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
     glDepthMask(GL_TRUE);
     Mat4 viewProj = camera.ViewProjectionMatrix();
     switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers the rest after the opaque meshes
+        case CameraClearFlags::Skybox: {
+            // The sky's flat ground colour; the rest of the sky covers what the opaque meshes
+            // leave after them.
+            const Color& ground = RenderSettings::Active().groundColor;
+            glClearColor(ground.r, ground.g, ground.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case CameraClearFlags::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
                          camera.backgroundColor.b, camera.backgroundColor.a);
@@ -267,19 +258,25 @@ void SceneRenderer::RenderCamera(World& world, Camera& camera, int, int) {
 
 void SceneRenderer::DrawSky(const Camera& camera, const Mat4& viewProj) {
     const RenderSettings& settings = RenderSettings::Active();
+    Mat4 inverseViewProj = viewProj.Inverse();
+    Vec3 eye = camera.GetTransform().Position();
+    SkyGrid::Runs runs = SkyGrid::VisibleRuns(inverseViewProj, eye);
+    if (runs.Empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
-    sky_.Set("uInverseViewProj", viewProj.Inverse());
-    sky_.Set("uCameraPosition", camera.GetTransform().Position());
+    sky_.Set("uInverseViewProj", inverseViewProj);
+    sky_.Set("uCameraPosition", eye);
+    sky_.Set("uGroundFade", SkyGrid::kGroundFade);
     sky_.SetRgb("uSky", settings.skyColor);
     sky_.SetRgb("uHorizon", settings.horizonColor);
     sky_.SetRgb("uGround", settings.groundColor);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glMultiDrawArrays(GL_TRIANGLES, runs.firsts.data(), runs.counts.data(),
+                      static_cast<GLsizei>(runs.firsts.size()));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -376,6 +373,12 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
                        nullptr);
         ++stats_.drawCalls;
         stats_.triangles += d.mesh->TriangleCount();
+        // Hand what is queued to the driver now and then: a software rasteriser then starts on
+        // it in its own threads while we go on submitting, instead of all of it at the swap.
+        if (++drawsSinceFlush_ == kDrawsPerFlush) {
+            glFlush();
+            drawsSinceFlush_ = 0;
+        }
     }
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
@@ -390,14 +393,8 @@ void SceneRenderer::DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool u
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(UiVertex)),
-                 mesh.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
-                 mesh.Indices().data(), GL_STREAM_DRAW);
+    sprites_.Upload(mesh.Vertices().data(), mesh.Vertices().size() * sizeof(UiVertex),
+                    mesh.Indices().data(), mesh.Indices().size() * sizeof(std::uint32_t));
     for (const UiBatch& batch : mesh.Batches()) {
         if (batch.indexCount == 0) continue;
         if (useClip && batch.clip) {

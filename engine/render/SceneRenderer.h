@@ -8,6 +8,7 @@
 
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/StreamBuffers.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     long long triangles = 0;
+    int streamBuffers = 0;  // buffers for the triangles built each frame, kept from frame to frame
 };
 
 class SceneRenderer {
@@ -56,16 +58,20 @@ private:
     void DrawDebugLines(const Mat4& viewProj);
     void DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int targetHeight);
     void SetBlend(int blendMode);
+    static void DescribeUiVertex();
 
     gl::GpuResources gpu_;
     gl::ShaderProgram lit_, litCutout_, litPlain_, sprite_, sky_;
-    GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    gl::StreamBuffers sprites_{&DescribeUiVertex};
     GLuint skyVao_ = 0, skyVbo_ = 0;
     UiMesh scratch_;
     std::vector<UiVertex> debugLines_;  // this frame's debug lines, two vertices each
     RenderStats stats_;
     bool ready_ = false;
     bool detailLevels_ = true;
+    // Mesh draws between two flushes of the queued drawing (see DrawMeshes).
+    static constexpr int kDrawsPerFlush = 24;
+    int drawsSinceFlush_ = 0;
 };
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 // checks the colours at known points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -117,6 +119,19 @@ TEST_F(Rendered, ShowcaseShowsItsSkyGroundShapesAndPanel) {
     EXPECT_TRUE(
         Near(At(c.x + r * std::cos(a), c.y + r * std::sin(a)), Color32(0x3A, 0x41, 0x50), 20))
         << "empty";
+}
+
+TEST_F(Rendered, EachFramesShadowsParticlesLinesAndPanelReuseTheLastFramesBuffers) {
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Showcase"));
+    const RenderStats* stats = world->System<RenderSystem>()->Stats();
+    Frames(3);
+    int afterWarmUp = stats->streamBuffers;
+    // Shadows, smoke, fire, sparks, two lines, the labels and the panel: one buffer each.
+    EXPECT_GE(afterWarmUp, 5);
+    Frames(30);
+    // A frame may draw a particle system more than the first frames did, never a frame's worth
+    // more of everything.
+    EXPECT_LE(stats->streamBuffers, afterWarmUp + 2) << "no buffers piling up frame after frame";
 }
 
 TEST_F(Rendered, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
@@ -235,10 +250,18 @@ TEST_F(Rendered, SmallRoundShapesAreDrawnWithFewerTrianglesAndTheSameOutline) {
     RenderSystem& render = *world->System<RenderSystem>();
     auto drawn = [&] { return render.Stats()->triangles; };
 
+    ball->GetTransform().SetPosition({0, 0, -4});
     Frames(1);
     EXPECT_EQ(drawn(), sphere->TriangleCount()) << "close up: every triangle";
-    Vec3 s = Camera::Main()->WorldToScreenPoint({0, 0, 0});
+    Vec3 s = Camera::Main()->WorldToScreenPoint({0, 0, -4});
     EXPECT_TRUE(Near(At(s.x, s.y), Color32(255, 255, 255), 2));
+
+    // A few units off, one of the copies in between: the steps are fine enough that the copy
+    // drawn is not much finer than the pixels need.
+    ball->GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_LT(drawn(), sphere->TriangleCount());
+    EXPECT_GT(drawn(), sphere->coarser.back().mesh->TriangleCount());
 
     ball->GetTransform().SetPosition({0, 0, 70});
     Frames(1);
@@ -256,4 +279,30 @@ TEST_F(Rendered, SmallRoundShapesAreDrawnWithFewerTrianglesAndTheSameOutline) {
     render.Renderer()->SetDetailLevels(false);
     Frames(1);
     EXPECT_EQ(drawn(), sphere->TriangleCount()) << "detail levels switched off";
+}
+
+TEST_F(Rendered, SkyBlendsIntoTheFlatGroundColourWithoutASeam) {
+    // Nothing but sky, the camera tilted down so the screen spans the horizon, the fading band
+    // below it and the flat ground colour that the clear paints rather than the sky cells.
+    Entity* cam = world->CreateEntity("Camera");
+    cam->tag = "MainCamera";
+    auto* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::Skybox;
+    cam->GetTransform().SetEulerAngles({25, 0, 0});
+    Frames(2);
+    Color32 ground(RenderSettings::Active().groundColor);
+    EXPECT_TRUE(Near(At(640, 2), ground, 2)) << "flat ground colour at the bottom";
+    EXPECT_FALSE(Near(At(640, height - 2.0f), ground, 10)) << "sky at the top";
+    // Up to the horizon, where the flat colour, the band and the grid's cells meet.
+    float horizon = c->WorldToScreenPoint({0, 0, 1000}).y;
+    ASSERT_GT(horizon, height / 2.0f);
+    ASSERT_LT(horizon, static_cast<float>(height));
+    int worstStep = 0;
+    for (int y = 12; y < horizon; y += 10) {
+        Color32 a = At(640, static_cast<float>(y - 10)), b = At(640, static_cast<float>(y));
+        worstStep = std::max({worstStep, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                              std::abs(a.b - b.b)});
+    }
+    // The band's own gradient moves a channel by up to 9 in ten rows; a seam jumps far more.
+    EXPECT_LE(worstStep, 12) << "a smooth gradient from the ground colour up to the horizon";
 }

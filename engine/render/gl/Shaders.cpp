@@ -118,12 +118,13 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform float uGroundFade;
 out vec3 vColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(aPosition, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float h = dir.y;
-    vColor = h >= 0.0 ? mix(uHorizon, uSky, sqrt(h)) : mix(uHorizon, uGround, clamp(-h * 4.0, 0.0, 1.0));
+    vColor = h >= 0.0 ? mix(uHorizon, uSky, sqrt(h)) : mix(uHorizon, uGround, clamp(-h / uGroundFade, 0.0, 1.0));
     // On the far plane: drawn after the scene, it fills only what nothing else covered.
     gl_Position = vec4(aPosition, 1.0, 1.0);
 }
