@@ -6,9 +6,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
@@ -81,17 +84,29 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);  // uploads and caches first
 
     double cpuStart = ProcessCpuMs();
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         window->PumpEvents();
         world.Step(1.0 / 60);
         // As the game does; the swap waits for the rasteriser to finish the frame.
         window->Present();
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     double cpuPerFrame = (ProcessCpuMs() - cpuStart) /
                          static_cast<double>(std::max<long long>(state.iterations(), 1));
     const RenderStats* stats = world.System<RenderSystem>()->Stats();
     // What a frame costs in all threads together: a figure the machine's load does not change.
     state.counters["process_cpu_ms"] = cpuPerFrame;
+    // The middle frame: a figure that a few frames slowed by the rest of the machine do not move.
+    if (!frameMs.empty()) {
+        auto middle = frameMs.begin() + static_cast<long>(frameMs.size() / 2);
+        std::nth_element(frameMs.begin(), middle, frameMs.end());
+        state.counters["median_frame_ms"] = *middle;
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(stats ? stats->triangles : 0);
