@@ -9,11 +9,7 @@ namespace game {
 TR_REGISTER_COMPONENT(PooledObject)
 
 void PooledObject::OnRecycle() {
-    engine::World& world = GetWorld();
-    if (engine::ObjectPool* pool = engine::ObjectPool::Of(world))
-        pool->Recycle(&GetEntity());
-    else
-        world.Destroy(&GetEntity());
+    engine::ObjectPool::RecycleIn(GetWorld(), &GetEntity());
 }
 
 }  // namespace game

@@ -14,11 +14,7 @@ void RecycleAfteTime::Start() {
 
 engine::Routine RecycleAfteTime::RecycleLater() {
     co_await engine::WaitSeconds(time);
-    engine::World& world = GetWorld();
-    if (engine::ObjectPool* pool = engine::ObjectPool::Of(world))
-        pool->Recycle(&GetEntity());
-    else
-        world.Destroy(&GetEntity());
+    engine::ObjectPool::RecycleIn(GetWorld(), &GetEntity());
 }
 
 }  // namespace game

@@ -145,11 +145,15 @@ Entity* Pool::Spawn(std::string_view templateName, const Vec3& position, const Q
     return p ? p->Spawn(templateName, position, rotation, parent) : nullptr;
 }
 
+void ObjectPool::RecycleIn(World& world, Entity* instance) {
+    if (ObjectPool* pool = Of(world))
+        pool->Recycle(instance);
+    else
+        world.Destroy(instance);
+}
+
 void Pool::Recycle(Entity* instance) {
-    if (ObjectPool* p = ObjectPool::Current())
-        p->Recycle(instance);
-    else if (World* w = World::Current())
-        w->Destroy(instance);
+    if (World* w = World::Current()) ObjectPool::RecycleIn(*w, instance);
 }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ public:
         return e ? e->GetComponent<T>() : nullptr;
     }
     void Recycle(Entity* instance);
+    // Into `world`'s pools, or destroyed when the world keeps none.
+    static void RecycleIn(World& world, Entity* instance);
     bool IsPooled(const Entity* instance) const;
     bool HasPool(std::string_view templateName) const;
     int WaitingCount(std::string_view templateName) const;

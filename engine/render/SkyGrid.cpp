@@ -4,12 +4,23 @@
 
 namespace engine {
 
+namespace {
+
+// A grid corner in device coordinates.
+Vec2 SkyCorner(int column, int row) {
+    return {-1 + 2.0f * static_cast<float>(column) / SkyGrid::kColumns,
+            -1 + 2.0f * static_cast<float>(row) / SkyGrid::kRows};
+}
+
+}  // namespace
+
 std::vector<float> SkyGrid::CellVertices() {
     std::vector<float> grid;
     grid.reserve(kColumns * kRows * kVerticesPerCell * 2);
     auto corner = [&](int column, int row) {
-        grid.push_back(-1 + 2.0f * static_cast<float>(column) / kColumns);
-        grid.push_back(-1 + 2.0f * static_cast<float>(row) / kRows);
+        Vec2 c = SkyCorner(column, row);
+        grid.push_back(c.x);
+        grid.push_back(c.y);
     };
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
@@ -24,9 +35,8 @@ SkyGrid::Runs SkyGrid::VisibleRuns(const Mat4& inverseViewProj, const Vec3& eye)
     std::array<bool, (kColumns + 1) * (kRows + 1)> aboveBand{};
     for (int row = 0; row <= kRows; ++row)
         for (int column = 0; column <= kColumns; ++column) {
-            Vec3 onFar = inverseViewProj.MultiplyPoint(
-                {-1 + 2.0f * static_cast<float>(column) / kColumns,
-                 -1 + 2.0f * static_cast<float>(row) / kRows, 1});
+            Vec2 c = SkyCorner(column, row);
+            Vec3 onFar = inverseViewProj.MultiplyPoint({c.x, c.y, 1});
             Vec3 direction = (onFar - eye).Normalized();
             aboveBand[row * (kColumns + 1) + column] = direction.y > -kGroundFade;
         }
