@@ -44,26 +44,22 @@ AnimatorSnapshot SnapshotOf(const engine::Animator& animator) {
     return snapshot;
 }
 
-void Key(JsonWriter& w, const char* key) {
-    w.Key(key);
-}
-
 void Write(JsonWriter& w, const AnimatorSnapshot& animator) {
     w.StartObject();
-    Key(w, "layers");
+    w.Key("layers");
     w.StartArray();
     for (const auto& layer : animator.layers) {
         w.StartObject();
-        Key(w, "name");
+        w.Key("name");
         w.String(layer.name.c_str());
-        Key(w, "state");
+        w.Key("state");
         w.String(layer.state.c_str());
-        Key(w, "normalizedTime");
+        w.Key("normalizedTime");
         w.Double(layer.normalizedTime);
         w.EndObject();
     }
     w.EndArray();
-    Key(w, "parameters");
+    w.Key("parameters");
     w.StartObject();
     for (const auto& p : animator.parameters) {
         w.Key(p.name.c_str());
@@ -80,27 +76,27 @@ void Write(JsonWriter& w, const AnimatorSnapshot& animator) {
 
 void Write(JsonWriter& w, const CharacterSnapshot& c) {
     w.StartObject();
-    Key(w, "name");
+    w.Key("name");
     w.String(c.name.c_str());
-    Key(w, "viewId");
+    w.Key("viewId");
     w.Int(c.viewId);
     WriteVector(w, "position", c.position);
     WriteVector(w, "rotation", c.rotation);
-    Key(w, "hp");
+    w.Key("hp");
     w.Double(c.hp);
-    Key(w, "frags");
+    w.Key("frags");
     w.Int(c.frags);
     if (c.hasMotor) {
-        Key(w, "vertVelocity");
+        w.Key("vertVelocity");
         w.Double(c.vertVelocity);
-        Key(w, "isGrounded");
+        w.Key("isGrounded");
         w.Bool(c.isGrounded);
-        Key(w, "timeInAir");
+        w.Key("timeInAir");
         w.Double(c.timeInAir);
-        Key(w, "isJetFlying");
+        w.Key("isJetFlying");
         w.Bool(c.isJetFlying);
     }
-    Key(w, "animator");
+    w.Key("animator");
     if (c.animator)
         Write(w, *c.animator);
     else
@@ -162,28 +158,28 @@ void WriteVector(JsonWriter& w, const char* key, const engine::Vec3& v) {
 
 void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
     w.StartObject();
-    Key(w, "t");
+    w.Key("t");
     w.Double(probe.t);
-    Key(w, "client");
+    w.Key("client");
     w.Int(probe.client);
-    Key(w, "cameraMode");
+    w.Key("cameraMode");
     if (probe.cameraMode.empty())
         w.Null();
     else
         w.String(probe.cameraMode.c_str());
     if (probe.cameraPosition) {
-        Key(w, "camera");
+        w.Key("camera");
         w.StartObject();
         WriteVector(w, "position", *probe.cameraPosition);
         WriteVector(w, "forward", probe.cameraForward);
         w.EndObject();
     }
-    Key(w, "ours");
+    w.Key("ours");
     if (probe.ours)
         Write(w, *probe.ours);
     else
         w.Null();
-    Key(w, "others");
+    w.Key("others");
     w.StartArray();
     for (const auto& other : probe.others) Write(w, other);
     w.EndArray();

@@ -20,10 +20,6 @@ namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void Key(Writer& w, const char* key) {
-    w.Key(key);
-}
-
 void Text(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
     w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
@@ -48,12 +44,12 @@ void Weapon(Writer& w, const game::IMatchCharacter* c) {
 void Character(Writer& w, const game::IMatchCharacter& c) {
     w.StartObject();
     Text(w, "name", c.PlayerName());
-    Key(w, "viewId");
+    w.Key("viewId");
     w.Int(ViewIdOf(c));
     Text(w, "team", engine::EnumName(c.Team()));
-    Key(w, "hp");
+    w.Key("hp");
     w.Double(c.HP());
-    Key(w, "frags");
+    w.Key("frags");
     w.Int(c.Frags());
     Weapon(w, &c);
     // Where this client shows the other player.
@@ -64,21 +60,21 @@ void Character(Writer& w, const game::IMatchCharacter& c) {
 }
 
 void Counts(Writer& w, const game::PlayCounts& counts) {
-    Key(w, "jumps");
+    w.Key("jumps");
     w.Int(counts.jumps);
-    Key(w, "jetpackSeconds");
+    w.Key("jetpackSeconds");
     w.Double(counts.jetpackSeconds);
-    Key(w, "shotsFired");
+    w.Key("shotsFired");
     w.Int(counts.shotsFired);
-    Key(w, "deaths");
+    w.Key("deaths");
     w.Int(counts.deaths);
-    Key(w, "respawns");
+    w.Key("respawns");
     w.Int(counts.respawns);
-    Key(w, "damageDealt");
+    w.Key("damageDealt");
     w.Double(counts.damageDealt);
-    Key(w, "damageTaken");
+    w.Key("damageTaken");
     w.Double(counts.damageTaken);
-    Key(w, "killedBy");
+    w.Key("killedBy");
     w.StartArray();
     for (const std::string& killer : counts.killedBy)
         w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
@@ -93,43 +89,43 @@ void Client(Writer& w, const MatchSummaryClient& client) {
 
     w.StartObject();
     Text(w, "name", ours ? ours->PlayerName() : client.storedName);
-    Key(w, "viewId");
+    w.Key("viewId");
     w.Int(ours ? ViewIdOf(*ours) : 0);
     Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));
-    Key(w, "isMaster");
+    w.Key("isMaster");
     w.Bool(net && net->IsMasterClient());
-    Key(w, "isJoinedRoom");
+    w.Key("isJoinedRoom");
     w.Bool(match && match->isJoinedRoom);
-    Key(w, "gameStartTime");
+    w.Key("gameStartTime");
     w.Double(match ? match->gameStartTime : 0);
-    Key(w, "matchIndex");
+    w.Key("matchIndex");
     w.Int(match ? match->matchIndex : -1);
-    Key(w, "periodsEnded");
+    w.Key("periodsEnded");
     w.Int(match ? match->periodsEnded : 0);
-    Key(w, "teamScores");
+    w.Key("teamScores");
     w.StartObject();
-    Key(w, "a");
+    w.Key("a");
     w.Int(match ? match->teamScores.TeamAScore : 0);
-    Key(w, "b");
+    w.Key("b");
     w.Int(match ? match->teamScores.TeamBScore : 0);
     w.EndObject();
-    Key(w, "hp");
+    w.Key("hp");
     w.Double(ours ? ours->HP() : 0);
-    Key(w, "frags");
+    w.Key("frags");
     w.Int(ours ? ours->Frags() : 0);
     engine::Vec3 position;
     if (ours && ours->View()) position = ours->View()->GetTransform().Position();
     game::WriteVector(w, "position", position);
-    Key(w, "distanceMoved");
+    w.Key("distanceMoved");
     w.Double(client.distanceMoved);
     Weapon(w, ours);
     // Rounds in the magazine of the weapon in hand; 0 without one.
     game::PlayerWeaponManager* weapons = WeaponsOf(ours);
     game::BaseWeaponScript* gun = weapons ? weapons->CurrentWeapon.Get() : nullptr;
-    Key(w, "ammo");
+    w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
-    Key(w, "otherPlayers");
+    w.Key("otherPlayers");
     w.StartArray();
     if (match) {
         for (const auto& other : match->OtherPlayers)
@@ -149,13 +145,13 @@ bool WriteMatchSummary(const std::string& path, const std::string& map, const st
     w.StartObject();
     Text(w, "map", map);
     Text(w, "mode", mode);
-    Key(w, "seconds");
+    w.Key("seconds");
     w.Double(seconds);
-    Key(w, "clients");
+    w.Key("clients");
     w.StartArray();
     for (const MatchSummaryClient& client : clients) Client(w, client);
     w.EndArray();
-    Key(w, "probes");
+    w.Key("probes");
     w.StartArray();
     for (const game::ProbeSnapshot& probe : probes) game::WriteProbe(w, probe);
     w.EndArray();
