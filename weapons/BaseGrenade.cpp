@@ -29,8 +29,10 @@ void BaseGrenade::Start() {
 void BaseGrenade::SpareThrower() {
     engine::NetworkView* thrower = parentNetworkView.Get();
     if (!thrower) return;
-    std::vector<engine::Collider*> mine = GetEntity().GetComponentsInChildren<engine::Collider>(true);
-    for (engine::Collider* body : thrower->GetEntity().GetComponentsInChildren<engine::Collider>(true)) {
+    std::vector<engine::Collider*> mine =
+        GetEntity().GetComponentsInChildren<engine::Collider>(true);
+    for (engine::Collider* body :
+         thrower->GetEntity().GetComponentsInChildren<engine::Collider>(true)) {
         for (engine::Collider* own : mine) {
             engine::Physics::IgnoreCollision(*own, *body);
             spared_.emplace_back(own, body);
