@@ -7,9 +7,13 @@
 #include "ShippedPlayersFixture.h"
 #include "core/DamageReciver2.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Vec.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+#include "weapons/SpawnerGun.h"
 
 using namespace weaponstest;
 using chartest::Client;
@@ -181,6 +185,69 @@ TEST_F(ShippedPlayersTest, AHandGrenadeLandsAtTheSamePlaceOnEveryClientAndCredit
     for (auto& client : clients)
         EXPECT_EQ(CopyOn(*client, thrower)->FragsCount, 1) << client->world->Options().name;
     EXPECT_TRUE(HitPointsEverywhere(thrower, kFull));
+}
+
+}  // namespace
+
+namespace {
+
+std::string HeldOn(Client& where, game::CharacterMotor* motor, chartest::RoomTest& room) {
+    game::CharacterMotor* copy = room.CopyOn(where, motor);
+    game::PlayerWeaponManager* weapons = copy ? copy->playerWeaponManager.Get() : nullptr;
+    game::BaseWeaponScript* gun = weapons ? weapons->CurrentWeapon.Get() : nullptr;
+    return gun && gun->GetEntity().ActiveSelf() ? gun->ID() : std::string();
+}
+
+// Nobody announces the gravity gun of the fun-physics game, which every player holds from the
+// start: the others show no weapon for its holder, whether they were there when it was taken up
+// or heard of it later, never the first gun in the list firing at nothing.
+TEST_F(ShippedPlayersTest, InTheFunPhysicsGameNoClientShowsAGravityGunHolderWithAnotherWeapon) {
+    mode = game::GameMode::FunPhysics;
+    Client& a = AddPlayer();
+    Client& b = AddPlayer();
+    game::CharacterMotor* first = SpawnPlayer(a, {0, 0, 0});
+    game::CharacterMotor* second = SpawnPlayer(b, {30, 0, 30});
+    ASSERT_TRUE(first && second);
+    Step(30);
+    EXPECT_EQ(HeldOn(a, first, *this), "gravity_gun");
+    EXPECT_EQ(HeldOn(b, second, *this), "gravity_gun");
+    EXPECT_EQ(HeldOn(b, first, *this), "") << "told by the first player's owner when b came";
+    EXPECT_EQ(HeldOn(a, second, *this), "") << "there when b took it up";
+}
+
+// Two minutes of a fun-physics room where a player keeps shooting the gravity gun: every client
+// makes the shots, and what they leave in the world stops growing.
+TEST_F(ShippedPlayersTest, AGravityGunFiredForMinutesLeavesTheWorldsObjectCountFlat) {
+    mode = game::GameMode::FunPhysics;
+    Client& a = AddPlayer();
+    Client& b = AddPlayer();
+    game::CharacterMotor* shooter = SpawnPlayer(a, {0, 0, 0});
+    ASSERT_NE(SpawnPlayer(b, {30, 0, 30}), nullptr);
+    game::PlayerWeaponManager* weapons = shooter->playerWeaponManager.Get();
+    auto* gun = dynamic_cast<game::SpawnerGun*>(weapons->CurrentWeapon.Get());
+    ASSERT_NE(gun, nullptr) << "the fun-physics game hands out the gravity gun";
+    const size_t before[] = {a.world->EntityCount(), b.world->EntityCount()};
+    std::vector<std::vector<size_t>> counts(2);
+    for (int second = 1; second <= 120; ++second) {
+        FireAt(a, {0, 1.2f, 20}, 0.25);
+        StepSeconds(0.25);
+        FireAt(a, {0, 1.2f, 20}, 0.25);
+        StepSeconds(0.25);
+        if (second % 30 == 0) {
+            counts[0].push_back(a.world->EntityCount());
+            counts[1].push_back(b.world->EntityCount());
+        }
+    }
+    // The shooter's client keeps the gun's newest shots, each an object of a few entities.
+    const engine::Entity* ball = a.world->Templates().Get(gun->currentSpawnBullet.Name());
+    ASSERT_NE(ball, nullptr);
+    const size_t perShot = ball->GetComponentsInChildren<engine::Transform>(true).size();
+    EXPECT_GT(counts[0].front(), before[0]);
+    // (The first shots also leave the gun's own effects, once.)
+    EXPECT_LE(counts[0].front(), before[0] + (gun->maxSpawned + 1) * perShot);
+    for (int i = 0; i < 2; ++i) {
+        for (size_t n : counts[i]) EXPECT_EQ(n, counts[i].front()) << "client " << i;
+    }
 }
 
 }  // namespace
