@@ -76,11 +76,11 @@ std::string PlayerWeaponManager::currentGuId() const {
 
 std::uint8_t PlayerWeaponManager::currentGunIndex() {
     const auto& all = AllGuns();
-    // The gravity gun is not in the list: a late joiner must not take it for the first gun.
-    if (CurrentWeapon && CurrentWeapon.Get() == gravityGun.Get())
-        return GeneralUtils::ByteIt(static_cast<float>(all.size()));
     auto found = std::find(all.begin(), all.end(), CurrentWeapon.Get());
-    if (!CurrentWeapon || found == all.end()) return 0;
+    // No weapon yet, or the gravity gun outside the list: a late joiner must not take it for
+    // the first gun of the list.
+    if (!CurrentWeapon || found == all.end())
+        return GeneralUtils::ByteIt(static_cast<float>(all.size()));
     return GeneralUtils::ByteIt(static_cast<float>(found - all.begin()));
 }
 
@@ -113,8 +113,8 @@ void PlayerWeaponManager::SelectWeapon(std::string_view weaponID) {
 void PlayerWeaponManager::CreateWeaponRPC(std::uint8_t weaponId) {
     const auto& all = AllGuns();
     if (weaponId == all.size()) {
-        // The owner holds the gravity gun, which is never announced: show no weapon, as the
-        // clients that were there when it was taken up do.
+        // The owner holds no weapon yet, or the gravity gun, which is never announced: show no
+        // weapon, as the clients that were there when it was taken up do.
         if (BaseWeaponScript* old = CurrentWeapon.Get()) old->GetEntity().SetActive(false);
         CurrentWeapon.Reset();
         return;

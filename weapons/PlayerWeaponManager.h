@@ -47,8 +47,8 @@ public:
     const std::vector<engine::Ref<BaseWeaponScript>>& AllGuns();
     int WeaponIndexForAnimator() const;
     std::string currentGuId() const;
-    // The network index of the current weapon; the gravity gun, outside the list, is one past
-    // its end.
+    // The network index of the current weapon; one past the list's end for none or the gravity
+    // gun, which is outside it.
     std::uint8_t currentGunIndex();
     BaseWeaponScript* GetGunById(std::string_view id);
 
@@ -56,8 +56,8 @@ public:
     void SelectWeaponById(std::string_view id) { SelectWeapon(id); }
     void SelectNextWeapon(int sign);
     void SelectGravityGun();
-    // Remote call: `weaponId` is the position in AllGuns; one past its end (the unannounced
-    // gravity gun) shows no weapon.
+    // Remote call: `weaponId` is the position in AllGuns; one past its end (no weapon yet, or the
+    // unannounced gravity gun) shows no weapon.
     void CreateWeaponRPC(std::uint8_t weaponId);
 
     void HideCurrentGun();
