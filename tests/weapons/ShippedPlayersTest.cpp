@@ -100,10 +100,14 @@ TEST_P(ShippedLaunchers, NeverHitTheirHolderAtLaunch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedLaunchers,
-                         ::testing::Values("pistol", "shotgun", "sniper_rifle", "mini_rpg",
-                                           "grenade_gun", "arm_grenade_launcher", "flamethrower",
-                                           "scifi_blaster", "hotdog_gun", "bottle_gun",
-                                           "molotov_launcher", "barrel_bomb_gun"));
+                         ::testing::Values("pistol", "revolver", "assault_rifle", "machine_gun",
+                                           "shotgun", "sniper_rifle", "mini_rpg", "grenade_gun",
+                                           "arm_grenade_launcher", "flamethrower", "scifi_blaster",
+                                           "scifi_plasma_rifle", "hotdog_gun", "bottle_gun",
+                                           "molotov_launcher", "barrel_bomb_gun"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(ShippedPlayersTest, TheBarrelBombGunFiredByAnIdlePlayerLeavesItAtFullHitPoints) {
     Client& a = AddPlayer();
