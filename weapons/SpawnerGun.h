@@ -1,8 +1,8 @@
 #pragma once
 // The gravity gun of the fun-physics game: it shoots plain physical objects out of its muzzle,
-// spinning a little. Every client makes its own from the shooter's attack; nothing of it is
-// networked. The objects go by their own lifetime (their templates carry one), and a gun keeps
-// at most `maxSpawned` of them: a room that plays for hours must not fill up with them.
+// spinning a little. Only the player who shoots sees them; nothing of it is networked. The
+// objects go by their own lifetime (their templates carry one), and a gun keeps at most
+// `maxSpawned` of them: a room that plays for hours must not fill up with them.
 #include <deque>
 #include <vector>
 
