@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StrengthCase{BulletType::Grenade, 5, 5},    // the arm launcher, no hold
                       StrengthCase{BulletType::BigBarrelBomb, 40, 15},
                       StrengthCase{BulletType::MolotovBottle, 40, 25},
-                      StrengthCase{BulletType::Bottle, 40, 10}));
+                      StrengthCase{BulletType::Bottle, 40, 10}),
+    [](const auto& info) {
+        return engine::EnumName(info.param.kind) + "At" + std::to_string(int(info.param.strength));
+    });
 
 TEST_F(GrenadeTest, AGrenadeGoesOffAfterThreeSecondsAndSparesNobody) {
     TestVictim* victim = Victim({3, 100, 0});
@@ -187,7 +190,8 @@ TEST_P(FunPhysicsPush, PushesBodiesAwayOnlyInTheFunPhysicsGame) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FunPhysicsPush,
                          ::testing::Values(PushCase{game::GameMode::FunPhysics, 25},
-                                           PushCase{game::GameMode::Sandbox, 0}));
+                                           PushCase{game::GameMode::Sandbox, 0}),
+                         [](const auto& info) { return engine::EnumName(info.param.mode); });
 
 TEST_F(GrenadeTest, AMolotovBurstsIntoFlamesAtItsFirstContact) {
     Ground();
