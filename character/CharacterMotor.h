@@ -294,6 +294,10 @@ private:
     void SetColliderEnabled(bool enabled);
     bool ColliderEnabled() const;
     void MoveTo(const engine::Vec3& position);
+    // A respawn point no other character stands at (where this one is, without an arena).
+    engine::Vec3 FreeRespawnPlace() const;
+    // This player's own place to wait while the match is over.
+    engine::Vec3 HiddenPlace() const;
     CharacterMotor* CharacterByViewId(int viewId) const;
     // Copies.
     void InterpolateCopy();

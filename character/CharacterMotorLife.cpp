@@ -95,6 +95,22 @@ void CharacterMotor::MoveTo(const engine::Vec3& position) {
     vertVelocity = 0;
 }
 
+engine::Vec3 CharacterMotor::FreeRespawnPlace() const {
+    ArenaScript* arena = ArenaScript::instance;
+    if (!arena) return GetTransform().Position();
+    GameController* match = GameController::instance;
+    std::vector<engine::Vec3> taken;
+    if (match) taken = match->OtherPlayersPositions();
+    return arena->GetRandomRespawnPoint(taken)->Position();
+}
+
+engine::Vec3 CharacterMotor::HiddenPlace() const {
+    ArenaScript* arena = ArenaScript::instance;
+    if (!arena) return GetTransform().Position();
+    GameController* match = GameController::instance;
+    return arena->GetHiddenPlace(match ? match->OurSeat() : 0)->Position();
+}
+
 // ---- opening ---------------------------------------------------------------------------------
 
 void CharacterMotor::Start() {
@@ -312,13 +328,7 @@ engine::Routine CharacterMotor::RespawnCRT() {
     SetColliderEnabled(true);
     lastDamagedMeViewId = 0;
     co_await engine::NextFrame();
-    if (IsMine()) {
-        if (ArenaScript* arena = ArenaScript::instance) {
-            engine::Transform* point =
-                isInPauseMode ? arena->GetHiddedRespawnPoint() : arena->GetRandomRespawnPoint();
-            if (point) MoveTo(point->Position());
-        }
-    }
+    if (IsMine()) MoveTo(isInPauseMode ? HiddenPlace() : FreeRespawnPlace());
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->OnRespawn();
     PlayerRespawned.Invoke(this);
     if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
@@ -349,11 +359,7 @@ void CharacterMotor::ResetOnPlayAgain() {
 }
 
 void CharacterMotor::EnterPauseMode() {
-    if (IsMine() && !isInCar) {
-        ArenaScript* arena = ArenaScript::instance;
-        engine::Transform* hidden = arena ? arena->GetHiddedRespawnPoint() : nullptr;
-        if (hidden) MoveTo(hidden->Position());
-    }
+    if (IsMine() && !isInCar) MoveTo(HiddenPlace());
     Send("EnterPauseModeRPC", CallTarget::All());
 }
 
@@ -366,11 +372,7 @@ void CharacterMotor::OutFromPauseMode() {
     if (!isInCar) {
         FPSCamera* camera = FPSCamera::instance;
         if (camera && camera->IsActiveAndEnabled()) camera->OnEnable();
-        if (IsMine()) {
-            ArenaScript* arena = ArenaScript::instance;
-            engine::Transform* point = arena ? arena->GetRandomRespawnPoint() : nullptr;
-            if (point) MoveTo(point->Position());
-        }
+        if (IsMine()) MoveTo(FreeRespawnPlace());
     }
     Send("OutFromPauseModeRPC", CallTarget::All());
     // Died during the match: play again from a respawn.

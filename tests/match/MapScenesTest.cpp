@@ -121,6 +121,20 @@ TEST_P(MapScenes, HidesWaitingCharactersOutOfPlay) {
         EXPECT_LT(hidden->Position().y, point->Position().y - 20);
 }
 
+TEST_P(MapScenes, TheHiddenRoomHoldsTenWaitingPlayersApartOnItsFloor) {
+    ASSERT_GE(arena->HiddenPlaces.size(), 10u);
+    std::vector<Vec3> places;
+    for (int seat = 0; seat < 10; ++seat) places.push_back(arena->GetHiddenPlace(seat)->Position());
+    for (size_t i = 0; i < places.size(); ++i) {
+        RaycastHit hit;
+        EXPECT_TRUE(GroundBelow(places[i], &hit)) << "place " << i;
+        if (hit.collider) EXPECT_EQ(Blockers(hit.point), "") << "place " << i << " is in a wall";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE((places[i] - places[j]).Magnitude(), ArenaScript::kRespawnClearance)
+                << "places " << j << " and " << i;
+    }
+}
+
 TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMapsAndFindTheirWay) {
     if (!GetParam().zombies) {
         EXPECT_TRUE(arena->ZombieSpawnPoints.empty());

@@ -38,7 +38,7 @@ TEST(LocalPlayer, IsCreatedAtARespawnPointWithSixBytesAndTheStoredName) {
     EXPECT_EQ(copy->PlayerName(), "Player1");
     EXPECT_EQ(copy->GetEntity().name, "Player_None__Player1");
     EXPECT_EQ(a.Ours()->GetEntity().name, "-------OurPlayer-------None_Player1");
-    // Made at a respawn point (the characters may have pushed each other aside since).
+    // Made at a respawn point.
     const auto* record = a.net->Client().FindObject(a.Ours()->View()->ViewId());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->templateName, "PlayerPrefab");
