@@ -103,6 +103,9 @@ public:
     static constexpr int kJumpChecks = 10;
     // Turning speed towards the aim point, degrees per second.
     static constexpr float kTurnSpeed = 600.0f;
+    // A fall out of the world is credited to whoever hurt the character this shortly before it
+    // (the hit likely knocked it off); an older hit has nothing to do with the fall.
+    static constexpr float kFallCreditSeconds = 5;
     // Longest sight line for the player tags.
     static constexpr float kSightDistance = 120.0f;
 
@@ -147,6 +150,7 @@ public:
     bool isInPauseMode = false;
     TeamID myTeam = TeamID::None;
     int lastDamagedMeViewId = 0;  // 0: none
+    float lastDamagedMeTime = 0;  // when an attacker last hurt it (seconds since start)
     float survivalScore = 0;
     engine::Ref<IVehicle> myCar;
     int mySittingCarViewId = -1;  // on the owner; -1: none
@@ -204,6 +208,8 @@ public:
     void ApplyDamage(float val, int fromWhom) override;
     void ApplyHeal(float val) override;
     void Respawn();
+    // On the owner: the character fell out of the world and dies at once.
+    void DieOfFall();
 
     // Vehicles.
     void OnEnterCar();

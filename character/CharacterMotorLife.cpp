@@ -16,6 +16,7 @@
 #include "core/GeneralUtils.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
@@ -213,6 +214,7 @@ void CharacterMotor::ApplyDamage(float val, int fromWhom) {
 
 void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
     lastDamagedMeViewId = fromWhom;
+    if (fromWhom != 0) lastDamagedMeTime = engine::Time::TimeSinceStart();
     if (!IsMine()) return;
     if (ICharacterWindow* window = Window()) window->ShowDamageFX();
     // Dead, or respawning and not yet healed.
@@ -224,6 +226,15 @@ void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
         Send("DamageR", CallTarget::Others(), {std::uint8_t(0), std::int32_t(fromWhom)});
     SendUpdateHP();
     DamagedBySomeone.Invoke(this, fromWhom);
+}
+
+void CharacterMotor::DieOfFall() {
+    if (!IsMine() || !IsAlive()) return;
+    bool knockedOff = lastDamagedMeViewId != 0 &&
+                      engine::Time::TimeSinceStart() - lastDamagedMeTime <= kFallCreditSeconds;
+    // Past every shield: nothing survives the fall, riders included.
+    Send("DamageR", CallTarget::All(),
+         {std::uint8_t(255), std::int32_t(knockedOff ? lastDamagedMeViewId : 0)});
 }
 
 void CharacterMotor::ApplyHeal(float val) {

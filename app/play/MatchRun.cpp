@@ -29,6 +29,7 @@
 #include "network/MultiplayerController.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
+#include "sim/ContinueAfterDeath.h"
 #include "sim/PlayStats.h"
 #include "sim/ScenarioScript.h"
 #include "sim/ScriptedPlayer.h"
@@ -212,6 +213,12 @@ void MatchRun::AddPlayers(Client& c) {
         engine::Entity* e = world.CreateEntity("ScriptedPlayer");
         e->KeepAcrossScenes();
         c.scripted = e->AddComponent<game::ScriptedPlayer>();
+    }
+    if (!match_.autopilot) {
+        // Nobody else presses continue after a death (a fall, a shot) for these players.
+        engine::Entity* e = world.CreateEntity("ContinueAfterDeath");
+        e->KeepAcrossScenes();
+        e->AddComponent<game::ContinueAfterDeath>();
     }
 }
 

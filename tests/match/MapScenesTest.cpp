@@ -128,7 +128,9 @@ TEST_P(MapScenes, TheHiddenRoomHoldsTenWaitingPlayersApartOnItsFloor) {
     for (size_t i = 0; i < places.size(); ++i) {
         RaycastHit hit;
         EXPECT_TRUE(GroundBelow(places[i], &hit)) << "place " << i;
-        if (hit.collider) EXPECT_EQ(Blockers(hit.point), "") << "place " << i << " is in a wall";
+        if (hit.collider) {
+            EXPECT_EQ(Blockers(hit.point), "") << "place " << i << " is in a wall";
+        }
         for (size_t j = 0; j < i; ++j)
             EXPECT_GE((places[i] - places[j]).Magnitude(), ArenaScript::kRespawnClearance)
                 << "places " << j << " and " << i;
