@@ -137,6 +137,36 @@ TEST_P(MapScenes, TheHiddenRoomHoldsTenWaitingPlayersApartOnItsFloor) {
     }
 }
 
+TEST_P(MapScenes, AKillVolumeLiesBelowTheWholeMapAndFarAroundIt) {
+    Entity* volume = world.Find("FloorTrigger(Clone)");
+    ASSERT_NE(volume, nullptr) << "no kill volume under the map";
+    Collider* trigger = volume->GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_TRUE(trigger->IsTrigger());
+    Bounds v = trigger->GetBounds();
+    // Everything solid, the hidden room included.
+    Bounds map;
+    bool first = true;
+    for (Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (c->IsTrigger()) continue;
+        if (first)
+            map = c->GetBounds();
+        else
+            map.Encapsulate(c->GetBounds());
+        first = false;
+    }
+    ASSERT_FALSE(first);
+    EXPECT_LT(v.Max().y, map.Min().y - 10) << "the volume touches the map";
+    // A character that leaves the map flying still lands in it.
+    constexpr float kReach = 400;
+    EXPECT_LT(v.Min().x, map.Min().x - kReach);
+    EXPECT_GT(v.Max().x, map.Max().x + kReach);
+    EXPECT_LT(v.Min().z, map.Min().z - kReach);
+    EXPECT_GT(v.Max().z, map.Max().z + kReach);
+    // Far thicker than anything falls in one physics step.
+    EXPECT_GE(v.Size().y, 10);
+}
+
 TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMapsAndFindTheirWay) {
     if (!GetParam().zombies) {
         EXPECT_TRUE(arena->ZombieSpawnPoints.empty());
