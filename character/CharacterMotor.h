@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <string>
@@ -210,6 +211,9 @@ public:
     void Respawn();
     // On the owner: the character fell out of the world and dies at once.
     void DieOfFall();
+    // On the owner: the character is put at `position` at once (a scripted run's teleport);
+    // with a heading, it and the local player's camera turn to face it, looking level.
+    void Teleport(const engine::Vec3& position, std::optional<float> yaw = std::nullopt);
 
     // Vehicles.
     void OnEnterCar();

@@ -6,6 +6,7 @@
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
+#include "character/TPSCamera.h"
 #include "character/GameInputController.h"
 #include "character/ICarOrPlayerSwitcher.h"
 #include "character/ICharacterWindow.h"
@@ -94,6 +95,23 @@ bool CharacterMotor::ColliderEnabled() const {
 void CharacterMotor::MoveTo(const engine::Vec3& position) {
     GetTransform().SetPosition(position);
     vertVelocity = 0;
+}
+
+void CharacterMotor::Teleport(const engine::Vec3& position, std::optional<float> yaw) {
+    if (!IsMine()) return;
+    MoveTo(position);
+    if (!yaw) return;
+    GetTransform().SetRotation(engine::Quat::Euler(0, *yaw, 0));
+    if (Arms) {
+        engine::Vec3 arms = Arms->LocalEulerAngles();
+        Arms->SetLocalEulerAngles({0, arms.y, arms.z});
+    }
+    TPSCamera* third = TPSCamera::instance;
+    if (third && third->ourPlayer.Get() == this) third->FaceHeading(*yaw);
+    FPSCamera* first = FPSCamera::instance;
+    if (first && first->ourPlayer.Get() == this) first->FaceHeading(*yaw);
+    // The body's turn towards the aim starts from the new heading.
+    TargetAndLookPoint = position + GetTransform().Forward() * 10;
 }
 
 engine::Vec3 CharacterMotor::FreeRespawnPlace() const {
