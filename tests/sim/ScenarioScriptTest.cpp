@@ -50,6 +50,28 @@ TEST(ScenarioScript, ReadsEveryControlInTimeOrderKeepingTheFileOrderOfEqualTimes
     EXPECT_EQ(e[7].key, engine::KeyCode::Escape);
 }
 
+TEST(ScenarioScript, ReadsAWeaponAndATeleportWithAndWithoutAHeading) {
+    const char* text = R"([
+        {"t": 1, "client": 0, "weapon": "shotgun"},
+        {"t": 2, "client": 1, "teleport": [1.5, 2, -3], "yaw": 270},
+        {"t": 3, "client": 0, "teleport": [4, 5, 6]}
+    ])";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(game::ParseScenarioScript(text, 2, script, error)) << error;
+    ASSERT_EQ(script.events.size(), 3u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, ScriptKind::Weapon);
+    EXPECT_EQ(e[0].weapon, "shotgun");
+    EXPECT_EQ(e[1].kind, ScriptKind::Teleport);
+    EXPECT_EQ(e[1].client, 1);
+    EXPECT_EQ(e[1].position, (engine::Vec3{1.5f, 2, -3}));
+    ASSERT_TRUE(e[1].yaw.has_value());
+    EXPECT_FLOAT_EQ(*e[1].yaw, 270);
+    EXPECT_EQ(e[2].position, (engine::Vec3{4, 5, 6}));
+    EXPECT_FALSE(e[2].yaw.has_value()) << "without a heading it keeps its own";
+}
+
 TEST(ScenarioScript, TakesTheListUnderEventsToo) {
     ScenarioScript script;
     std::string error;
@@ -105,6 +127,12 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": 1, "client": 0, "look": "left"}])", "\"look\" takes [dx, dy]"},
         {R"([{"t": 1, "client": 0, "probe": false}])", "\"probe\" takes true"},
         {R"([{"t": 1, "client": 0, "press": "Jump", "key": "Space"}])", "an event does one thing"},
+        {R"([{"t": 1, "client": 0, "weapon": ""}])", "\"weapon\" takes the shop id"},
+        {R"([{"t": 1, "client": 0, "weapon": 3}])", "\"weapon\" takes the shop id"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2]}])", "\"teleport\" takes [x, y, z]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, "up", 2]}])", "\"teleport\" takes [x, y, z]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2, 3], "yaw": "north"}])", "\"yaw\" takes a heading"},
+        {R"([{"t": 1, "client": 0, "joystick": [0, 1], "yaw": 90}])", "goes with \"teleport\" only"},
     };
     for (const Case& c : cases) {
         ScenarioScript script;
