@@ -323,6 +323,12 @@ private:
     std::vector<std::pair<engine::Ref<engine::Collider>, int>> sensorContacts_;
     // Weapons.
     BaseWeaponScript* CurrentWeapon() const;
+    // Firing. A press that has to wait for the body to face the aim fires when the turn ends;
+    // a release during the turn is kept, so the press fires once and stops.
+    enum class ShotAfterTurn { None, Held, Released };
+    ShotAfterTurn shotAfterTurn_ = ShotAfterTurn::None;
+    void ShootAfterTurn();
+    void BeginShooting();
     // A remote call through the character's view; without a view, whatever reaches this client
     // runs here at once.
     void Send(std::string_view method, netservice::CallTarget target,

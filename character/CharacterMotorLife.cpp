@@ -305,6 +305,7 @@ void CharacterMotor::OnDie() {
     PlayerCrashed.Invoke(this);
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->HideCurrentGun();
     isNowShooting = false;
+    shotAfterTurn_ = ShotAfterTurn::None;
     StartRoutine(DieCRT(), "DieCRT");
     if (IsMine()) {
         CharacterMotor* enemy = CharacterByViewId(lastDamagedMeViewId);
