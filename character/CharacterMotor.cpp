@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/CharacterAnimation.h"
+#include "character/IVehicle.h"
 #include "character/JetPack.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
@@ -223,8 +224,10 @@ void CharacterMotor::SightTest() {
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(origin, toTarget.Normalized(), &hit, kSightDistance))
             continue;
-        // Whoever stands in the line is in sight too; the tag only needs a character there.
-        if (hit.entity && hit.entity->GetComponentInParent<IMatchCharacter>())
+        // Whoever stands in the line is in sight too; the tag only needs a character there, or
+        // a vehicle (a rider is seen through what it rides).
+        if (hit.entity && (hit.entity->GetComponentInParent<IMatchCharacter>() ||
+                           hit.entity->GetComponentInParent<IVehicle>()))
             motor->lastAtGunPointTime = now;
     }
 }
