@@ -216,7 +216,8 @@ void GameController::CheckMatchEndTime() {
     if (Mode() == GameMode::ZombieSurvival || !isJoinedRoom) return;
     double duration = gameConfigData->levelDuration;
     if (!(duration > 0)) return;  // a broken configuration has no periods
-    double elapsed = Net()->Time() - gameStartTime;
+    // A start stamped ahead of this client's clock has not begun here yet: a whole period is left.
+    double elapsed = std::max(0.0, Net()->Time() - gameStartTime);
     matchIndex = static_cast<int>(std::trunc(elapsed / duration));
     if (prevMatchIndex < 0) prevMatchIndex = matchIndex;
     TimeUntilTheEndOfLevel = duration - (elapsed - duration * matchIndex);
