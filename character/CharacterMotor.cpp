@@ -170,7 +170,9 @@ void CharacterMotor::StateTransitions() {
     if (leftCentreX || leftCentreY) StartTurn();
     prevVelocityX = moveNormalDir.x;
     prevVelocityY = moveNormalDir.y;
-    if (vertVelocity > kRejumpSpeed && timeInAir > kRejumpAirTime)
+    // Still rising fast a while after leaving the ground: a hop that touches down jumps again.
+    // The jetpack's climb is no hop, and a landing with it held keeps that climb.
+    if (!isJetFlying && vertVelocity > kRejumpSpeed && timeInAir > kRejumpAirTime)
         StartRoutine(JumpCRT(), "JumpCRT");
 }
 
