@@ -3,6 +3,8 @@
 // copy that reaches it on another client kills nobody.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RoomFixture.h"
 #include "core/DamageReciver2.h"
 #include "engine/core/Entity.h"
@@ -72,34 +74,38 @@ TEST_F(FallingCharacters, ACharacterThatFallsOffTheMapDiesOnceOnEveryClient) {
     EXPECT_EQ(victim->FragsCount, 0);
 }
 
-TEST_F(FallingCharacters, AFallRightAfterAHitIsTheAttackersKill) {
+struct CreditCase {
+    const char* name;
+    float secondsFromHitToFall;
+    bool attackersKill;
+};
+
+class FallCredit : public FallingCharacters, public ::testing::WithParamInterface<CreditCase> {};
+
+TEST_P(FallCredit, GoesToWhoeverHitTheCharacterJustBeforeItFell) {
+    const CreditCase& c = GetParam();
     Client& faller = AddClientWithVolume();
     Client& shooter = AddClientWithVolume();
     game::CharacterMotor* victim = Spawn(faller, {0, 0, 0});
     game::CharacterMotor* gunner = Spawn(shooter, {5, 0, 0});
     Hit(shooter, victim, 10, ViewIdOf(gunner));
     ASSERT_TRUE(StepUntil([&] { return HitPointsEverywhere(victim, 60); }, 60));
+    Step(static_cast<int>(c.secondsFromHitToFall * 60));
     PushOffTheMap(faller, victim);
     ASSERT_TRUE(StepUntil([&] { return HitPointsEverywhere(victim, 0); }, 300));
     Step(30);
-    EXPECT_EQ(gunner->FragsCount, 1);
-    EXPECT_EQ(CopyOn(faller, gunner)->FragsCount, 1);
-    EXPECT_EQ(victim->lastKillerId, ViewIdOf(gunner));
+    int frags = c.attackersKill ? 1 : 0;
+    EXPECT_EQ(gunner->FragsCount, frags);
+    EXPECT_EQ(CopyOn(faller, gunner)->FragsCount, frags);
+    EXPECT_EQ(victim->lastKillerId, c.attackersKill ? ViewIdOf(gunner) : 0);
 }
 
-TEST_F(FallingCharacters, AHitLongBeforeTheFallCreditsNobody) {
-    Client& faller = AddClientWithVolume();
-    Client& shooter = AddClientWithVolume();
-    game::CharacterMotor* victim = Spawn(faller, {0, 0, 0});
-    game::CharacterMotor* gunner = Spawn(shooter, {5, 0, 0});
-    Hit(shooter, victim, 10, ViewIdOf(gunner));
-    Step(static_cast<int>((game::CharacterMotor::kFallCreditSeconds + 1) * 60));
-    PushOffTheMap(faller, victim);
-    ASSERT_TRUE(StepUntil([&] { return HitPointsEverywhere(victim, 0); }, 300));
-    Step(30);
-    EXPECT_EQ(gunner->FragsCount, 0);
-    EXPECT_EQ(victim->lastKillerId, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Falls, FallCredit,
+    ::testing::Values(CreditCase{"RightAfterTheHit", 0, true},
+                      CreditCase{"AFewSecondsAfterTheHit", game::CharacterMotor::kFallCreditSeconds - 2.5f, true},
+                      CreditCase{"LongAfterTheHit", game::CharacterMotor::kFallCreditSeconds + 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FallingCharacters, ACopyThatReachesTheVolumeKillsNobody) {
     Client& owner = AddClientWithVolume();
