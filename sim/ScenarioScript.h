@@ -33,9 +33,9 @@ struct ScriptEvent {
     engine::Vec2 value;                     // joystick or look
     const ControlButton* button = nullptr;  // press or release
     engine::KeyCode key = engine::KeyCode::None;
-    std::string weapon;          // shop id
-    engine::Vec3 position;       // teleport
-    std::optional<float> yaw;    // teleport: degrees, +z towards +x
+    std::string weapon;        // shop id
+    engine::Vec3 position;     // teleport
+    std::optional<float> yaw;  // teleport: degrees, +z towards +x
 };
 
 struct ScenarioScript {

@@ -153,8 +153,10 @@ bool MatchRun::CheckScriptWeapons(engine::World& world) {
         if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;
         std::string names;
         for (const std::string& id : known) names += (names.empty() ? "" : ", ") + id;
-        std::fprintf(stderr, "toy-rumble: script %s: the character has no weapon \"%s\"; the weapons are %s\n",
-                     match_.script.c_str(), events[i].weapon.c_str(), names.c_str());
+        std::fprintf(
+            stderr,
+            "toy-rumble: script %s: the character has no weapon \"%s\"; the weapons are %s\n",
+            match_.script.c_str(), events[i].weapon.c_str(), names.c_str());
         return false;
     }
     return true;

@@ -44,8 +44,8 @@ TEST_F(LooksOverTheNetwork, EachOfTheSixBytesDressesItsOwnPart) {
     Client& viewer = AddClientWithCatalogue();
     // A different index for every part, so that two parts read from swapped places show.
     const std::uint8_t skin = 3, hat = 5, shoes = 2, eyes = 6, smile = 1;
-    std::vector<engine::Value> data{skin, hat, shoes, eyes, smile,
-                                    std::uint8_t(static_cast<int>(game::TeamID::TeamB))};
+    std::vector<engine::Value> data{
+        skin, hat, shoes, eyes, smile, std::uint8_t(static_cast<int>(game::TeamID::TeamB))};
     int viewId = 0;
     In(owner, [&] {
         engine::NetworkView* view = owner.net->Instantiate(kCharacterTemplate, {0, 0, 0},

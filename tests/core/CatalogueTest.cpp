@@ -81,11 +81,13 @@ TEST(Catalogue, AnIndexPastTheLastByteSaturatesRatherThanWrappingRound) {
     std::string hats, skins;
     for (int i = 0; i < 300; ++i) {
         std::string n = std::to_string(i);
+        std::string hat = R"({"type": "ShopItem", "id": "big_hat_)" + n + R"("})";
+        std::string skin = R"({"type": "ShopItem", "id": "big_skin_)" + n + R"("})";
+        ASSERT_TRUE(
+            world.Templates().AddFromJson("BigHat" + n, R"({"components": [)" + hat + "]}"));
         ASSERT_TRUE(world.Templates().AddFromJson(
-            "BigHat" + n, R"({"components": [{"type": "ShopItem", "id": "big_hat_)" + n + R"("}]})"));
-        ASSERT_TRUE(world.Templates().AddFromJson(
-            "BigSkin" + n, R"({"components": [{"type": "Skin", "meshType": "Ball"},
-                                             {"type": "ShopItem", "id": "big_skin_)" + n + R"("}]})"));
+            "BigSkin" + n,
+            R"({"components": [{"type": "Skin", "meshType": "Ball"}, )" + skin + "]}"));
         hats += (i ? ", \"BigHat" : "\"BigHat") + n + "\"";
         skins += (i ? ", \"BigSkin" : "\"BigSkin") + n + "\"";
     }

@@ -101,7 +101,7 @@ TEST_F(Arena, ARespawnNeverPutsACharacterWhereAnotherStands) {
     LoadInline("Map", MapJson(4, false));
     ArenaScript* arena = ArenaScript::instance;
     ASSERT_NE(arena, nullptr);
-    // Characters at three of the four points (one a little off it): the fourth is the only free one.
+    // Characters at three of the four points (one a little off it): only the fourth is free.
     std::vector<Vec3> taken{{0, 1, 0}, {10.5f, 1, 0.5f}, {30, 1, 1}};
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(arena->GetRandomRespawnPoint(taken)->Position(), Vec3(20, 1, 0));

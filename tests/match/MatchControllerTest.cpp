@@ -95,8 +95,9 @@ TEST(InstantiationData, EachLookTakesItsIndexFromItsOwnListInItsOwnPlace) {
                                   &loadout.SelectedEyesID, &loadout.SelectedSmileID})
         ASSERT_FALSE(id->empty());
     auto data = game::PlayerInstantiationData::Build(loadout, catalogue, TeamID::TeamB);
-    EXPECT_EQ(data, (std::vector<engine::Value>{std::uint8_t(3), std::uint8_t(5), std::uint8_t(2),
-                                                std::uint8_t(6), std::uint8_t(1), std::uint8_t(2)}));
+    EXPECT_EQ(data,
+              (std::vector<engine::Value>{std::uint8_t(3), std::uint8_t(5), std::uint8_t(2),
+                                          std::uint8_t(6), std::uint8_t(1), std::uint8_t(2)}));
 }
 
 TEST(OtherPlayers, ArriveAndLeaveWithTheirEvents) {

@@ -52,7 +52,8 @@ TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
     };
     const Case cases[] = {
         {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "event 1 \"press\" names no button"},
-        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 2, "probe": true}])",
+         "names client 2, but the run has clients 0 to 1"},
         {R"([{"t": 1, "client": 0, "keyUp": "Esc"}])", "names no key"},
         {R"([{"t": 1, "client": 0, "wave": true}])", "unknown control \"wave\""},
         {R"([{"t": 1, "client": 0, )", "not JSON"},

@@ -102,9 +102,10 @@ TEST_P(FallCredit, GoesToWhoeverHitTheCharacterJustBeforeItFell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Falls, FallCredit,
-    ::testing::Values(CreditCase{"RightAfterTheHit", 0, true},
-                      CreditCase{"AFewSecondsAfterTheHit", game::CharacterMotor::kFallCreditSeconds - 2.5f, true},
-                      CreditCase{"LongAfterTheHit", game::CharacterMotor::kFallCreditSeconds + 1, false}),
+    ::testing::Values(
+        CreditCase{"RightAfterTheHit", 0, true},
+        CreditCase{"AFewSecondsAfterTheHit", game::CharacterMotor::kFallCreditSeconds - 2.5f, true},
+        CreditCase{"LongAfterTheHit", game::CharacterMotor::kFallCreditSeconds + 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FallingCharacters, ACopyThatReachesTheVolumeKillsNobody) {

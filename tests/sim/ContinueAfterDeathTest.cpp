@@ -25,7 +25,8 @@ struct IdlePlayer {
         ground->GetTransform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
         engine::InstantiateParams params;
-        me = world.InstantiateTemplate("TestCharacter", params)->GetComponent<game::CharacterMotor>();
+        me = world.InstantiateTemplate("TestCharacter", params)
+                 ->GetComponent<game::CharacterMotor>();
         engine::Entity* e = world.CreateEntity("GameController");
         e->AddComponent<engine::NetworkView>();
         match = e->AddComponent<game::GameController>();

@@ -113,11 +113,13 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": -1, "client": 0, "probe": true}])", "\"t\" must be a number"},
         {R"([{"t": "soon", "client": 0, "probe": true}])", "\"t\" must be a number"},
         {R"([{"t": 1, "probe": true}])", "has no \"client\""},
-        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 2, "probe": true}])",
+         "names client 2, but the run has clients 0 to 1"},
         {R"([{"t": 1, "client": -1, "probe": true}])", "names client -1"},
         {R"([{"t": 1, "client": 0}])", "does nothing"},
         {R"([{"t": 1, "client": 0, "jump": true}])", "unknown control \"jump\""},
-        {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "names no button: \"Jmp\"; the buttons are Pointer, Shoot, Jump"},
+        {R"([{"t": 1, "client": 0, "press": "Jmp"}])",
+         "names no button: \"Jmp\"; the buttons are Pointer, Shoot, Jump"},
         {R"([{"t": 1, "client": 0, "release": "OnJumpBtnUp"}])", "\"release\" names no button"},
         {R"([{"t": 1, "client": 0, "press": 3}])", "names no button: 3"},
         {R"([{"t": 1, "client": 0, "key": "Spacebar"}])", "\"key\" names no key: \"Spacebar\""},
@@ -131,8 +133,10 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": 1, "client": 0, "weapon": 3}])", "\"weapon\" takes the shop id"},
         {R"([{"t": 1, "client": 0, "teleport": [1, 2]}])", "\"teleport\" takes [x, y, z]"},
         {R"([{"t": 1, "client": 0, "teleport": [1, "up", 2]}])", "\"teleport\" takes [x, y, z]"},
-        {R"([{"t": 1, "client": 0, "teleport": [1, 2, 3], "yaw": "north"}])", "\"yaw\" takes a heading"},
-        {R"([{"t": 1, "client": 0, "joystick": [0, 1], "yaw": 90}])", "goes with \"teleport\" only"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2, 3], "yaw": "north"}])",
+         "\"yaw\" takes a heading"},
+        {R"([{"t": 1, "client": 0, "joystick": [0, 1], "yaw": 90}])",
+         "goes with \"teleport\" only"},
     };
     for (const Case& c : cases) {
         ScenarioScript script;

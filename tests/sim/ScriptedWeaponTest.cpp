@@ -40,7 +40,8 @@ protected:
     void TakeWeapon(Client& c, const std::string& id) {
         In(c, [&] {
             if (!scripted)
-                scripted = c.world->CreateEntity("ScriptedPlayer")->AddComponent<game::ScriptedPlayer>();
+                scripted =
+                    c.world->CreateEntity("ScriptedPlayer")->AddComponent<game::ScriptedPlayer>();
             game::ScriptEvent event;
             event.kind = game::ScriptEvent::Kind::Weapon;
             event.weapon = id;
@@ -49,9 +50,8 @@ protected:
     }
     static int Owned(game::CharacterMotor* motor, const std::string& id) {
         const auto& guns = motor->playerWeaponManager->ActiveGuns;
-        return static_cast<int>(std::count_if(guns.begin(), guns.end(), [&](const auto& gun) {
-            return gun && gun->ID() == id;
-        }));
+        return static_cast<int>(std::count_if(
+            guns.begin(), guns.end(), [&](const auto& gun) { return gun && gun->ID() == id; }));
     }
     static std::string InHands(game::CharacterMotor* motor) {
         return motor->playerWeaponManager->currentGuId();
