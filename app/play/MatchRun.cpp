@@ -29,9 +29,11 @@
 #include "network/MultiplayerController.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
+#include "sim/ContinueAfterDeath.h"
 #include "sim/PlayStats.h"
 #include "sim/ScenarioScript.h"
 #include "sim/ScriptedPlayer.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ public:
 
 private:
     bool Setup();
+    // Every weapon the script names is one a character can hold; false says which is not.
+    bool CheckScriptWeapons(engine::World& world);
     std::unique_ptr<Client> MakeClient(int index);
     void Drive(Client& c);
     void StartRoom(Client& c, MultiplayerController& session);
@@ -104,6 +108,7 @@ private:
     size_t nextInput_ = 0;
     size_t nextProbe_ = 0;
     std::vector<game::ProbeSnapshot> probes_;
+    int setupStatus_ = 1;  // the exit status of a run that could not be set up
 };
 
 bool MatchRun::Setup() {
@@ -125,6 +130,34 @@ bool MatchRun::Setup() {
         auto client = MakeClient(i);
         if (!client) return false;
         clients_.push_back(std::move(client));
+        if (i == 0 && !CheckScriptWeapons(*clients_.front()->world)) {
+            setupStatus_ = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MatchRun::CheckScriptWeapons(engine::World& world) {
+    std::vector<std::string> known;
+    {
+        engine::World::Scope scope(world);
+        if (const engine::Entity* player = world.Templates().Get(GameController::PlayerPrefabName))
+            for (game::BaseWeaponScript* gun :
+                 player->GetComponentsInChildren<game::BaseWeaponScript>(true))
+                known.push_back(gun->ID());
+    }
+    const auto& events = match_.scenario.events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != game::ScriptEvent::Kind::Weapon) continue;
+        if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;
+        std::string names;
+        for (const std::string& id : known) names += (names.empty() ? "" : ", ") + id;
+        std::fprintf(
+            stderr,
+            "toy-rumble: script %s: the character has no weapon \"%s\"; the weapons are %s\n",
+            match_.script.c_str(), events[i].weapon.c_str(), names.c_str());
+        return false;
     }
     return true;
 }
@@ -212,6 +245,12 @@ void MatchRun::AddPlayers(Client& c) {
         engine::Entity* e = world.CreateEntity("ScriptedPlayer");
         e->KeepAcrossScenes();
         c.scripted = e->AddComponent<game::ScriptedPlayer>();
+    }
+    if (!match_.autopilot) {
+        // Nobody else presses continue after a death (a fall, a shot) for these players.
+        engine::Entity* e = world.CreateEntity("ContinueAfterDeath");
+        e->KeepAcrossScenes();
+        e->AddComponent<game::ContinueAfterDeath>();
     }
 }
 
@@ -334,7 +373,7 @@ int MatchRun::Run() {
     engine::Log::SetEcho(!options_.quiet);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    if (!Setup()) return 1;
+    if (!Setup()) return setupStatus_;
     if (!options_.headless && !OpenWindow()) return 2;
 
     bool screenshot = !options_.screenshot.empty();
@@ -394,7 +433,8 @@ int MatchRun::Run() {
     }
 
     for (auto& c : clients_) {
-        if (!InMap(*c)) {
+        // A run of no time at all is over before anyone could reach the map.
+        if (played > 0 && !InMap(*c)) {
             std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
                          match_.map.c_str());
             status = 1;

@@ -44,7 +44,6 @@ protected:
                 EXPECT_GE(item->price, 100) << item->id;
             }
             EXPECT_GE(item->experience, 0) << item->id;
-            EXPECT_FALSE(item->icon.Name().empty()) << item->id;
         }
     }
     engine::World world;

@@ -134,6 +134,17 @@ TEST_F(MatchRuns, AnInterruptEndsTheRunWithItsSummary) {
     EXPECT_GT(doc["seconds"].GetDouble(), 0);
 }
 
+TEST_F(MatchRuns, AZeroSecondRunIsAValidRunWithItsSummary) {
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "0",
+                             "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    EXPECT_EQ(doc["clients"].Size(), 2u);
+    EXPECT_DOUBLE_EQ(doc["seconds"].GetDouble(), 0);
+}
+
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
     std::string line = server.ReadLine(10);
