@@ -110,6 +110,9 @@ void GameConnectionScreen::OnShow() {
     if (RoomServerAddress* address = RoomServerAddress::instance) address->ApplyBeforeConnecting();
     if (MultiplayerController* session = MultiplayerController::instance)
         session->ConnectToNetwork();
+    // Back from a screen opened here the lobby is joined already: nothing to wait for.
+    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()); net && net->InLobby())
+        OnJoinedLobby();
     PutCameraAt(CameraPosForThisScreen.Get());
     DestroyRows();
     ShowAvaiableRooms();
@@ -200,6 +203,7 @@ void GameConnectionScreen::ShowAvaiableRooms() {
         const netservice::RoomInfo& room = rooms[i];
         engine::Entity* row = GetWorld().InstantiateTemplate(RoomRowPrefab.Name());
         if (!row) break;
+        row->name = "Room" + std::to_string(i - length * pageIndex + 1);
         row->GetTransform().SetParent(avaiableRoomsScrollContent.Get(), false);
         row->GetTransform().SetLocalScale({1, 1, 1});
         auto* item = row->GetComponent<AvaibleRoomRowItem>();

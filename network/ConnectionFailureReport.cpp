@@ -15,8 +15,9 @@ void ConnectionFailureReport::OnCreate() {
     instance = this;
     if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()))
         net->connectionFailed.Add(this, [this](netservice::DisconnectCause cause) {
+            // The session reports the failure itself (before or after this); here only its cause.
             cause_ = netservice::CauseText(cause);
-            Record(cause_);
+            reason_ = cause_;
         });
     // A connect refused at once fires only the session's event.
     if (MultiplayerController* session = MultiplayerController::instance)

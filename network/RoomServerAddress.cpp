@@ -28,7 +28,8 @@ bool ParseRoomServerAddress(const std::string& text, std::string& host, std::uin
 }
 
 void RoomServerAddress::Reflect(engine::TypeBuilder<RoomServerAddress>& t) {
-    t.Field("defaultPort", &RoomServerAddress::defaultPort);
+    t.Field("defaultPort", &RoomServerAddress::defaultPort)
+        .Field("startsLocalServer", &RoomServerAddress::startsLocalServer);
 }
 
 void RoomServerAddress::OnCreate() {
@@ -65,7 +66,7 @@ void RoomServerAddress::ApplyBeforeConnecting() {
         return;
     }
     bool isDefault = commandLineAddress->empty() && GetWorld().Store().GetString(kStoreKey).empty();
-    if (isDefault) LocalRoomServer::EnsureServing(GetWorld(), port);
+    if (isDefault && startsLocalServer) LocalRoomServer::EnsureServing(GetWorld(), port);
     net->UseServer(host, port);
 }
 

@@ -26,6 +26,9 @@ public:
     static constexpr const char* kLoopback = "127.0.0.1";
 
     std::int32_t defaultPort = 27960;
+    // Whether the default address starts the game's own server when the port is free (off where
+    // the network service runs on another transport, as in the in-process runs).
+    bool startsLocalServer = true;
 
     static void Reflect(engine::TypeBuilder<RoomServerAddress>& t);
     void OnCreate() override;

@@ -171,7 +171,7 @@ def main_menu():
             "nameSuggestionWidget": sp("MainMenu", "NameSuggestion"),
             "namesDropDown": sp("MainMenu", "NameSuggestion", "Names"),
             "connectionFailedPanel": sp("MainMenu", "ConnectionFailedPanel"),
-            "connectionFailedReason": sp("MainMenu", "ConnectionFailedPanel", "Reason")}
+            "connectionFailedReason": sp("MainMenu", "ConnectionFailedPanel", "Box", "Reason")}
     level = node("PlayerLevelWidget", [at(24, -124, 360, 56, 0, 1, 0, 1), image(CARD),
                                        {"type": "PlayerLevelWidget",
                                         "progressLine": sp("MainMenu", "PlayerLevelWidget", "Bar", "Fill"),
