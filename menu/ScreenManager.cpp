@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -74,6 +75,34 @@ bool ScreenManager::IsINMainMenu() const {
 bool ScreenManager::IsInMenuScene() {
     engine::World* world = engine::World::Current();
     return world && world->Scenes().ActiveSceneName() == kMenuScene;
+}
+
+namespace {
+
+bool IsPanelName(const std::string& name) {
+    return name.ends_with("Panel") || name.ends_with("Window");
+}
+
+// The last open panel in drawing order, which is the front-most.
+void FindOpenPanel(engine::Entity& e, std::string& found) {
+    for (engine::Transform* child : e.GetTransform().Children()) {
+        engine::Entity& c = child->GetEntity();
+        if (!c.ActiveSelf()) continue;
+        if (IsPanelName(c.name)) found = c.name;
+        FindOpenPanel(c, found);
+    }
+}
+
+}  // namespace
+
+std::string ScreenManager::ShownName() const {
+    if (engine::Entity* indicator = loadingIndicator.Get(); indicator && indicator->ActiveSelf())
+        return indicator->name;
+    BaseScreen* current = currentScreen.Get();
+    if (!current) return {};
+    std::string shown = current->GetEntity().name;
+    FindOpenPanel(current->GetEntity(), shown);
+    return shown;
 }
 
 BaseScreen* ScreenManager::ScreenNamed(const std::string& field) const {

@@ -47,6 +47,10 @@ public:
     bool IsINMainMenu() const;
     static bool IsInMenuScene();
 
+    // What the player sees: the name of the shown screen's object, or of the panel or window
+    // open over it (the front-most), or "LoadingIndicator" while that covers everything.
+    std::string ShownName() const;
+
     // For the menu's buttons: shows the screen whose field has this name ("settingsScreen").
     void ShowScreenNamed(const std::string& field);
     BaseScreen* ScreenNamed(const std::string& field) const;

@@ -1,5 +1,8 @@
 #include "MenuWorlds.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/CatalogueEnums.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -104,6 +107,25 @@ MenuClient& MenuWorlds::Add() {
     return *raw;
 }
 
+MenuClient& MenuWorlds::AddOnLoopback(int port) {
+    realTime = true;
+    auto c = std::make_unique<MenuClient>();
+    c->name = "client" + std::to_string(clients.size() + 1);
+    WorldOptions options;
+    options.name = c->name;
+    c->world = std::make_unique<engine::World>(options);
+    c->ui = std::make_unique<UiDriver>(*c->world);
+    World::Scope scope(*c->world);
+    c->net = NetworkService::Of(*c->world);
+    for (MapID id : EnumInfo<game::MapID>::Values()) c->world->Scenes().AddScene(EnumName(id), kMapScene);
+    c->world->Scenes().LoadSceneNow("MainMenu");
+    if (game::RoomServerAddress* address = game::RoomServerAddress::instance) address->defaultPort = port;
+    MenuClient* raw = c.get();
+    clients.push_back(std::move(c));
+    raw->ui->Step(2);
+    return *raw;
+}
+
 bool MenuWorlds::MakeRoom(const std::string& name, int mode, int map, int maxPlayers) {
     if (!server)
         server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, serverConfig);
@@ -128,6 +150,7 @@ bool MenuWorlds::MakeRoom(const std::string& name, int mode, int map, int maxPla
 }
 
 void MenuWorlds::Step(double dt) {
+    if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     clock.Advance(dt);
     if (server) server->Service();
     if (alsoService) alsoService();

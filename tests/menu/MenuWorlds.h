@@ -55,6 +55,8 @@ public:
 
     // A client on the main menu, not connected.
     MenuClient& Add();
+    // A client as the game runs it: over loopback, on the game's own default server at `port`.
+    MenuClient& AddOnLoopback(int port);
     // A plain service client in the lobby that makes a room (mode, map and limit) and stays in it.
     bool MakeRoom(const std::string& name, int mode, int map, int maxPlayers);
 
@@ -62,6 +64,8 @@ public:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200, double dt = 1.0 / 60);
     void StepFor(double seconds, double dt = 1.0 / 60);
 
+    // Loopback clients take real time; their steps sleep a little.
+    bool realTime = false;
     netservice::ManualClock clock{100};
     netservice::InProcessNetwork network{clock, 5};
     std::unique_ptr<netservice::ServerTransport> serverTransport;

@@ -65,7 +65,7 @@ TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
         {{"--mode", "Duel", "--map", "City"}, "the modes are PvP, TeamFight, Sandbox"},
         {{"--mode", "PvP", "--map", "Atlantis"}, "the maps are MilitaryBase, City, Airport"},
         {{"--mode", "PvP"}, "--mode and --map go together"},
-        {{"--seconds", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--team", "A"}, "need --mode MODE and --map MAPID"},
         {{"--mode", "PvP", "--map", "City", "--clients", "11"}, "--clients"},
         {{"--mode", "PvP", "--map", "City", "--server", "localhost"}, "HOST:PORT"},
         {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
