@@ -22,7 +22,7 @@ using menutest::Control;
 using menutest::MenuClient;
 using menutest::MenuWorlds;
 
-const std::string kNameField = Control("MainMenu", "NamePanel/NameInput");
+const std::string kNameField = Control("MainMenu", "NameCard/NameInput");
 
 std::string StoredName(MenuClient& c) {
     return c.In([] { return game::StorageController::instance->PlayerName(); });

@@ -167,4 +167,19 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     EXPECT_EQ(bob["otherPlayers"][0]["viewId"].GetInt(), alice["viewId"].GetInt());
 }
 
+TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
+    ProcessRunner game(Game({"--clients", "2", "--seconds", "1", "--summary", File("m.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("m.json"), doc));
+    ASSERT_EQ(doc["clients"].Size(), 2u);
+    for (const auto& client : doc["clients"].GetArray()) {
+        EXPECT_STREQ(client["scene"].GetString(), "MainMenu");
+        EXPECT_STREQ(client["screen"].GetString(), "MainMenu");
+        EXPECT_FALSE(client["isJoinedRoom"].GetBool());
+    }
+    EXPECT_STREQ(doc["clients"][1]["name"].GetString(), "Player2");
+}
+
 }  // namespace

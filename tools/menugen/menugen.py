@@ -163,8 +163,8 @@ def main_menu():
     comp = {"type": "MainMenuScreen",
             "CameraPosForThisScreen": "Stage/CameraPoints/MainMenu",
             "playerPosForThisScreen": "Stage/PlayerPoints/MainMenu",
-            "playerNamePlaceHolder": sp("MainMenu", "NamePanel", "NameInput", "Placeholder"),
-            "playerNameInput": sp("MainMenu", "NamePanel", "NameInput"),
+            "playerNamePlaceHolder": sp("MainMenu", "NameCard", "NameInput", "Placeholder"),
+            "playerNameInput": sp("MainMenu", "NameCard", "NameInput"),
             "playerShopPreview": "Stage/PlayerPreview",
             "gameVersionLabel": sp("MainMenu", "Version"),
             "rateButton": sp("MainMenu", "Links", "Rate"),
@@ -182,7 +182,7 @@ def main_menu():
         node("Bar", [at(64, -8, 280, 16, 0, 0.5, 0, 0.5), image("#0C1020FF"), {"type": "RectMask"}], [
             node("Fill", [at(0, 0, 280, 16, 0, 0.5, 0, 0.5), image(GREEN, raycast=False)])]),
     ])
-    name_panel = card("NamePanel", at(24, -20, 360, 92, 0, 1, 0, 1), [
+    name_panel = card("NameCard", at(24, -20, 360, 92, 0, 1, 0, 1), [
         label("Caption", "YOUR NAME", at(16, -8, 200, 22, 0, 1, 0, 1), 14, "#C9D2E3FF", "MiddleLeft"),
         input_field("NameInput", at(0, -12, 328, 44, 0.5, 0.5, 0.5, 0.5), "Type your name",
                     [call(sp("MainMenu"), "OnEndNameInputEdit")], 20),
