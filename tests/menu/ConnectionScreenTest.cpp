@@ -76,7 +76,9 @@ TEST_F(OnlineScreen, RowsShowNameModeMapAndCounts) {
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::string>{"Arena 1", "Game007", "Room 1"}));  // the service names the last
     SetListLength(1);
-    while (Rows().front() != "Game007") ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/Pages/Next")));
+    for (int page = 0; page < 3 && Rows().front() != "Game007"; ++page)
+        ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/Pages/Next")));
+    ASSERT_EQ(Rows().front(), "Game007");
     const std::string first = Control(kScreen, "Rooms/List/Room1");
     EXPECT_EQ(c->Read(first + "/Mode"), "TeamFight");
     EXPECT_EQ(c->Read(first + "/MapTitle"), "City");
