@@ -57,6 +57,7 @@ void GameConnectionScreen::Reflect(engine::TypeBuilder<GameConnectionScreen>& t)
         .Field("FailedToJoinRoomWindow", &GameConnectionScreen::FailedToJoinRoomWindow)
         .Field("roomsPageIndexLbl", &GameConnectionScreen::roomsPageIndexLbl)
         .Field("maxRoomsCountLbl", &GameConnectionScreen::maxRoomsCountLbl)
+        .Field("noRoomsHint", &GameConnectionScreen::noRoomsHint)
         .Field("listLength", &GameConnectionScreen::listLength)
         .Method("OnMapRowClick", &GameConnectionScreen::OnMapRowClick)
         .Method("PagingNextBtn", &GameConnectionScreen::PagingNextBtn)
@@ -212,6 +213,7 @@ void GameConnectionScreen::ShowAvaiableRooms() {
             button->onClick.AddListener(this, [this, room] { JoinListedRoom(room); });
         avaiableRoomsRowItems.emplace_back(item);
     }
+    ShowPanel(noRoomsHint, avaiableRoomsRowItems.empty());
     if (engine::Text* label = roomsPageIndexLbl.Get()) label->SetText(std::to_string(pageIndex + 1));
     if (engine::Text* label = maxRoomsCountLbl.Get()) label->SetText(std::to_string(pages));
 }
@@ -250,8 +252,9 @@ void GameConnectionScreen::CreateMapRows() {
         row->GetTransform().SetParent(content, false);
         row->GetTransform().SetLocalScale({1, 1, 1});
         if (auto* label = row->GetComponentInChildren<engine::Text>()) label->SetText(map.name);
-        if (auto* icon = row->GetComponentInChildren<engine::Image>())
-            MapIcons::Apply(*icon, map.mapID);
+        if (engine::Transform* icon = row->GetTransform().Find("Icon"))
+            if (auto* image = icon->GetEntity().GetComponent<engine::Image>())
+                MapIcons::Apply(*image, map.mapID);
         MapID id = map.mapID;
         if (auto* button = row->GetComponent<engine::Button>())
             button->onClick.AddListener(this, [this, id] { OnMapRowClick(static_cast<int>(id)); });

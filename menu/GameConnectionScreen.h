@@ -45,6 +45,8 @@ public:
     engine::Ref<engine::Entity> FailedToJoinRoomWindow;
     engine::Ref<engine::Text> roomsPageIndexLbl;
     engine::Ref<engine::Text> maxRoomsCountLbl;
+    // Says what to do while no room is listed.
+    engine::Ref<engine::Entity> noRoomsHint;
     bool roomListInitialized = false;
     float prevUpdTime = -1;
     std::int32_t listLength = 17;

@@ -40,6 +40,10 @@ void ScreenManager::OnCreate() {
 
 void ScreenManager::Start() {
     if (!currentScreen) currentScreen = mainMenuScreen;
+    // The main menu runs its own showing when it first runs; a scene that starts on another
+    // screen shows that one as a click would have.
+    BaseScreen* first = currentScreen.Get();
+    if (first && first != mainMenuScreen.Get() && first->GetEntity().ActiveSelf()) first->Show();
 }
 
 void ScreenManager::OnDestroy() {

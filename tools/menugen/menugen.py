@@ -195,7 +195,7 @@ def main_menu():
             label("Caption", "Bouncy Bob", fill(12, 0, 12, 0), 20, INK, "MiddleLeft", False)]),
         button("Yes", "Yes", at(-80, -70, 140, 52), GREEN, [call(sp("MainMenu"), "OnTemplateNameYes")]),
         button("No", "No", at(80, -70, 140, 52), GREY, [call(sp("MainMenu"), "OnTemplateNameNo")]),
-    ], active=False)
+    ], color="#232C42F6", active=False)
     failed = node("ConnectionFailedPanel", [fill(), image("#000000A0", None)], [
         card("Box", at(0, 0, 560, 260), [
             label("Title", "No connection", at(0, 80, 500, 50), 34, "#FF9E8FFF"),
@@ -268,7 +268,7 @@ def settings():
 def mode_button(name, caption, x, method, highlight):
     return button(name, caption, at(x, 0, 200, 56), BLUE,
                   [call(sp("GameTypeSelect", "Modes"), method)], 22, children=[
-                      node(highlight, [fill(-5, -5, -5, -5), image("#FFFFFF00", "RoundedFrame", raycast=False)])])
+                      node(highlight, [fill(-6, -6, -6, -6), image(YELLOW, "RoundedFrame", raycast=False)])])
 
 
 def map_grid(name, screen_name):
@@ -293,6 +293,7 @@ def game_type_select():
         mode_button("TeamFight", "Team fight", 0, "TeamfightSelected", "Selected"),
         mode_button("Sandbox", "Sandbox", 220, "SandboxSelected", "Selected"),
     ])
+    backdrop = card("MapsBackdrop", at(-170, -158, 924, 490, 0.5, 1, 0.5, 1), [])
     grid = node("Maps", [at(-170, -170, 900, 470, 0.5, 1, 0.5, 1),
                          {"type": "GridLayoutGroup", "cellSize": [140, 104], "spacing": [12, 12],
                           "constraint": "FixedColumnCount", "constraintCount": 6}])
@@ -308,13 +309,14 @@ def game_type_select():
         button("Create", "CREATE", at(0, 30, 240, 76, 0.5, 0, 0.5, 0), ORANGE,
                [call(sp("GameTypeSelect"), "CreateGameBtnClick")], 30),
     ])
-    return screen("GameTypeSelect", comp, "Create a room", [modes, grid, side], camera="Side")
+    return screen("GameTypeSelect", comp, "Create a room", [modes, backdrop, grid, side], camera="Side")
 
 
 def single_mode():
     comp = {"type": "SingleModeGameScreen",
             "MapItemButtonPrefab": "MapItemButton",
             "mapsContainer": sp("SingleMode", "Maps")}
+    backdrop = card("MapsBackdrop", at(-170, -98, 924, 500, 0.5, 1, 0.5, 1), [])
     grid = node("Maps", [at(-170, -110, 900, 500, 0.5, 1, 0.5, 1),
                          {"type": "GridLayoutGroup", "cellSize": [140, 104], "spacing": [12, 12],
                           "constraint": "FixedColumnCount", "constraintCount": 6}])
@@ -324,7 +326,7 @@ def single_mode():
         button("Play", "PLAY", at(0, 30, 240, 76, 0.5, 0, 0.5, 0), GREEN,
                [call(sp("SingleMode"), "CreateGameBtnClick")], 32),
     ])
-    return screen("SingleMode", comp, "Single play", [grid, side], camera="Side")
+    return screen("SingleMode", comp, "Single play", [backdrop, grid, side], camera="Side")
 
 
 def connection():
@@ -344,9 +346,10 @@ def connection():
             "CameraPosForThisScreen": "Stage/CameraPoints/Online",
             "FailedToJoinRoomWindow": sp(s, "FailedToJoinRoomWindow"),
             "roomsPageIndexLbl": sp(s, "Rooms", "Pages", "Page"),
-            "maxRoomsCountLbl": sp(s, "Rooms", "Pages", "Count")}
+            "maxRoomsCountLbl": sp(s, "Rooms", "Pages", "Count"),
+            "noRoomsHint": sp(s, "Rooms", "Empty")}
     header = lambda name, value, x, w: label(name, value, at(x, -14, w, 24, 0, 1, 0, 1), 15, "#C9D2E3FF", "MiddleLeft")
-    rooms = card("Rooms", at(24, -96, 760, 590, 0, 1, 0, 1), [
+    rooms = card("Rooms", at(24, -96, 760, 590, 0, 1, 0, 1), color="#1B2233F0", children=[
         header("RoomHeader", "ROOM", 16, 260), header("ModeHeader", "MODE", 300, 140),
         header("MapHeader", "MAP", 440, 180), header("PlayersHeader", "PLAYERS", 650, 100),
         node("List", [at(0, -44, 740, 17 * 30, 0.5, 1, 0.5, 1),
@@ -356,9 +359,9 @@ def connection():
         label("Empty", "No open rooms yet: create one, or join any.", at(0, 0, 700, 40), 20, "#FFFFFF70", "MiddleCenter", False),
         node("Pages", [at(0, 10, 300, 34, 0.5, 0, 0.5, 0)], [
             button("Previous", "<", at(-110, 0, 50, 34), GREY, [call(sp(s), "PagingNextBtn", -1)], 22),
-            label("Page", "1", at(-30, 0, 60, 34), 20, WHITE, "MiddleRight"),
+            label("Page", "1", at(-42, 0, 60, 34), 20, WHITE, "MiddleRight"),
             label("Of", "/", at(0, 0, 20, 34), 20),
-            label("Count", "0", at(30, 0, 60, 34), 20, WHITE, "MiddleLeft"),
+            label("Count", "0", at(42, 0, 60, 34), 20, WHITE, "MiddleLeft"),
             button("Next", ">", at(110, 0, 50, 34), GREY, [call(sp(s), "PagingNextBtn", 1)], 22),
         ]),
     ])
@@ -423,7 +426,7 @@ def screens():
         coming_screen("Highscores", "HighscoresScreen", "Best players",
                       "The best players of the week and their scores will be listed here."),
         coming_screen("Shop", "BaseScreen", "Shop",
-                      "Skins, hats, shoes, eyes, smiles, weapons, vehicles, pets and bodyguards\nwill be sold here for coins."),
+                      "Skins, hats, shoes, eyes, smiles, weapons, vehicles, pets and bodyguards will be sold here for coins."),
         coming_screen("Bank", "BaseScreen", "Coins",
                       "Coin packs will be for sale here."),
         coming_screen("FreeMoney", "BaseScreen", "Free coins",
@@ -465,7 +468,7 @@ def preview_character():
         for ch in o.get("children", []):
             strip(ch)
     strip(model)
-    return {"name": "PlayerPreview", "position": [0, 0, 0], "rotation": [0, 160, 0], "children": [model, shadow]}
+    return {"name": "PlayerPreview", "position": [-1.6, 0, 0], "rotation": [0, 165, 0], "children": [model, shadow]}
 
 
 def pose(name, position, rotation):
@@ -494,7 +497,7 @@ def stage():
             # The character stands left of the main menu's buttons, a little off the centre.
             pose("MainMenu", [0.4, 1.9, -9.0], [6, 0, 0]),
             pose("Online", [-3.2, 3.2, -10.5], [12, 18, 0]),
-            pose("Side", [-4.5, 2.4, -8.0], [8, 30, 0]),
+            pose("Side", [3.6, 1.9, -8.5], [6, 0, 0]),
         ]},
         {"name": "PlayerPoints", "children": [pose("MainMenu", [-1.6, 0, 0], [0, 165, 0])]},
     ]}
@@ -518,8 +521,8 @@ def map_item_button():
                                   {"type": "Button"},
                                   {"type": "MapItemButton", "icon": "Icon",
                                    "nameLabel": "Name", "selectionImg": "Selected"}], [
-        node("Icon", [rect((0, 0.3), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#CCCCCCFF", raycast=False)]),
-        label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-8, 0)), 15, INK, "MiddleCenter", True, False),
+        node("Icon", [rect((0, 0.36), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#CCCCCCFF", raycast=False)]),
+        label("Name", "", rect((0, 0), (1, 0.36), (0.5, 0.5), (0, 2), (-8, -2)), 14, INK, "MiddleCenter", True, False),
         node("Selected", [fill(-5, -5, -5, -5), image(YELLOW, "RoundedFrame", raycast=False)], active=False),
     ])
 
@@ -542,8 +545,9 @@ def room_row():
 
 def map_row():
     return node("MapRow", [at(0, 0, 136, 32), image(BLUE), {"type": "Button"}], [
-        node("Icon", [at(4, 0, 24, 24, 0, 0.5, 0, 0.5), image("#CCCCCCFF", raycast=False)]),
-        label("Name", "", rect((0, 0), (1, 1), (0.5, 0.5), (16, 0), (-36, 0)), 14, WHITE, "MiddleLeft", True, False),
+        node("Icon", [at(4, 0, 20, 20, 0, 0.5, 0, 0.5), image("#CCCCCCFF", raycast=False)]),
+        node("Name", [rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-32, 0)),
+                      dict(text("", 12, WHITE, "MiddleLeft", True, False), verticalOverflow="Overflow", lineSpacing=0.9)]),
     ])
 
 
