@@ -38,8 +38,10 @@ void ExpectFailurePanel(MenuWorlds& w, MenuClient& c, const char* reason) {
     EXPECT_EQ(c.Read(kPanel + "/Box/Reason"),
               std::string("Connection fail, try again\n(") + reason + ")");
     EXPECT_FALSE(c.Shown("Menu/LoadingIndicator"));
+    EXPECT_EQ(c.Front(), "ConnectionFailedPanel");
     ASSERT_TRUE(c.Click(kPanel + "/Box/Ok"));
     EXPECT_FALSE(c.Shown(kPanel));
+    EXPECT_EQ(c.Front(), "MainMenu");
     // Told once: showing the menu again does not bring it back.
     ASSERT_TRUE(c.Click(Control("MainMenu", "Settings")));
     ASSERT_TRUE(c.Click(Control("Settings", "TopBar/Back")));

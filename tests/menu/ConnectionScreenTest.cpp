@@ -172,8 +172,10 @@ TEST_F(OnlineScreen, ARoomGoneBeforeTheClickShowsTheJoinFailureForASecond) {
     ASSERT_TRUE(w.StepUntil([&] { return c->Shown(Control(kScreen, "FailedToJoinRoomWindow")); }));
     EXPECT_FALSE(c->Shown(Control(kScreen, "LoadingPanel")));
     EXPECT_EQ(c->Scene(), "MainMenu");
+    EXPECT_EQ(c->Front(), "FailedToJoinRoomWindow");
     w.StepFor(GameConnectionScreen::kFailurePanelSeconds + 0.1);
     EXPECT_FALSE(c->Shown(Control(kScreen, "FailedToJoinRoomWindow")));
+    EXPECT_EQ(c->Front(), "GameConnection");
     EXPECT_EQ(c->CurrentName(), "gameConnectionScreen");
 }
 

@@ -62,6 +62,11 @@ std::string MenuClient::CurrentName() {
     return {};
 }
 
+std::string MenuClient::Front() {
+    game::ScreenManager* manager = Screens();
+    return manager ? In([&] { return manager->ShownName(); }) : std::string();
+}
+
 bool MenuClient::Shown(const std::string& path) {
     World::Scope scope(*world);
     Entity* e = world->Find(path);

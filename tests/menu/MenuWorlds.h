@@ -37,6 +37,8 @@ struct MenuClient {
     // The screen manager's field name of the screen shown now ("mainMenuScreen"), "" for none.
     std::string CurrentName();
     bool Shown(const std::string& path);
+    // The screen or panel in front, as the run's summary names it.
+    std::string Front();
     std::string Read(const std::string& path) { return ui->ReadText(path); }
     bool Click(const std::string& path) { return ui->Click(path); }
     bool Type(const std::string& path, const std::string& text) { return ui->Type(path, text); }
