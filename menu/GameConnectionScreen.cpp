@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "match/RoomProperties.h"
 #include "menu/AvaibleRoomRowItem.h"
+#include "menu/ListItems.h"
 #include "menu/MapIcons.h"
 #include "menu/ScreenManager.h"
 #include "network/MultiplayerController.h"
@@ -29,10 +30,6 @@ namespace {
 
 void ShowPanel(const engine::Ref<engine::Entity>& panel, bool shown) {
     if (engine::Entity* e = panel.Get()) e->SetActive(shown);
-}
-
-void ShowGlobalLoading(bool show) {
-    if (ScreenManager* manager = ScreenManager::instance) manager->ShowLoading(show);
 }
 
 bool IsFull(const netservice::RoomInfo& room) {
@@ -155,7 +152,7 @@ void GameConnectionScreen::OnJoinRoomFailed() {
 }
 
 engine::Routine GameConnectionScreen::FailedToJoinRoutine() {
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
     ShowPanel(LoadingPanel, false);
     ShowPanel(FailedToJoinRoomWindow, true);
     co_await engine::WaitSeconds(kFailurePanelSeconds);
@@ -163,7 +160,7 @@ engine::Routine GameConnectionScreen::FailedToJoinRoutine() {
 }
 
 void GameConnectionScreen::OnConnectionToNetworkFailed() {
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
     ShowPanel(LoadingPanel, false);
     if (ScreenManager* manager = ScreenManager::instance)
         manager->ShowScreen(manager->mainMenuScreen.Get());
@@ -219,16 +216,7 @@ void GameConnectionScreen::ShowAvaiableRooms() {
 }
 
 void GameConnectionScreen::DestroyRows() {
-    for (auto it = avaiableRoomsRowItems.rbegin(); it != avaiableRoomsRowItems.rend(); ++it) {
-        AvaibleRoomRowItem* item = it->Get();
-        if (!item) continue;
-        if (auto* button = item->GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
-        // Out of the list at once, so that the new rows alone are laid out this frame.
-        item->GetTransform().SetParent(nullptr, false);
-        item->GetEntity().SetActive(false);
-        GetWorld().Destroy(&item->GetEntity());
-    }
-    avaiableRoomsRowItems.clear();
+    DestroyListItems(avaiableRoomsRowItems);
 }
 
 void GameConnectionScreen::JoinListedRoom(const netservice::RoomInfo& room) {
@@ -346,7 +334,7 @@ void GameConnectionScreen::OnCancelConnectingBtn() {
     if (MultiplayerController* session = MultiplayerController::instance)
         session->DisconnectToNetwork();
     ShowPanel(LoadingPanel, false);
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
     if (ScreenManager* manager = ScreenManager::instance)
         manager->ShowScreen(manager->mainMenuScreen.Get());
 }

@@ -72,6 +72,10 @@ void ScreenManager::ShowLoading(bool show) {
     if (engine::Entity* indicator = loadingIndicator.Get()) indicator->SetActive(show);
 }
 
+void ScreenManager::ShowLoadingIfAny(bool show) {
+    if (ScreenManager* manager = instance) manager->ShowLoading(show);
+}
+
 bool ScreenManager::IsINMainMenu() const {
     return currentScreen && currentScreen.Get() == mainMenuScreen.Get();
 }

@@ -44,6 +44,8 @@ public:
     void ShowScreen(BaseScreen* screen);
     void HideScreen(BaseScreen* screen);
     void ShowLoading(bool show);
+    // The same on the menu's manager, when there is one.
+    static void ShowLoadingIfAny(bool show);
     bool IsINMainMenu() const;
     static bool IsInMenuScene();
 

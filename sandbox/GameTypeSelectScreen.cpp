@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "menu/ListItems.h"
 #include "menu/ScreenManager.h"
 #include "network/MultiplayerController.h"
 #include "sandbox/GameModeSelectionMenu.h"
@@ -21,10 +22,6 @@ TR_REGISTER_COMPONENT(GameTypeSelectScreen)
 TR_REGISTER_COMPONENT(SingleModeGameScreen)
 
 namespace {
-
-void ShowGlobalLoading(bool show) {
-    if (ScreenManager* manager = ScreenManager::instance) manager->ShowLoading(show);
-}
 
 int MaxPlayers() {
     MultiplayerController* session = MultiplayerController::instance;
@@ -62,7 +59,7 @@ void GameTypeSelectScreen::OnShow() {
 }
 
 void GameTypeSelectScreen::OnCreateRoomFailed() {
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
 }
 
 void GameTypeSelectScreen::GameModeSelected(GameMode mode) {
@@ -89,16 +86,7 @@ std::vector<Map> GameTypeSelectScreen::GetMaps() {
 }
 
 void GameTypeSelectScreen::CreateMapsList() {
-    for (auto it = mapItems.rbegin(); it != mapItems.rend(); ++it) {
-        MapItemButton* item = it->Get();
-        if (!item) continue;
-        if (auto* button = item->GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
-        // Out of the container at once, so that the new tiles alone are laid out this frame.
-        item->GetTransform().SetParent(nullptr, false);
-        item->GetEntity().SetActive(false);
-        GetWorld().Destroy(&item->GetEntity());
-    }
-    mapItems.clear();
+    DestroyListItems(mapItems);
     MultiplayerController* session = MultiplayerController::instance;
     for (const Map& map : GetMaps()) {
         engine::Entity* tile = GetWorld().InstantiateTemplate(MapItemButtonPrefab.Name());
@@ -129,7 +117,7 @@ void GameTypeSelectScreen::CreateMapsList() {
 }
 
 void GameTypeSelectScreen::CreateGameBtnClick() {
-    ShowGlobalLoading(true);
+    ScreenManager::ShowLoadingIfAny(true);
     engine::InputField* field = gameTitleInput.Get();
     std::string title = field ? field->GetText() : std::string();
     if (title.empty()) title = std::to_string(engine::Random::Range(1, 99999));
@@ -149,7 +137,7 @@ void SingleModeGameScreen::FirstRun() {
 void SingleModeGameScreen::OnShow() {
     if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()))
         net->SetOfflineMode(true);
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
     CreateMapsList();
 }
 
@@ -161,13 +149,13 @@ std::vector<Map> SingleModeGameScreen::GetMaps() {
 }
 
 void SingleModeGameScreen::CreateGameBtnClick() {
-    ShowGlobalLoading(true);
+    ScreenManager::ShowLoadingIfAny(true);
     if (MultiplayerController* session = MultiplayerController::instance)
         session->CreateRoom("Game" + std::to_string(engine::Random::Range(1, 9999)), 1);
 }
 
 void SingleModeGameScreen::OnJoinedLobby() {
-    ShowGlobalLoading(false);
+    ScreenManager::ShowLoadingIfAny(false);
 }
 
 }  // namespace game

@@ -8,25 +8,13 @@
 #include "engine/core/Log.h"
 #include "match/RoomProperties.h"
 #include "network/RoomServerAddress.h"
+#include "network/SessionWorlds.h"
 
 namespace menutest {
 
 using namespace engine;
 
 namespace {
-
-const char* const kMapScene = R"({"objects": [
-    {"name": "Floor", "position": [0, -0.5, 0], "scale": [80, 1, 80],
-     "components": [{"type": "BoxCollider"}]},
-    {"name": "Arena", "components": [{"type": "ArenaScript",
-        "RespawnPointsContainer": "Arena/RespawnPoints", "HiddenPoint": "Arena/HiddenPoint"}],
-     "children": [
-        {"name": "RespawnPoints", "children": [
-            {"name": "R1", "position": [-5, 0.6, 0]}, {"name": "R2", "position": [5, 0.6, 0]}]},
-        {"name": "HiddenPoint", "position": [0, -30, 0]}]},
-    {"name": "GameController", "components": [{"type": "NetworkView", "viewId": 1},
-                                              {"type": "GameController"}]}
-]})";
 
 const char* const kScreenFields[] = {
     "mainMenuScreen",  "multiplayerConnectScreen", "bankScreen",      "gameTypeSelectScreen",
@@ -85,50 +73,53 @@ MenuWorlds::~MenuWorlds() {
     Log::SetEcho(true);
 }
 
-MenuClient& MenuWorlds::Add() {
-    if (!server)
-        server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, serverConfig);
+MenuClient& MenuWorlds::NewClient() {
     auto c = std::make_unique<MenuClient>();
     c->name = "client" + std::to_string(clients.size() + 1);
     WorldOptions options;
     options.name = c->name;
     c->world = std::make_unique<engine::World>(options);
     c->ui = std::make_unique<UiDriver>(*c->world);
-    World::Scope scope(*c->world);
     c->net = NetworkService::Of(*c->world);
-    MenuClient* raw = c.get();
-    c->net->UseTransport([this, raw] {
+    for (MapID id : EnumInfo<game::MapID>::Values())
+        c->world->Scenes().AddScene(EnumName(id), session_test::kMapScene);
+    clients.push_back(std::move(c));
+    return *clients.back();
+}
+
+void MenuWorlds::OpenMenu(MenuClient& c, const std::function<void()>& configure) {
+    World::Scope scope(*c.world);
+    c.world->Scenes().LoadSceneNow("MainMenu");
+    configure();
+    c.ui->Step(2);
+}
+
+MenuClient& MenuWorlds::Add() {
+    if (!server)
+        server = std::make_unique<netservice::RoomServer>(*serverTransport, clock, serverConfig);
+    MenuClient& c = NewClient();
+    MenuClient* raw = &c;
+    c.net->UseTransport([this, raw] {
         raw->transportName = raw->name + "#" + std::to_string(++transports);
         return network.MakeClient(serverAddress, raw->transportName);
     });
-    c->net->UseClock(&clock);
-    for (MapID id : EnumInfo<game::MapID>::Values()) c->world->Scenes().AddScene(EnumName(id), kMapScene);
-    c->world->Scenes().LoadSceneNow("MainMenu");
-    // The in-process server stands in for the game's own.
-    if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
-        address->startsLocalServer = false;
-    clients.push_back(std::move(c));
-    raw->ui->Step(2);
-    return *raw;
+    c.net->UseClock(&clock);
+    OpenMenu(c, [] {
+        // The in-process server stands in for the game's own.
+        if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
+            address->startsLocalServer = false;
+    });
+    return c;
 }
 
 MenuClient& MenuWorlds::AddOnLoopback(int port) {
     realTime = true;
-    auto c = std::make_unique<MenuClient>();
-    c->name = "client" + std::to_string(clients.size() + 1);
-    WorldOptions options;
-    options.name = c->name;
-    c->world = std::make_unique<engine::World>(options);
-    c->ui = std::make_unique<UiDriver>(*c->world);
-    World::Scope scope(*c->world);
-    c->net = NetworkService::Of(*c->world);
-    for (MapID id : EnumInfo<game::MapID>::Values()) c->world->Scenes().AddScene(EnumName(id), kMapScene);
-    c->world->Scenes().LoadSceneNow("MainMenu");
-    if (game::RoomServerAddress* address = game::RoomServerAddress::instance) address->defaultPort = port;
-    MenuClient* raw = c.get();
-    clients.push_back(std::move(c));
-    raw->ui->Step(2);
-    return *raw;
+    MenuClient& c = NewClient();
+    OpenMenu(c, [port] {
+        if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
+            address->defaultPort = port;
+    });
+    return c;
 }
 
 bool MenuWorlds::MakeRoom(const std::string& name, int mode, int map, int maxPlayers) {

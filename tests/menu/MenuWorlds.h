@@ -66,6 +66,10 @@ public:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 1200, double dt = 1.0 / 60);
     void StepFor(double seconds, double dt = 1.0 / 60);
 
+    // A world with the small maps, and its menu opened (then `configure` run in it).
+    MenuClient& NewClient();
+    void OpenMenu(MenuClient& c, const std::function<void()>& configure);
+
     // Loopback clients take real time; their steps sleep a little.
     bool realTime = false;
     netservice::ManualClock clock{100};
