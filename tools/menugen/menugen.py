@@ -416,7 +416,7 @@ def connection():
 def multiplayer_connect():
     comp = {"type": "MultiplayerConnectScreen", "log_": sp("MultiplayerConnect", "Card", "Log")}
     return screen("MultiplayerConnect", comp, "Network", [
-        card("Card", at(0, -30, 760, 300), [label("Log", "", fill(20, 20, 20, 20), 20, WHITE, "UpperLeft", False, False)]),
+        card("Card", at(0, -30, 760, 300), [label("Log", "Network messages show here.", fill(20, 20, 20, 20), 20, WHITE, "UpperLeft", False, False)]),
     ], camera="Side")
 
 
