@@ -3,6 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "menu/MenuCameraMover.h"
 #include "menu/ScreenManager.h"
 
 namespace game {
@@ -43,6 +44,10 @@ void BaseScreen::PutCameraAt(engine::Transform* pose) {
     if (!camera || !pose) return;
     engine::Transform& t = camera->GetTransform();
     t.DetachFromParent();
+    if (auto* mover = camera->GetComponent<MenuCameraMover>()) {
+        mover->MoveTo(pose->Position(), pose->Rotation());
+        return;
+    }
     t.SetPositionAndRotation(pose->Position(), pose->Rotation());
 }
 

@@ -32,7 +32,8 @@ public:
     virtual void Hide();
 
 protected:
-    // Puts the menu's main camera at a pose, free of any parent.
+    // Puts the menu's main camera at a pose, free of any parent (gliding there when the camera
+    // has a MenuCameraMover).
     static void PutCameraAt(engine::Transform* pose);
 };
 

@@ -44,8 +44,10 @@ TEST_P(MainMenuWay, OpensItsScreenAndBackReturnsToTheMenu) {
     ASSERT_EQ(c.CurrentName(), "mainMenuScreen");
     engine::Vec3 menuCamera = CameraPosition(c);
     ASSERT_TRUE(c.Click(Control("MainMenu", way.button)));
-    w.StepFor(0.2);
+    w.StepFor(0.5);
     EXPECT_EQ(c.CurrentName(), way.field);
+    // Every screen has a place of its own on the stage.
+    EXPECT_GT((CameraPosition(c) - menuCamera).Magnitude(), 1.0f);
     EXPECT_TRUE(c.Shown(ScreenPath(way.screen)));
     EXPECT_FALSE(c.Shown(ScreenPath("MainMenu")));
     // Whatever the screen's business (connecting, say), its Back button leads home.
@@ -53,6 +55,8 @@ TEST_P(MainMenuWay, OpensItsScreenAndBackReturnsToTheMenu) {
     EXPECT_EQ(c.CurrentName(), "mainMenuScreen");
     EXPECT_TRUE(c.Shown(ScreenPath("MainMenu")));
     EXPECT_FALSE(c.Shown(ScreenPath(way.screen)));
+    // The camera glides back to the menu's pose.
+    w.StepFor(0.5);
     EXPECT_LT((CameraPosition(c) - menuCamera).Magnitude(), 1e-3f);
     EXPECT_LT((PointPosition(c, "Stage/PlayerPreview") -
                PointPosition(c, "Stage/PlayerPoints/MainMenu")).Magnitude(), 1e-3f);
@@ -88,6 +92,20 @@ TEST(Navigation, BackFromAScreenOpenedFromTheConnectionScreenReturnsThere) {
     }
     ASSERT_TRUE(c.Click(Control("GameConnection", "TopBar/Back")));
     EXPECT_EQ(c.CurrentName(), "mainMenuScreen");
+}
+
+TEST(Navigation, TheCameraGlidesToTheScreensPlaceRatherThanCutting) {
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    engine::Vec3 start = CameraPosition(c);
+    engine::Vec3 end = PointPosition(c, "Stage/CameraPoints/Side");
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Settings")));
+    w.StepFor(0.1);
+    engine::Vec3 between = CameraPosition(c);
+    EXPECT_GT((between - start).Magnitude(), 0.05f);
+    EXPECT_GT((end - between).Magnitude(), 0.05f);
+    w.StepFor(0.5);
+    EXPECT_LT((CameraPosition(c) - end).Magnitude(), 1e-3f);
 }
 
 TEST(Navigation, ShowingTheSameScreenTwiceLinksItToItself) {

@@ -479,7 +479,7 @@ def stage():
     return {"name": "Stage", "children": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0.4, 1.9, -9.0], "rotation": [6, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 200},
-                        {"type": "AudioListener"}]},
+                        {"type": "AudioListener"}, {"type": "MenuCameraMover", "seconds": 0.4}]},
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "color": "#FFF4E0", "intensity": 0.9}]},
         {"name": "Environment", "components": [{"type": "RenderSettings", "skyColor": "#4A90E2", "horizonColor": "#D6ECFA",
                                                 "groundColor": "#7FA35B", "ambientSkyColor": "#9FB4D0",
