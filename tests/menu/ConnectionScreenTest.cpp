@@ -115,6 +115,24 @@ TEST_F(OnlineScreen, PagesHoldListLengthRoomsAndPagingWraps) {
     EXPECT_EQ(Rows().size(), 3u);
 }
 
+TEST_F(OnlineScreen, SeventeenRoomsFillOnePageAndTheEighteenthStartsASecond) {
+    for (int i = 0; i < 17; ++i) ASSERT_TRUE(w.MakeRoom("R" + std::to_string(i), 1, 0, 8));
+    GoOnline();
+    EXPECT_EQ(Rows().size(), 17u);
+    EXPECT_EQ(Pages(), "1");
+    ASSERT_TRUE(w.MakeRoom("R17", 1, 0, 8));
+    ASSERT_TRUE(w.StepUntil([&] { return c->net->RoomList().size() == 18; }));
+    c->In([&] {
+        Screen()->ShowAvaiableRooms();
+        return 0;
+    });
+    EXPECT_EQ(Rows().size(), 17u);
+    EXPECT_EQ(Pages(), "2");
+    ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/Pages/Next")));
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Page(), "2");
+}
+
 TEST_F(OnlineScreen, FullRoomsAreNeverListedAndZombieSurvivalListsOnlyItsOwn) {
     ASSERT_TRUE(w.MakeRoom("Full", 1, 0, 1));
     ASSERT_TRUE(w.MakeRoom("Zombies", static_cast<int>(GameMode::ZombieSurvival), 0, 4));

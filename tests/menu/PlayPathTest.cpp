@@ -122,6 +122,20 @@ TEST_F(CreateRoom, TheChosenModeMapLimitAndTitleMakeTheRoom) {
               static_cast<std::uint8_t>(game::GameMode::PvP));
 }
 
+TEST_F(CreateRoom, ShowingTheScreenAgainChoosesTheFirstMapAgain) {
+    std::vector<std::string> tiles = TileNames(*c, "GameTypeSelect");
+    ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Maps/" + tiles[3])));
+    game::MapID picked = c->In([] { return MultiplayerController::instance->selectedMapID; });
+    EXPECT_EQ(engine::EnumName(picked), tiles[3].substr(4));
+    ASSERT_TRUE(c->Click(Control("GameTypeSelect", "TopBar/Back")));
+    ASSERT_TRUE(c->Click(Control("GameConnection", "Actions/CreateNewGame")));
+    w.StepFor(0.1);
+    EXPECT_EQ(engine::EnumName(c->In([] { return MultiplayerController::instance->selectedMapID; })),
+              tiles[0].substr(4));
+    EXPECT_TRUE(c->Shown(Control("GameTypeSelect", "Maps/" + tiles[0] + "/Selected")));
+    EXPECT_FALSE(c->Shown(Control("GameTypeSelect", "Maps/" + tiles[3] + "/Selected")));
+}
+
 TEST_F(CreateRoom, AnEmptyTitleNamesTheRoomByANumberAndEightMakeAnEightPlayerRoom) {
     ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Create")));
     ASSERT_TRUE(w.StepUntil([&] { return c->net->InRoom(); }));
