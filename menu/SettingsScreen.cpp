@@ -3,6 +3,7 @@
 #include "core/StorageController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -66,8 +67,13 @@ void SettingsScreen::handleRoomServerInput() {
             status->SetText("Not a server address: type HOST:PORT, e.g. 192.168.1.20:27960");
         return;
     }
+    bool changed = GetWorld().Store().GetString(RoomServerAddress::kStoreKey) != typed;
     GetWorld().Store().SetString(RoomServerAddress::kStoreKey, typed);
     GetWorld().Store().Save();
+    // Still on the old server, online play would never reach the new one.
+    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+        changed && net && net->IsConnected() && !net->OfflineMode())
+        net->Disconnect();
     ShowServerInUse();
 }
 

@@ -137,6 +137,24 @@ TEST(Settings, TheFieldsStoreVibrationNameAndRoomServer) {
     EXPECT_EQ(c.In([] { return game::RoomServerAddress::instance->Chosen(); }), "192.168.1.20:4000");
 }
 
+TEST(Settings, ANewRoomServerEndsTheConnectionToTheOldOne) {
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Multiplayer")));
+    ASSERT_TRUE(w.StepUntil([&] { return c.net->InLobby(); }));
+    ASSERT_TRUE(c.Click(Control("GameConnection", "TopBar/Back")));
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Settings")));
+    // The same address again changes nothing.
+    ASSERT_TRUE(c.Type(Control("Settings", "Card/ServerInput"), ""));
+    EXPECT_TRUE(c.net->InLobby());
+    ASSERT_TRUE(c.Type(Control("Settings", "Card/ServerInput"), "10.1.2.3:4000"));
+    ASSERT_TRUE(w.StepUntil([&] { return c.net->State() == netservice::ConnectionState::Disconnected; }));
+    // Leaving on purpose is no failure to tell of.
+    ASSERT_TRUE(c.Click(Control("Settings", "TopBar/Back")));
+    w.StepFor(0.5);
+    EXPECT_FALSE(c.Shown(Control("MainMenu", "ConnectionFailedPanel")));
+}
+
 TEST(Settings, LeavingWithAnEmptyNameFieldStoresAnEmptyName) {
     MenuWorlds w;
     MenuClient& c = w.Add();
