@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -44,6 +46,14 @@ void ScreenManager::Start() {
     // screen shows that one as a click would have.
     BaseScreen* first = currentScreen.Get();
     if (first && first != mainMenuScreen.Get() && first->GetEntity().ActiveSelf()) first->Show();
+}
+
+void ScreenManager::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    // Escape while typing ends the typing only.
+    if (auto* ui = GetWorld().System<engine::UiSystem>(); ui && ui->Selected()) return;
+    BaseScreen* current = currentScreen.Get();
+    if (current && current != mainMenuScreen.Get()) current->OnBackButtonClick();
 }
 
 void ScreenManager::OnDestroy() {

@@ -40,6 +40,8 @@ public:
     void OnCreate() override;
     void Start() override;
     void OnDestroy() override;
+    // The Escape (back) key goes back one screen, as the screen's Back button does.
+    void Update() override;
 
     void ShowScreen(BaseScreen* screen);
     void HideScreen(BaseScreen* screen);

@@ -5,6 +5,7 @@
 #include "MenuWorlds.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "menu/MainMenuScreen.h"
 #include "network/MultiplayerController.h"
@@ -106,6 +107,28 @@ TEST(Navigation, TheCameraGlidesToTheScreensPlaceRatherThanCutting) {
     EXPECT_GT((end - between).Magnitude(), 0.05f);
     w.StepFor(0.5);
     EXPECT_LT((CameraPosition(c) - end).Magnitude(), 1e-3f);
+}
+
+TEST(Navigation, TheBackKeyGoesBackOneScreenButNotPastTheMainMenu) {
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    auto back = [&] {
+        auto* input = c.World().System<engine::InputSystem>();
+        input->QueueKey(engine::KeyCode::Escape, true);
+        c.ui->Step();
+        input->QueueKey(engine::KeyCode::Escape, false);
+        c.ui->Step();
+    };
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Multiplayer")));
+    ASSERT_TRUE(w.StepUntil([&] { return c.net->InLobby(); }));
+    ASSERT_TRUE(c.Click(Control("GameConnection", "Actions/CreateNewGame")));
+    back();
+    EXPECT_EQ(c.CurrentName(), "gameConnectionScreen");
+    back();
+    EXPECT_EQ(c.CurrentName(), "mainMenuScreen");
+    back();
+    EXPECT_EQ(c.CurrentName(), "mainMenuScreen");
+    EXPECT_TRUE(c.Shown(ScreenPath("MainMenu")));
 }
 
 TEST(Navigation, ShowingTheSameScreenTwiceLinksItToItself) {
