@@ -175,9 +175,8 @@ std::vector<netservice::RoomInfo> GameConnectionScreen::ListedRooms() const {
     bool zombiesOnly = *MultiplayerController::gameType == GameMode::ZombieSurvival;
     for (const netservice::RoomInfo& room : net->RoomList()) {
         if (IsFull(room)) continue;
-        if (zombiesOnly &&
-            RoomProperties::ReadByte(room.lobbyProperties, RoomProperties::kMode) !=
-                static_cast<std::uint8_t>(GameMode::ZombieSurvival))
+        if (zombiesOnly && RoomProperties::ReadByte(room.lobbyProperties, RoomProperties::kMode) !=
+                               static_cast<std::uint8_t>(GameMode::ZombieSurvival))
             continue;
         rooms.push_back(room);
     }
@@ -211,7 +210,8 @@ void GameConnectionScreen::ShowAvaiableRooms() {
         avaiableRoomsRowItems.emplace_back(item);
     }
     ShowPanel(noRoomsHint, avaiableRoomsRowItems.empty());
-    if (engine::Text* label = roomsPageIndexLbl.Get()) label->SetText(std::to_string(pageIndex + 1));
+    if (engine::Text* label = roomsPageIndexLbl.Get())
+        label->SetText(std::to_string(pageIndex + 1));
     if (engine::Text* label = maxRoomsCountLbl.Get()) label->SetText(std::to_string(pages));
 }
 

@@ -85,7 +85,8 @@ void MainMenuScreen::Start() {
     StorageController* storage = StorageController::instance;
     std::string name = storage ? storage->PlayerName() : std::string(kDefaultName);
     if (name != kDefaultName) {
-        if (engine::Entity* placeholder = playerNamePlaceHolder.Get()) placeholder->SetActive(false);
+        if (engine::Entity* placeholder = playerNamePlaceHolder.Get())
+            placeholder->SetActive(false);
     } else {
         // A fresh install gets a name of its own, kept from then on.
         name = kDefaultName + std::to_string(engine::Random::Range(0, 999999));
@@ -140,8 +141,8 @@ void MainMenuScreen::OnMultiplayerBtnClick() {
     if (StorageController* storage = StorageController::instance)
         engine::Log::Info("LogGameStartConfigs gun=" + storage->SelectedGun() +
                           " skin=" + storage->SelectedSkin() + " hat=" + storage->SelectedHat() +
-                          " shoes=" + storage->SelectedShoes() + " eyes=" + storage->SelectedEyes() +
-                          " smile=" + storage->SelectedSmile());
+                          " shoes=" + storage->SelectedShoes() + " eyes=" +
+                          storage->SelectedEyes() + " smile=" + storage->SelectedSmile());
     SetOffline(false);
     *MultiplayerController::gameType = GameMode::TeamFight;
     Open(&ScreenManager::gameConnectionScreen);

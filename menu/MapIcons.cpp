@@ -19,10 +19,10 @@ const Map* FindMap(MapID mapID) {
 
 // Bright cartoon colours, one per map, so that neighbouring tiles differ.
 engine::Color TileColour(MapID mapID) {
-    static const engine::Color kColours[] = {
-        {0.96f, 0.55f, 0.20f, 1}, {0.27f, 0.62f, 0.92f, 1}, {0.35f, 0.75f, 0.38f, 1},
-        {0.88f, 0.36f, 0.52f, 1}, {0.60f, 0.45f, 0.85f, 1}, {0.95f, 0.78f, 0.25f, 1},
-        {0.25f, 0.72f, 0.70f, 1}};
+    static const engine::Color kColours[] = {{0.96f, 0.55f, 0.20f, 1}, {0.27f, 0.62f, 0.92f, 1},
+                                             {0.35f, 0.75f, 0.38f, 1}, {0.88f, 0.36f, 0.52f, 1},
+                                             {0.60f, 0.45f, 0.85f, 1}, {0.95f, 0.78f, 0.25f, 1},
+                                             {0.25f, 0.72f, 0.70f, 1}};
     return kColours[static_cast<unsigned>(mapID) % std::size(kColours)];
 }
 

@@ -125,13 +125,14 @@ std::string ScreenManager::ShownName() const {
 
 BaseScreen* ScreenManager::ScreenNamed(const std::string& field) const {
     const engine::Ref<BaseScreen>* screens[] = {
-        &mainMenuScreen, &multiplayerConnectScreen, &bankScreen,    &gameTypeSelectScreen,
-        &gameConnectionScreen, &loadSavedGameScreen, &highscoresScreen, &settingsScreen,
-        &shopScreen,     &freeMoneyScreen,          &gamblingScreen, &singleModeScreen};
-    const char* names[] = {"mainMenuScreen",     "multiplayerConnectScreen", "bankScreen",
-                           "gameTypeSelectScreen", "gameConnectionScreen",   "loadSavedGameScreen",
-                           "highscoresScreen",   "settingsScreen",           "shopScreen",
-                           "freeMoneyScreen",    "gamblingScreen",           "singleModeScreen"};
+        &mainMenuScreen,       &multiplayerConnectScreen, &bankScreen,       &gameTypeSelectScreen,
+        &gameConnectionScreen, &loadSavedGameScreen,      &highscoresScreen, &settingsScreen,
+        &shopScreen,           &freeMoneyScreen,          &gamblingScreen,   &singleModeScreen};
+    const char* names[] = {
+        "mainMenuScreen",       "multiplayerConnectScreen", "bankScreen",
+        "gameTypeSelectScreen", "gameConnectionScreen",     "loadSavedGameScreen",
+        "highscoresScreen",     "settingsScreen",           "shopScreen",
+        "freeMoneyScreen",      "gamblingScreen",           "singleModeScreen"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (field == names[i]) return screens[i]->Get();
     return nullptr;

@@ -28,8 +28,10 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& t) {
 void SettingsScreen::OnShow() {
     StorageController* storage = StorageController::instance;
     if (!storage) return;
-    if (engine::Toggle* vibro = vibroToggle.Get()) vibro->SetIsOnWithoutNotify(storage->IsVibroAllowed());
-    if (engine::InputField* name = nameInput.Get()) name->SetTextWithoutNotify(storage->PlayerName());
+    if (engine::Toggle* vibro = vibroToggle.Get())
+        vibro->SetIsOnWithoutNotify(storage->IsVibroAllowed());
+    if (engine::InputField* name = nameInput.Get())
+        name->SetTextWithoutNotify(storage->PlayerName());
     if (engine::InputField* server = roomServerInput.Get())
         server->SetTextWithoutNotify(GetWorld().Store().GetString(RoomServerAddress::kStoreKey));
     ShowServerInUse();

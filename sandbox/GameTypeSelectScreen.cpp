@@ -105,7 +105,8 @@ void GameTypeSelectScreen::CreateMapsList() {
                 for (auto& other : mapItems)
                     if (other) other->Select(false);
                 item->Select(true);
-                if (MultiplayerController* s = MultiplayerController::instance) s->selectedMapID = id;
+                if (MultiplayerController* s = MultiplayerController::instance)
+                    s->selectedMapID = id;
             });
     }
     for (auto& item : mapItems)
@@ -145,7 +146,7 @@ std::vector<Map> SingleModeGameScreen::GetMaps() {
     DataModel* data = DataModel::instance;
     if (!data) return {};
     return *MultiplayerController::gameType == GameMode::FunPhysics ? data->FunPhysicsMaps
-                                                                     : data->Maps;
+                                                                    : data->Maps;
 }
 
 void SingleModeGameScreen::CreateGameBtnClick() {

@@ -22,7 +22,8 @@ public:
         transport.Flush();
     }
     void OnConnected(netservice::PeerId peer) override {
-        transport.Disconnect(peer, static_cast<uint32_t>(netservice::DisconnectReason::ProtocolMismatch));
+        transport.Disconnect(peer,
+                             static_cast<uint32_t>(netservice::DisconnectReason::ProtocolMismatch));
     }
     void OnDisconnected(netservice::PeerId, uint32_t) override {}
     void OnReceived(netservice::PeerId, netservice::Channel, std::span<const uint8_t>) override {}

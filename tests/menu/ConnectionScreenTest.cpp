@@ -30,7 +30,8 @@ protected:
         c = &w.Add();
         ASSERT_TRUE(c->Click(Control("MainMenu", "Multiplayer")));
         EXPECT_TRUE(c->Shown(Control(kScreen, "LoadingPanel")));
-        ASSERT_TRUE(w.StepUntil([&] { return c->net->InLobby() && Screen()->roomListInitialized; }));
+        ASSERT_TRUE(
+            w.StepUntil([&] { return c->net->InLobby() && Screen()->roomListInitialized; }));
         w.StepFor(0.1);
         EXPECT_FALSE(c->Shown(Control(kScreen, "LoadingPanel")));
     }
@@ -74,7 +75,8 @@ TEST_F(OnlineScreen, RowsShowNameModeMapAndCounts) {
     GoOnline();
     std::vector<std::string> rows = Rows();
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"Arena 1", "Game007", "Room 1"}));  // the service names the last
+    EXPECT_EQ(rows, (std::vector<std::string>{"Arena 1", "Game007",
+                                              "Room 1"}));  // the service names the last
     SetListLength(1);
     for (int page = 0; page < 3 && Rows().front() != "Game007"; ++page)
         ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/Pages/Next")));
@@ -168,7 +170,8 @@ TEST_F(OnlineScreen, ListsArrivingSoonerThanTheIntervalWaitForTheNextOne) {
 }
 
 TEST_F(OnlineScreen, ARowJoinsItsRoomWithTheRoomsMode) {
-    ASSERT_TRUE(w.MakeRoom("Duel", static_cast<int>(GameMode::PvP), static_cast<int>(MapID::Port), 4));
+    ASSERT_TRUE(
+        w.MakeRoom("Duel", static_cast<int>(GameMode::PvP), static_cast<int>(MapID::Port), 4));
     GoOnline();
     ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/List/Room1")));
     EXPECT_TRUE(c->Shown(Control(kScreen, "LoadingPanel")));
@@ -241,7 +244,8 @@ TEST_F(OnlineScreen, ATakenNameShowsTheCreationFailureForASecond) {
     ASSERT_TRUE(c->Click(Control(kScreen, "Actions/NameNewGame")));
     ASSERT_TRUE(c->Type(Control(kScreen, "NewTeamFightGamePanel/Box/NameInput"), "Mine"));
     ASSERT_TRUE(c->Click(Control(kScreen, "NewTeamFightGamePanel/Box/Create")));
-    ASSERT_TRUE(w.StepUntil([&] { return c->Shown(Control(kScreen, "NewGameCreationFailedPanel")); }));
+    ASSERT_TRUE(
+        w.StepUntil([&] { return c->Shown(Control(kScreen, "NewGameCreationFailedPanel")); }));
     EXPECT_FALSE(c->Shown(Control(kScreen, "LoadingPanel")));
     w.StepFor(GameConnectionScreen::kFailurePanelSeconds + 0.1);
     EXPECT_FALSE(c->Shown(Control(kScreen, "NewGameCreationFailedPanel")));

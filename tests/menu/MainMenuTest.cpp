@@ -29,7 +29,8 @@ std::string StoredName(MenuClient& c) {
 }
 
 std::string FieldText(MenuClient& c, const std::string& path) {
-    return c.In([&] { return c.World().Find(path)->GetComponent<engine::InputField>()->GetText(); });
+    return c.In(
+        [&] { return c.World().Find(path)->GetComponent<engine::InputField>()->GetText(); });
 }
 
 void ReloadMenu(MenuWorlds& w, MenuClient& c) {
@@ -62,7 +63,10 @@ TEST(PlayerName, TypingANameStoresItAndAnEmptyFieldStoresNothing) {
     EXPECT_TRUE(c.Logged("handlePlayerNameInput2 = Rocket"));
     c.In([&] {
         c.World().Find(kNameField)->GetComponent<engine::InputField>()->SetText("");
-        c.World().Find(menutest::ScreenPath("MainMenu"))->GetComponent<game::MainMenuScreen>()->OnEndNameInputEdit();
+        c.World()
+            .Find(menutest::ScreenPath("MainMenu"))
+            ->GetComponent<game::MainMenuScreen>()
+            ->OnEndNameInputEdit();
         return 0;
     });
     EXPECT_EQ(StoredName(c), "Rocket");
@@ -81,7 +85,8 @@ TEST(MainMenu, TheRateButtonShowsOnlyOnAndroidAndTheVersionIsWritten) {
             return 0;
         });
         ReloadMenu(w, c);
-        EXPECT_EQ(c.Shown(Control("MainMenu", "Links/Rate")), kind == engine::PlatformKind::Android);
+        EXPECT_EQ(c.Shown(Control("MainMenu", "Links/Rate")),
+                  kind == engine::PlatformKind::Android);
         EXPECT_EQ(c.Read(Control("MainMenu", "Version")), "v2.3.4");
     }
 }
@@ -92,11 +97,17 @@ TEST(PlayerLevel, TheLabelAndTheBarFollowTheExperience) {
     const std::string widget = Control("MainMenu", "PlayerLevelWidget");
     auto barX = [&] {
         return c.In([&] {
-            return c.World().Find(widget + "/Bar/Fill")->GetComponent<engine::RectTransform>()->anchoredPosition.x;
+            return c.World()
+                .Find(widget + "/Bar/Fill")
+                ->GetComponent<engine::RectTransform>()
+                ->anchoredPosition.x;
         });
     };
     float width = c.In([&] {
-        return c.World().Find(widget + "/Bar/Fill")->GetComponent<engine::RectTransform>()->sizeDelta.x;
+        return c.World()
+            .Find(widget + "/Bar/Fill")
+            ->GetComponent<engine::RectTransform>()
+            ->sizeDelta.x;
     });
     EXPECT_EQ(c.Read(widget + "/Badge/Level"), "1");
     EXPECT_FLOAT_EQ(barX(), -width);  // empty
@@ -110,7 +121,8 @@ TEST(PlayerLevel, TheLabelAndTheBarFollowTheExperience) {
         game::StatisticsManager::AddExp(max - max / 2);
         return 0;
     });
-    EXPECT_EQ(c.Read(widget + "/Badge/Level"), std::to_string(c.In([] { return game::DataModel::PlayerLevelIndex(); })));
+    EXPECT_EQ(c.Read(widget + "/Badge/Level"),
+              std::to_string(c.In([] { return game::DataModel::PlayerLevelIndex(); })));
     EXPECT_EQ(c.Read(widget + "/Badge/Level"), "2");
 }
 
@@ -124,8 +136,10 @@ TEST(Settings, TheFieldsStoreVibrationNameAndRoomServer) {
 
     const std::string server = Control("Settings", "Card/ServerInput");
     ASSERT_TRUE(c.Type(server, "not an address"));
-    EXPECT_EQ(c.In([&] { return c.World().Store().GetString(game::RoomServerAddress::kStoreKey); }), "");
-    EXPECT_NE(c.Read(Control("Settings", "Card/ServerStatus")).find("HOST:PORT"), std::string::npos);
+    EXPECT_EQ(c.In([&] { return c.World().Store().GetString(game::RoomServerAddress::kStoreKey); }),
+              "");
+    EXPECT_NE(c.Read(Control("Settings", "Card/ServerStatus")).find("HOST:PORT"),
+              std::string::npos);
     c.In([&] {
         c.World().Find(server)->GetComponent<engine::InputField>()->SetTextWithoutNotify("");
         return 0;
@@ -133,8 +147,10 @@ TEST(Settings, TheFieldsStoreVibrationNameAndRoomServer) {
     ASSERT_TRUE(c.Type(server, "192.168.1.20:4000"));
     EXPECT_EQ(c.In([&] { return c.World().Store().GetString(game::RoomServerAddress::kStoreKey); }),
               "192.168.1.20:4000");
-    EXPECT_EQ(c.Read(Control("Settings", "Card/ServerStatus")), "Online play uses 192.168.1.20:4000");
-    EXPECT_EQ(c.In([] { return game::RoomServerAddress::instance->Chosen(); }), "192.168.1.20:4000");
+    EXPECT_EQ(c.Read(Control("Settings", "Card/ServerStatus")),
+              "Online play uses 192.168.1.20:4000");
+    EXPECT_EQ(c.In([] { return game::RoomServerAddress::instance->Chosen(); }),
+              "192.168.1.20:4000");
 }
 
 TEST(Settings, ANewRoomServerEndsTheConnectionToTheOldOne) {
@@ -148,7 +164,8 @@ TEST(Settings, ANewRoomServerEndsTheConnectionToTheOldOne) {
     ASSERT_TRUE(c.Type(Control("Settings", "Card/ServerInput"), ""));
     EXPECT_TRUE(c.net->InLobby());
     ASSERT_TRUE(c.Type(Control("Settings", "Card/ServerInput"), "10.1.2.3:4000"));
-    ASSERT_TRUE(w.StepUntil([&] { return c.net->State() == netservice::ConnectionState::Disconnected; }));
+    ASSERT_TRUE(
+        w.StepUntil([&] { return c.net->State() == netservice::ConnectionState::Disconnected; }));
     // Leaving on purpose is no failure to tell of.
     ASSERT_TRUE(c.Click(Control("Settings", "TopBar/Back")));
     w.StepFor(0.5);

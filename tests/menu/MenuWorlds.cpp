@@ -17,9 +17,9 @@ using namespace engine;
 namespace {
 
 const char* const kScreenFields[] = {
-    "mainMenuScreen",  "multiplayerConnectScreen", "bankScreen",      "gameTypeSelectScreen",
-    "gameConnectionScreen", "loadSavedGameScreen", "highscoresScreen", "settingsScreen",
-    "shopScreen",      "freeMoneyScreen",          "gamblingScreen",  "singleModeScreen"};
+    "mainMenuScreen",       "multiplayerConnectScreen", "bankScreen",       "gameTypeSelectScreen",
+    "gameConnectionScreen", "loadSavedGameScreen",      "highscoresScreen", "settingsScreen",
+    "shopScreen",           "freeMoneyScreen",          "gamblingScreen",   "singleModeScreen"};
 
 }  // namespace
 
@@ -133,7 +133,8 @@ bool MenuWorlds::MakeRoom(const std::string& name, int mode, int map, int maxPla
     netservice::Client* raw = maker.get();
     roomMakers.push_back(std::move(maker));
     if (!raw->Connect("v1")) return false;
-    if (!StepUntil([&] { return raw->State() == netservice::ConnectionState::Connected; })) return false;
+    if (!StepUntil([&] { return raw->State() == netservice::ConnectionState::Connected; }))
+        return false;
     netservice::RoomOptions options;
     options.properties = {{game::RoomProperties::kMode, static_cast<std::uint8_t>(mode)},
                           {game::RoomProperties::kMap, static_cast<std::uint8_t>(map)},

@@ -59,22 +59,24 @@ TEST_P(MainMenuWay, OpensItsScreenAndBackReturnsToTheMenu) {
     // The camera glides back to the menu's pose.
     w.StepFor(0.5);
     EXPECT_LT((CameraPosition(c) - menuCamera).Magnitude(), 1e-3f);
-    EXPECT_LT((PointPosition(c, "Stage/PlayerPreview") -
-               PointPosition(c, "Stage/PlayerPoints/MainMenu")).Magnitude(), 1e-3f);
+    EXPECT_LT(
+        (PointPosition(c, "Stage/PlayerPreview") - PointPosition(c, "Stage/PlayerPoints/MainMenu"))
+            .Magnitude(),
+        1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryButton, MainMenuWay,
-    ::testing::Values(Way{"Settings", "settingsScreen", "Settings"},
-                      Way{"Highscores", "highscoresScreen", "Highscores"},
-                      Way{"Multiplayer", "gameConnectionScreen", "GameConnection"},
-                      Way{"SingleMode", "singleModeScreen", "SingleMode"},
-                      Way{"FunPhysics", "singleModeScreen", "SingleMode"},
-                      Way{"Shop", "shopScreen", "Shop"},
-                      Way{"Gambling", "gamblingScreen", "Gambling"},
-                      Way{"Bank", "bankScreen", "Bank"},
-                      Way{"FreeCoins", "freeMoneyScreen", "FreeMoney"}),
-    [](const auto& info) { return std::string(info.param.button); });
+INSTANTIATE_TEST_SUITE_P(EveryButton, MainMenuWay,
+                         ::testing::Values(Way{"Settings", "settingsScreen", "Settings"},
+                                           Way{"Highscores", "highscoresScreen", "Highscores"},
+                                           Way{"Multiplayer", "gameConnectionScreen",
+                                               "GameConnection"},
+                                           Way{"SingleMode", "singleModeScreen", "SingleMode"},
+                                           Way{"FunPhysics", "singleModeScreen", "SingleMode"},
+                                           Way{"Shop", "shopScreen", "Shop"},
+                                           Way{"Gambling", "gamblingScreen", "Gambling"},
+                                           Way{"Bank", "bankScreen", "Bank"},
+                                           Way{"FreeCoins", "freeMoneyScreen", "FreeMoney"}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST(Navigation, BackFromAScreenOpenedFromTheConnectionScreenReturnsThere) {
     MenuWorlds w;
@@ -86,7 +88,8 @@ TEST(Navigation, BackFromAScreenOpenedFromTheConnectionScreenReturnsThere) {
         SCOPED_TRACE(way);
         ASSERT_TRUE(c.Click(Control("GameConnection", std::string("Actions/") + way)));
         EXPECT_NE(c.CurrentName(), "gameConnectionScreen");
-        std::string opened = c.CurrentName() == "gameTypeSelectScreen" ? "GameTypeSelect" : "LoadSavedGame";
+        std::string opened =
+            c.CurrentName() == "gameTypeSelectScreen" ? "GameTypeSelect" : "LoadSavedGame";
         ASSERT_TRUE(c.Click(Control(opened, "TopBar/Back")));
         EXPECT_EQ(c.CurrentName(), "gameConnectionScreen");
         w.StepFor(0.2);

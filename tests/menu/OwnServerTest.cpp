@@ -41,7 +41,8 @@ TEST(OwnServer, TheFirstGameServesTheDefaultPortAndASecondGameFindsIt) {
     ASSERT_TRUE(second.Click(Control("MainMenu", "Multiplayer")));
     EXPECT_FALSE(Serving(second));
     EXPECT_TRUE(second.Logged("is taken; connecting to the server there"));
-    ASSERT_TRUE(w.StepUntil([&] { return second.Shown(Control("GameConnection", "Rooms/List/Room1")); }, 3000));
+    ASSERT_TRUE(w.StepUntil(
+        [&] { return second.Shown(Control("GameConnection", "Rooms/List/Room1")); }, 3000));
     ASSERT_TRUE(second.Click(Control("GameConnection", "Rooms/List/Room1")));
     ASSERT_TRUE(w.StepUntil([&] { return second.net->InRoom(); }, 3000));
     EXPECT_EQ(second.net->RoomName(), first.net->RoomName());

@@ -20,7 +20,9 @@ using menutest::MenuWorlds;
 std::vector<std::string> TileNames(MenuClient& c, const std::string& screen) {
     return c.In([&] {
         std::vector<std::string> names;
-        auto* s = c.World().Find(menutest::ScreenPath(screen))->GetComponent<game::GameTypeSelectScreen>();
+        auto* s = c.World()
+                      .Find(menutest::ScreenPath(screen))
+                      ->GetComponent<game::GameTypeSelectScreen>();
         for (auto& item : s->mapItems)
             if (item) names.push_back(item->GetEntity().name);
         return names;
@@ -91,9 +93,11 @@ TEST_F(CreateRoom, ThePlayerCountStaysWithinOneAndTheLimit) {
     EXPECT_EQ(Count(), "8");
     ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Plus")));
     EXPECT_EQ(Count(), "8");
-    for (int i = 0; i < 9; ++i) ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Minus")));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Minus")));
     EXPECT_EQ(Count(), "1");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Plus")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Plus")));
     EXPECT_EQ(Count(), "4");
 }
 
@@ -111,7 +115,8 @@ TEST_F(CreateRoom, TheChosenModeMapLimitAndTitleMakeTheRoom) {
     EXPECT_FALSE(c->Shown(Control("GameTypeSelect", "Maps/" + tiles[0] + "/Selected")));
     EXPECT_TRUE(c->Shown(Control("GameTypeSelect", "Modes/PvP/Selected")));
     EXPECT_FALSE(c->Shown(Control("GameTypeSelect", "Modes/TeamFight/Selected")));
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Minus")));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Players/Minus")));
     ASSERT_TRUE(c->Type(Control("GameTypeSelect", "Side/TitleInput"), "Arena 1"));
     ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Create")));
     std::string map = tiles[1].substr(4);
@@ -130,8 +135,9 @@ TEST_F(CreateRoom, ShowingTheScreenAgainChoosesTheFirstMapAgain) {
     ASSERT_TRUE(c->Click(Control("GameTypeSelect", "TopBar/Back")));
     ASSERT_TRUE(c->Click(Control("GameConnection", "Actions/CreateNewGame")));
     w.StepFor(0.1);
-    EXPECT_EQ(engine::EnumName(c->In([] { return MultiplayerController::instance->selectedMapID; })),
-              tiles[0].substr(4));
+    EXPECT_EQ(
+        engine::EnumName(c->In([] { return MultiplayerController::instance->selectedMapID; })),
+        tiles[0].substr(4));
     EXPECT_TRUE(c->Shown(Control("GameTypeSelect", "Maps/" + tiles[0] + "/Selected")));
     EXPECT_FALSE(c->Shown(Control("GameTypeSelect", "Maps/" + tiles[3] + "/Selected")));
 }
@@ -157,8 +163,10 @@ TEST_F(CreateRoom, AFailedCreationTakesTheLoadingOverlayDownAgain) {
     EXPECT_EQ(c->Scene(), "MainMenu");
     // The player may try again at once.
     c->In([&] {
-        c->World().Find(Control("GameTypeSelect", "Side/TitleInput"))
-            ->GetComponent<engine::InputField>()->SetTextWithoutNotify("");
+        c->World()
+            .Find(Control("GameTypeSelect", "Side/TitleInput"))
+            ->GetComponent<engine::InputField>()
+            ->SetTextWithoutNotify("");
         return 0;
     });
     ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Create")));
