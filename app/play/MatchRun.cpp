@@ -428,8 +428,12 @@ int MatchRun::Run() {
             status = 1;
         }
     }
-    engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)", played,
-                                     match_.mode, match_.map, clients_.size()));
+    if (menuOnly_)
+        engine::Log::Info(engine::Format("Played {0} seconds from the main menu with {1} client(s)",
+                                         played, clients_.size()));
+    else
+        engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)",
+                                         played, match_.mode, match_.map, clients_.size()));
     // The window lets go of its world, and the worlds go before the server they are clients of.
     window_.reset();
     clients_.clear();
