@@ -1,5 +1,7 @@
 #include "menu/MainMenuScreen.h"
 
+#include <random>
+
 #include "core/DataModel.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
@@ -88,8 +90,10 @@ void MainMenuScreen::Start() {
         if (engine::Entity* placeholder = playerNamePlaceHolder.Get())
             placeholder->SetActive(false);
     } else {
-        // A fresh install gets a name of its own, kept from then on.
-        name = kDefaultName + std::to_string(engine::Random::Range(0, 999999));
+        // A fresh install gets a name of its own, kept from then on. Not from the world's
+        // random numbers: those start from the same seed in every install.
+        std::random_device device;
+        name = kDefaultName + std::to_string(std::uniform_int_distribution<int>(0, 999998)(device));
         StoreName(name);
     }
     if (engine::InputField* field = playerNameInput.Get()) field->SetTextWithoutNotify(name);

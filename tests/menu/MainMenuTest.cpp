@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "MenuWorlds.h"
 #include "core/DataModel.h"
@@ -49,6 +50,16 @@ TEST(PlayerName, AFreshInstallGetsANumberedNameAndKeepsIt) {
     EXPECT_EQ(FieldText(c, kNameField), name);
     // A chosen name hides the placeholder.
     EXPECT_FALSE(c.Shown(kNameField + "/Placeholder"));
+}
+
+TEST(PlayerName, TwoFreshInstallsGetDifferentNames) {
+    // Same seed, same everything: only the install differs.
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        MenuWorlds w;
+        names.insert(StoredName(w.Add()));
+    }
+    EXPECT_GT(names.size(), 1u);
 }
 
 TEST(PlayerName, TypingANameStoresItAndAnEmptyFieldStoresNothing) {
