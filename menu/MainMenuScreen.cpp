@@ -1,7 +1,5 @@
 #include "menu/MainMenuScreen.h"
 
-#include <random>
-
 #include "core/DataModel.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
@@ -16,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "match/IAdsController.h"
+#include "menu/DeviceRandom.h"
 #include "menu/ScreenManager.h"
 #include "network/ConnectionFailureReport.h"
 #include "network/MultiplayerController.h"
@@ -92,8 +91,7 @@ void MainMenuScreen::Start() {
     } else {
         // A fresh install gets a name of its own, kept from then on. Not from the world's
         // random numbers: those start from the same seed in every install.
-        std::random_device device;
-        name = kDefaultName + std::to_string(std::uniform_int_distribution<int>(0, 999998)(device));
+        name = kDefaultName + std::to_string(DeviceRandom(0, 999999));
         StoreName(name);
     }
     if (engine::InputField* field = playerNameInput.Get()) field->SetTextWithoutNotify(name);

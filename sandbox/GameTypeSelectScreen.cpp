@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "menu/DeviceRandom.h"
 #include "menu/ListItems.h"
 #include "menu/ScreenManager.h"
 #include "network/MultiplayerController.h"
@@ -121,7 +122,7 @@ void GameTypeSelectScreen::CreateGameBtnClick() {
     ScreenManager::ShowLoadingIfAny(true);
     engine::InputField* field = gameTitleInput.Get();
     std::string title = field ? field->GetText() : std::string();
-    if (title.empty()) title = std::to_string(engine::Random::Range(1, 99999));
+    if (title.empty()) title = std::to_string(DeviceRandom(1, 99999));
     if (MultiplayerController* session = MultiplayerController::instance)
         session->CreateRoom(title, playersCount);
 }
@@ -152,7 +153,7 @@ std::vector<Map> SingleModeGameScreen::GetMaps() {
 void SingleModeGameScreen::CreateGameBtnClick() {
     ScreenManager::ShowLoadingIfAny(true);
     if (MultiplayerController* session = MultiplayerController::instance)
-        session->CreateRoom("Game" + std::to_string(engine::Random::Range(1, 9999)), 1);
+        session->CreateRoom("Game" + std::to_string(DeviceRandom(1, 9999)), 1);
 }
 
 void SingleModeGameScreen::OnJoinedLobby() {

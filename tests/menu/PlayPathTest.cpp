@@ -154,6 +154,18 @@ TEST_F(CreateRoom, AnEmptyTitleNamesTheRoomByANumberAndEightMakeAnEightPlayerRoo
     EXPECT_EQ(c->net->Room().maxPlayers, 8);
 }
 
+TEST_F(CreateRoom, TwoPlayersWithoutATitleGetTwoRooms) {
+    MenuClient& other = w.Add();
+    ASSERT_TRUE(other.Click(Control("MainMenu", "Multiplayer")));
+    ASSERT_TRUE(w.StepUntil([&] { return other.net->InLobby(); }));
+    w.StepFor(0.1);
+    ASSERT_TRUE(other.Click(Control("GameConnection", "Actions/CreateNewGame")));
+    ASSERT_TRUE(c->Click(Control("GameTypeSelect", "Side/Create")));
+    ASSERT_TRUE(other.Click(Control("GameTypeSelect", "Side/Create")));
+    ASSERT_TRUE(w.StepUntil([&] { return c->net->InRoom() && other.net->InRoom(); }));
+    EXPECT_NE(c->net->RoomName(), other.net->RoomName());
+}
+
 TEST_F(CreateRoom, AFailedCreationTakesTheLoadingOverlayDownAgain) {
     ASSERT_TRUE(w.MakeRoom("Taken", 1, 0, 8));
     ASSERT_TRUE(c->Type(Control("GameTypeSelect", "Side/TitleInput"), "Taken"));
