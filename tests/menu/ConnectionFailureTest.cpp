@@ -90,4 +90,18 @@ TEST(ConnectionFailure, AConnectionDroppedInAMatchReturnsToTheMenuWithThePanel) 
     ExpectFailurePanel(w, c, netservice::CauseText(netservice::DisconnectCause::ServerShutdown));
 }
 
+TEST(ConnectionFailure, AConnectionLostWhileARoomIsMadeTakesTheLoadingIndicatorDown) {
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Multiplayer")));
+    ASSERT_TRUE(w.StepUntil([&] { return c.net->InLobby(); }));
+    w.StepFor(0.1);
+    ASSERT_TRUE(c.Click(Control("GameConnection", "Actions/CreateNewGame")));
+    ASSERT_TRUE(c.Click(Control("GameTypeSelect", "Side/Create")));
+    ASSERT_TRUE(c.Shown("Menu/LoadingIndicator"));
+    // The server goes before it has made the room.
+    w.server->Shutdown();
+    ExpectFailurePanel(w, c, netservice::CauseText(netservice::DisconnectCause::ServerShutdown));
+}
+
 }  // namespace
