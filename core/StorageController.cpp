@@ -4,6 +4,7 @@
 #include "core/DataModel.h"
 #include "core/ShopItem.h"
 #include "core/StorageKeys.h"
+#include "core/StoredValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -29,6 +30,8 @@ void StorageController::OnCreate() {
 
 void StorageController::Start() {
     if (instance.Get() != this) return;  // a duplicate waiting for its destruction
+    // A vibration setting that holds no number is dropped here, and so starts as on.
+    ReadStoredInt(Store(), Keys::IsVibroAllowed);
     if (!Store().HasKey(Keys::IsVibroAllowed)) Store().SetInt(Keys::IsVibroAllowed, 1);
     Store().SetString(Keys::SelectedArenaId, engine::EnumName(ArenaID::Location1));
 }
@@ -79,14 +82,14 @@ void StorageController::SetPlayerName(std::string_view name) {
 }
 
 bool StorageController::IsFirstLaunch() const {
-    return Store().GetInt(Keys::IsFirstLaunch) == 0;
+    return ReadStoredInt(Store(), Keys::IsFirstLaunch) == 0;
 }
 void StorageController::SetIsFirstLaunch(bool firstLaunch) {
     Store().SetInt(Keys::IsFirstLaunch, firstLaunch ? 0 : 1);
 }
 
 bool StorageController::IsVibroAllowed() const {
-    return Store().GetInt(Keys::IsVibroAllowed) == 1;
+    return ReadStoredInt(Store(), Keys::IsVibroAllowed) == 1;
 }
 void StorageController::SetIsVibroAllowed(bool allowed) {
     Store().SetInt(Keys::IsVibroAllowed, allowed ? 1 : 0);
@@ -100,14 +103,14 @@ void StorageController::SetSelectedArenaId(std::string_view arena) {
 }
 
 int StorageController::survivalScore() const {
-    return Store().GetInt(Keys::SurvivalScore);
+    return ReadStoredInt(Store(), Keys::SurvivalScore);
 }
 void StorageController::SetSurvivalScore(int score) {
     if (score > survivalScore()) Store().SetInt(Keys::SurvivalScore, score);
 }
 
 int StorageController::multiplayerScore() const {
-    return Store().GetInt(Keys::MultiplayerScore);
+    return ReadStoredInt(Store(), Keys::MultiplayerScore);
 }
 void StorageController::IncreaseWinsCount() {
     Store().SetInt(Keys::MultiplayerScore, multiplayerScore() + 1);

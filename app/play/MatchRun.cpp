@@ -150,6 +150,7 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         platform->applicationIdentifier = "com.toyrumble.game";
         platform->version = "1.0.0";
     }
+    ApplyPurchaseOptions(options_, world);
     for (const char* scene : {kMenuScene, match_.map.c_str()}) {
         if (!world.Scenes().Exists(scene)) {
             std::fprintf(stderr, "toy-rumble: there is no scene '%s'\n", scene);

@@ -1,0 +1,478 @@
+#include "menu/ShopController.h"
+
+#include <string>
+
+#include "core/DataModel.h"
+#include "core/GeneralUtils.h"
+#include "core/InventoryItem.h"
+#include "core/ShopItem.h"
+#include "core/StatisticsManager.h"
+#include "core/StorageController.h"
+#include "engine/core/Entity.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "menu/FirstLaunchLoadout.h"
+#include "menu/LocalStore.h"
+#include "menu/NotEnoughMoneyPanel.h"
+#include "menu/PlayerShopPreview.h"
+#include "menu/ShopItemButton.h"
+#include "vehicles/Vehicle.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(ShopController)
+
+void ShopController::Reflect(engine::TypeBuilder<ShopController>& t) {
+    t.Field("productMode", &ShopController::productMode)
+        .Field("scrollViewContent", &ShopController::scrollViewContent)
+        .Field("ShopItemButtonPrefab", &ShopController::ShopItemButtonPrefab)
+        .Field("playerShopPreview", &ShopController::playerShopPreview)
+        .Field("BuyButton", &ShopController::BuyButton)
+        .Field("ApplyButton", &ShopController::ApplyButton)
+        .Field("BalanceLabel", &ShopController::BalanceLabel)
+        .Field("PriceLabel", &ShopController::PriceLabel)
+        .Field("ApplyBtnLabel", &ShopController::ApplyBtnLabel)
+        .Field("NotEnoughMoneyPanel", &ShopController::NotEnoughMoneyPanel)
+        .Field("shopCarPivot", &ShopController::shopCarPivot)
+        .Field("shopPetPivot", &ShopController::shopPetPivot)
+        .Field("shopBogyguardPivot", &ShopController::shopBogyguardPivot)
+        .Field("mainCamPosForGeneralMode", &ShopController::mainCamPosForGeneralMode)
+        .Field("mainCamPosForVehicleMode", &ShopController::mainCamPosForVehicleMode)
+        .Field("mainCamPosForGuardMode", &ShopController::mainCamPosForGuardMode)
+        .Field("carsCamera", &ShopController::carsCamera)
+        .Field("mainCamera", &ShopController::mainCamera)
+        .Method("OnBtnChangeMode", &ShopController::OnBtnChangeModeIndex)
+        .Method("OmBuyBtnClick", &ShopController::OmBuyBtnClick)
+        .Method("OmApplyBtnClick", &ShopController::OmApplyBtnClick)
+        .Method("OnLeaveShop", &ShopController::OnLeaveShop)
+        .Method("WearLast", &ShopController::WearLast);
+}
+
+namespace {
+constexpr const char* kAppliedText = "Applied";
+constexpr const char* kApplyText = "Apply";
+constexpr const char* kVehiclesLayer = "Vehicles";
+
+ShopItem* ShopItemOf(const engine::Entity* e) {
+    return e ? const_cast<ShopItem*>(e->GetComponent<ShopItem>()) : nullptr;
+}
+
+void AppendTemplates(std::vector<ShopItem*>& out, const DataModel::TemplateList& list) {
+    engine::World* world = engine::World::Current();
+    for (const auto& ref : list)
+        if (ShopItem* item = ShopItemOf(world->Templates().Get(ref.Name()))) out.push_back(item);
+}
+
+void SetShown(engine::Component* c, bool shown) {
+    if (c) c->GetEntity().SetActive(shown);
+}
+
+bool Shown(const engine::Component* c) {
+    return c && c->GetEntity().ActiveSelf();
+}
+}  // namespace
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+void ShopController::OnCreate() {
+    instance = this;
+}
+
+void ShopController::Start() {
+    LocalStore::CurrencyBalanceChanged->Add(this, [this](int balance) {
+        OnCurrencyBalanceChanged(balance);
+    });
+    productMode = ProductMode::Skins;
+    UpdateScrollViewContent();
+    ShowButtons(false, false);
+    StorageController* storage = StorageController::instance;
+    if (storage && !storage->IsFirstLaunch()) ApplyLastBoughtParams();
+}
+
+void ShopController::OnDestroy() {
+    LocalStore::CurrencyBalanceChanged->RemoveAll(this);
+}
+
+// ---- the list ---------------------------------------------------------------------------------
+
+std::vector<ShopItem*> ShopController::ItemsOf(ProductMode mode) {
+    std::vector<ShopItem*> items;
+    DataModel* catalogue = DataModel::instance;
+    if (!catalogue) return items;
+    switch (mode) {
+        case ProductMode::WeaponsCat1:
+        case ProductMode::WeaponsCat2: {
+            PlayerShopPreview* preview = playerShopPreview.Get();
+            PlayerWeaponManager* weapons = preview ? preview->weapons.Get() : nullptr;
+            if (!weapons) break;
+            WeaponMenuCategory wanted = mode == ProductMode::WeaponsCat1 ? WeaponMenuCategory::Cat1
+                                                                         : WeaponMenuCategory::Cat2;
+            for (const auto& gun : weapons->AllGuns())
+                if (gun && gun->weaponMenuCategory == wanted)
+                    if (ShopItem* item = ShopItemOf(&gun->GetEntity())) items.push_back(item);
+            break;
+        }
+        case ProductMode::Skins:
+            AppendTemplates(items, catalogue->Skins);
+            break;
+        case ProductMode::Skins2:
+            AppendTemplates(items, catalogue->Skins2);
+            break;
+        case ProductMode::Hats:
+            AppendTemplates(items, catalogue->Hats);
+            break;
+        case ProductMode::Shoes:
+            AppendTemplates(items, catalogue->Shoes);
+            break;
+        case ProductMode::Eyes:
+            AppendTemplates(items, catalogue->Eyes);
+            break;
+        case ProductMode::Smiles:
+            AppendTemplates(items, catalogue->Smiles);
+            break;
+        case ProductMode::Vehicles:
+            AppendTemplates(items, catalogue->Vehicles());
+            break;
+        case ProductMode::Pets:
+        case ProductMode::OtherVehicles: {
+            auto type = mode == ProductMode::Pets ? InventoryCategoryType::Pets
+                                                  : InventoryCategoryType::OtherVehicles;
+            if (const InventoryCategory* category = catalogue->GetInvCategory(type))
+                AppendTemplates(items, category->items);
+            break;
+        }
+        case ProductMode::Bodyguards:
+            AppendTemplates(items, catalogue->Bodyguards);
+            break;
+    }
+    return items;
+}
+
+void ShopController::UpdateScrollViewContent() {
+    for (auto& button : shopItemButtons)
+        if (ShopItemButton* b = button.Get()) GetWorld().Destroy(&b->GetEntity());
+    shopItemButtons.clear();
+    tempList.clear();
+    for (ShopItem* item : ItemsOf(productMode)) tempList.emplace_back(item);
+
+    const engine::Entity* prefab = ShopItemButtonPrefab.Empty() ? nullptr : ShopItemButtonPrefab.Get();
+    engine::Transform* content = scrollViewContent.Get();
+    if (prefab && content) {
+        for (const auto& ref : tempList) {
+            ShopItem* item = ref.Get();
+            engine::InstantiateParams params;
+            params.parent = content;
+            engine::Entity* e = GetWorld().Instantiate(*prefab, params);
+            ShopItemButton* button = e ? e->GetComponent<ShopItemButton>() : nullptr;
+            if (!button) continue;
+            e->GetTransform().SetLocalScale(engine::Vec3::One());
+            if (engine::Button* click = button->ClickTarget())
+                click->onClick.AddListener(this, [this, item] { OnShopItemButtonClick(item); });
+            button->SetData(item);
+            shopItemButtons.emplace_back(button);
+        }
+    }
+    ShowButtons(false, false);
+    WriteBalance();
+}
+
+// ---- categories and selection -----------------------------------------------------------------
+
+void ShopController::OnBtnChangeMode(ProductMode mode) {
+    productMode = mode;
+    UpdateScrollViewContent();
+    ApplyLastBoughtParams();
+    if (mode != ProductMode::Vehicles) {
+        DestroyShopCar();
+        if (mode != ProductMode::Bodyguards) DestroyShopGuard();
+    } else {
+        DestroyShopGuard();
+    }
+    UpdateMainCamPosForThisProductType();
+    bool showroom = IsShowroomMode(mode);
+    if (showroom && !tempList.empty()) OnShopItemButtonClick(tempList.front().Get());
+    if (engine::Entity* camera = carsCamera.Get()) camera->SetActive(showroom);
+}
+
+void ShopController::OnShopItemButtonClick(ShopItem* item) {
+    lastSelectedShopItem = item;
+    if (!item) return;
+    const std::string& id = item->id;
+    PlayerShopPreview* preview = playerShopPreview.Get();
+    switch (productMode) {
+        case ProductMode::WeaponsCat1:
+        case ProductMode::WeaponsCat2:
+            if (preview) preview->WearWeapons(id);
+            break;
+        case ProductMode::Skins:
+        case ProductMode::Skins2:
+            if (preview) preview->ApplySkin(id);
+            break;
+        case ProductMode::Hats:
+            if (preview) preview->WearHat(id);
+            break;
+        case ProductMode::Shoes:
+            if (preview) preview->WearShoes(id);
+            break;
+        case ProductMode::Eyes:
+            if (preview) preview->WearEyes(id);
+            break;
+        case ProductMode::Smiles:
+            if (preview) preview->WearSmile(id);
+            break;
+        case ProductMode::Pets:
+            StartRoutine(PetShowroom(item), "PetShowroom");
+            break;
+        case ProductMode::Bodyguards:
+            StartRoutine(GuardShowroom(item), "GuardShowroom");
+            break;
+        case ProductMode::Vehicles:
+        case ProductMode::OtherVehicles:
+            StartRoutine(VehicleShowroom(item), "VehicleShowroom");
+            break;
+    }
+    bool vehicleLike = productMode == ProductMode::Vehicles || productMode == ProductMode::Pets ||
+                       productMode == ProductMode::OtherVehicles;
+    if (vehicleLike) {
+        DestroyShopGuard();
+    } else {
+        DestroyShopCar();
+        if (productMode != ProductMode::Bodyguards) DestroyShopGuard();
+    }
+    if (engine::Text* price = PriceLabel.Get()) price->SetText(std::to_string(item->price));
+    if (item->IsBought()) {
+        ShowButtons(false, true);
+        if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(kApplyText);
+    } else {
+        ShowButtons(true, false);
+    }
+    if (item->IsLocked()) ShowButtons(false, false);
+    UpdateMainCamPosForThisProductType();
+}
+
+// ---- buying and applying ----------------------------------------------------------------------
+
+void ShopController::OmBuyBtnClick() {
+    ShopItem* item = lastSelectedShopItem.Get();
+    if (!item) return;
+    // The buttons already keep these out of reach; a purchase never goes through for them.
+    if (item->IsBought() || item->IsLocked()) return;
+    if (LocalStore::BuyItem(*item)) {
+        ApplyBought();
+        ShowButtons(false, true);
+        StatisticsManager::AddExp(item->experience);
+        engine::Log::Info("Bought " + item->id);
+    } else {
+        engine::Log::Info("not enough clistals");
+        if (game::NotEnoughMoneyPanel* panel = NotEnoughMoneyPanel.Get()) panel->Show();
+    }
+}
+
+void ShopController::OmApplyBtnClick() {
+    ShopItem* item = lastSelectedShopItem.Get();
+    // Only what is owned can be worn or carried.
+    if (!item || !item->IsBought()) return;
+    ApplyBought();
+}
+
+void ShopController::ApplyBought() {
+    ShopItem* item = lastSelectedShopItem.Get();
+    StorageController* storage = StorageController::instance;
+    if (!item || !storage) return;
+    const std::string& id = item->id;
+    switch (productMode) {
+        case ProductMode::WeaponsCat1:
+        case ProductMode::WeaponsCat2:
+            storage->SetSelectedGun(id);
+            break;
+        case ProductMode::Skins:
+        case ProductMode::Skins2:
+            storage->SetSelectedSkin(id);
+            break;
+        case ProductMode::Hats:
+            storage->SetSelectedHat(id);
+            break;
+        case ProductMode::Shoes:
+            storage->SetSelectedShoes(id);
+            break;
+        case ProductMode::Eyes:
+            storage->SetSelectedEyes(id);
+            break;
+        case ProductMode::Smiles:
+            storage->SetSelectedSmile(id);
+            break;
+        case ProductMode::Vehicles:
+        case ProductMode::Pets:
+        case ProductMode::OtherVehicles:
+        case ProductMode::Bodyguards:
+            break;  // owning them is enough: the sandbox and the bodyguard list offer them
+    }
+    if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(kAppliedText);
+}
+
+void ShopController::OnCurrencyBalanceChanged(int newVal) {
+    if (engine::Text* label = BalanceLabel.Get()) label->SetText(std::to_string(newVal));
+}
+
+void ShopController::WriteBalance() {
+    OnCurrencyBalanceChanged(LocalStore::currencyBalance());
+}
+
+void ShopController::UpdateAfterIAP() {
+    WriteBalance();
+    ShopItem* item = lastSelectedShopItem.Get();
+    if (!item) return;
+    bool bought = item->IsBought();
+    ShowButtons(!bought, bought);
+    if (bought) ApplyBought();
+}
+
+void ShopController::CheckIsFirstLaunch() {
+    PlayerShopPreview* preview = playerShopPreview.Get();
+    GiveFirstLaunchLoadout(preview ? preview->weapons.Get() : nullptr);
+    ApplyLastBoughtParams();
+}
+
+void ShopController::ApplyLastBoughtParams() {
+    if (PlayerShopPreview* preview = playerShopPreview.Get()) preview->WealLastClothing();
+}
+
+void ShopController::OnLeaveShop() {
+    DestroyShopCar();
+    DestroyShopGuard();
+    ShowPreviewCharacter(true);
+}
+
+void ShopController::WearLast() {
+    ApplyLastBoughtParams();
+}
+
+void ShopController::ShowButtons(bool buy, bool apply) {
+    SetShown(BuyButton.Get(), buy);
+    SetShown(ApplyButton.Get(), apply);
+}
+
+bool ShopController::BuyShown() const {
+    return Shown(BuyButton.Get());
+}
+
+bool ShopController::ApplyShown() const {
+    return Shown(ApplyButton.Get());
+}
+
+// ---- camera -----------------------------------------------------------------------------------
+
+engine::Transform* ShopController::MainCamera() {
+    if (engine::Transform* t = mainCamera.Get()) return t;
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? &camera->GetTransform() : nullptr;
+}
+
+void ShopController::UpdateMainCamPosForThisProductType() {
+    engine::Transform* pose = mainCamPosForGeneralMode.Get();
+    if (productMode == ProductMode::Vehicles || productMode == ProductMode::Pets ||
+        productMode == ProductMode::OtherVehicles)
+        pose = mainCamPosForVehicleMode.Get();
+    else if (productMode == ProductMode::Bodyguards)
+        pose = mainCamPosForGuardMode.Get();
+    engine::Transform* camera = MainCamera();
+    if (!pose || !camera) return;
+    camera->SetRotation(pose->Rotation());
+    engine::Tweens::KillAll(*camera);
+    engine::Tweens::Move(*camera, pose->Position(), kCameraMoveSeconds);
+}
+
+// ---- showrooms --------------------------------------------------------------------------------
+
+void ShopController::ShowPreviewCharacter(bool shown) {
+    if (PlayerShopPreview* preview = playerShopPreview.Get()) preview->GetEntity().SetActive(shown);
+}
+
+void ShopController::DestroyShopCar() {
+    if (engine::Entity* shown = shopCarHolder.Get()) GetWorld().Destroy(shown);
+    shopCarHolder = nullptr;
+    ShowPreviewCharacter(true);
+}
+
+void ShopController::DestroyShopGuard() {
+    if (engine::Entity* shown = guardHolder.Get()) GetWorld().Destroy(shown);
+    guardHolder = nullptr;
+    ShowPreviewCharacter(true);
+}
+
+engine::Entity* ShopController::Showroom(const engine::Entity* original, engine::Transform* pivot,
+                                         float scale, engine::Ref<engine::Entity>& holder) {
+    ShowPreviewCharacter(false);
+    if (engine::Entity* old = holder.Get()) GetWorld().Destroy(old);
+    holder = nullptr;
+    if (!original || !pivot) return nullptr;
+    engine::InstantiateParams params;
+    params.position = pivot->Position();
+    params.rotation = pivot->Rotation();
+    // On show only: nothing drives, walks, fights or streams itself over the network.
+    params.beforeCreate = [](engine::Entity& copy) {
+        for (Vehicle* v : copy.GetComponentsInChildren<Vehicle>(true)) v->SetEnabledFlag(false);
+        for (auto* c : copy.GetComponentsInChildren<engine::CharacterController>(true))
+            c->SetEnabledFlag(false);
+    };
+    engine::Entity* shown = GetWorld().Instantiate(*original, params);
+    if (!shown) return nullptr;
+    for (auto* body : shown->GetComponentsInChildren<engine::Rigidbody>(true))
+        body->SetKinematic(true);
+    shown->GetTransform().SetParent(pivot, true);
+    shown->GetTransform().SetLocalPosition({});
+    shown->GetTransform().SetLocalScale(engine::Vec3::One() * scale);
+    holder = shown;
+    return shown;
+}
+
+engine::Routine ShopController::VehicleShowroom(const ShopItem* item) {
+    DataModel* catalogue = DataModel::instance;
+    const engine::Entity* vehicle = catalogue ? catalogue->GetInvObjectByShopId(item->id) : nullptr;
+    engine::Entity* shown = Showroom(vehicle, shopCarPivot.Get(), item->scaleForShop, shopCarHolder);
+    if (!shown) co_return;
+    engine::Ref<engine::Entity> kept(shown);
+    co_await engine::NextFrame();
+    // A body woken by its first step would have moved it off the pivot.
+    if (engine::Entity* e = kept.Get()) {
+        for (auto* body : e->GetComponentsInChildren<engine::Rigidbody>(true)) body->SetKinematic(true);
+        e->GetTransform().SetLocalPosition({});
+    }
+}
+
+engine::Routine ShopController::PetShowroom(const ShopItem* item) {
+    DataModel* catalogue = DataModel::instance;
+    const engine::Entity* pet = catalogue ? catalogue->GetPetByShopId(item->id) : nullptr;
+    engine::Entity* shown = Showroom(pet, shopPetPivot.Get(), item->scaleForShop, shopCarHolder);
+    if (!shown) co_return;
+    int layer = engine::Layers::NameToLayer(kVehiclesLayer);
+    if (layer >= 0) GeneralUtils::SetLayerRecursively(*shown, layer);
+    engine::Ref<engine::Entity> kept(shown);
+    co_await engine::NextFrame();
+    if (engine::Entity* e = kept.Get()) e->GetTransform().SetLocalPosition({});
+}
+
+engine::Routine ShopController::GuardShowroom(const ShopItem* item) {
+    DataModel* catalogue = DataModel::instance;
+    const engine::Entity* guard = catalogue ? catalogue->GetGuardByShopId(item->id) : nullptr;
+    engine::Entity* shown =
+        Showroom(guard, shopBogyguardPivot.Get(), item->scaleForShop, guardHolder);
+    if (!shown) co_return;
+    int layer = engine::Layers::NameToLayer(kVehiclesLayer);
+    if (layer >= 0) GeneralUtils::SetLayerRecursively(*shown, layer);
+    engine::Ref<engine::Entity> kept(shown);
+    co_await engine::NextFrame();
+    if (engine::Entity* e = kept.Get()) e->GetTransform().SetLocalPosition({});
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// One entry of the shop's list: the item's icon, and a lock badge with the item's opening level
+// while the player's level has not passed it.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+class Image;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace game {
+
+class ShopItem;
+
+class ShopItemButton : public engine::Component {
+    TR_COMPONENT(ShopItemButton, engine::Component)
+public:
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Image> lockImg;
+    engine::Ref<engine::Text> openeingLevelText;
+    engine::Ref<engine::Button> button;  // none: the button on the same object
+    engine::Ref<ShopItem> item;          // what this entry shows
+
+    static void Reflect(engine::TypeBuilder<ShopItemButton>& t) {
+        t.Field("icon", &ShopItemButton::icon)
+            .Field("lockImg", &ShopItemButton::lockImg)
+            .Field("openeingLevelText", &ShopItemButton::openeingLevelText)
+            .Field("button", &ShopItemButton::button);
+    }
+
+    void SetData(const ShopItem* shopItem);
+    // The badge follows the level alone, not ownership.
+    bool LockShown() const;
+    engine::Button* ClickTarget();
+};
+
+}  // namespace game
