@@ -127,13 +127,18 @@ bool StorageController::GiveFirstLaunchLoadout(std::string_view firstGunShopId) 
         const ShopItem* shop = item ? item->GetComponent<ShopItem>() : nullptr;
         return shop ? shop->id : std::string();
     };
-    SetSelectedGun(firstGunShopId);
-    SetSelectedHat(firstId(catalogue->GetHatByIndex(0)));
-    SetSelectedShoes(firstId(catalogue->GetShoesByIndex(0)));
-    SetSelectedEyes(firstId(catalogue->GetEyeByIndex(0)));
-    SetSelectedSmile(firstId(catalogue->GetSmileByIndex(0)));
+    // A selection already stored is the player's own choice (a first-launch flag that was
+    // damaged reads as a first launch): it is kept, and only what is missing is filled in.
+    auto fill = [this](std::string_view key, const std::string& id) {
+        if (Store().GetString(key).empty()) Store().SetString(key, id);
+    };
+    fill(Keys::SelectedGun, std::string(firstGunShopId));
+    fill(Keys::SelectedHat, firstId(catalogue->GetHatByIndex(0)));
+    fill(Keys::SelectedShoes, firstId(catalogue->GetShoesByIndex(0)));
+    fill(Keys::SelectedEyes, firstId(catalogue->GetEyeByIndex(0)));
+    fill(Keys::SelectedSmile, firstId(catalogue->GetSmileByIndex(0)));
     const Skin* skin = catalogue->FirstSkin();
-    SetSelectedSkin(skin ? firstId(&skin->GetEntity()) : std::string());
+    fill(Keys::SelectedSkin, skin ? firstId(&skin->GetEntity()) : std::string());
     SetIsFirstLaunch(false);
     return true;
 }
