@@ -90,13 +90,13 @@ void PlayerShopPreview::WearWeapons(std::string_view weaponId) {
         for (BaseWeaponScript* script : copy.GetComponentsInChildren<BaseWeaponScript>(true))
             script->SetEnabledFlag(false);
     });
-    if (engine::Animator* a = animator.Get()) a->SetInteger("WeaponIndex", gun->weaponIndexForAnimator);
+    if (engine::Animator* a = animator.Get()) a->SetFloat("WeaponIndex", static_cast<float>(gun->weaponIndexForAnimator));
 }
 
 void PlayerShopPreview::SetAnimState() {
     if (engine::Animator* a = animator.Get()) {
-        a->SetInteger("ActionID", 1);
-        a->SetInteger("RunDir", 1);
+        a->SetFloat("ActionID", 1);
+        a->SetFloat("RunDir", 1);
     }
 }
 

@@ -350,7 +350,6 @@ void ShopController::ApplyLastBoughtParams() {
 void ShopController::OnLeaveShop() {
     DestroyShopCar();
     DestroyShopGuard();
-    ShowPreviewCharacter(true);
 }
 
 void ShopController::WearLast() {
@@ -398,16 +397,18 @@ void ShopController::ShowPreviewCharacter(bool shown) {
     if (PlayerShopPreview* preview = playerShopPreview.Get()) preview->GetEntity().SetActive(shown);
 }
 
+// The preview character comes back once nothing else stands in its place: removing the
+// bodyguard while a vehicle is on show keeps it hidden.
 void ShopController::DestroyShopCar() {
     if (engine::Entity* shown = shopCarHolder.Get()) GetWorld().Destroy(shown);
     shopCarHolder = nullptr;
-    ShowPreviewCharacter(true);
+    if (!guardHolder) ShowPreviewCharacter(true);
 }
 
 void ShopController::DestroyShopGuard() {
     if (engine::Entity* shown = guardHolder.Get()) GetWorld().Destroy(shown);
     guardHolder = nullptr;
-    ShowPreviewCharacter(true);
+    if (!shopCarHolder) ShowPreviewCharacter(true);
 }
 
 engine::Entity* ShopController::Showroom(const engine::Entity* original, engine::Transform* pivot,

@@ -91,6 +91,8 @@ bool KeyValueStore::LoadAll() {
             Log::Error(Format("Store {0}: the setting \"{1}\" holds no value of its kind; it is "
                               "left out",
                               path_, keyText ? reinterpret_cast<const char*>(keyText) : ""));
+            // Removed from the file at the next save, so it is reported once.
+            if (keyText) dirty_.insert(reinterpret_cast<const char*>(keyText));
             continue;
         }
         std::string key(reinterpret_cast<const char*>(keyText));

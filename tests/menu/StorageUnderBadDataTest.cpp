@@ -128,6 +128,10 @@ TEST_F(StorageUnderBadDataTest, RowsTheGameCouldNotHaveWrittenAreLeftOutOneByOne
     EXPECT_FALSE(LocalStore::HasEverBoughtByRealMoney());
     EXPECT_EQ(LocalStore::currencyBalance(), 75);
     ExpectThePlayersOwn();
+    // Gone from the file: the next start has nothing to report.
+    install.Launch();
+    EXPECT_FALSE(install.World().Logs().Contains("holds no value of its kind"));
+    ExpectThePlayersOwn();
 }
 
 }  // namespace
