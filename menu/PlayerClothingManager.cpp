@@ -56,7 +56,32 @@ void PlayerClothingManager::Reflect(engine::TypeBuilder<PlayerClothingManager>& 
         .Field("BittedEyesPrefab", &PlayerClothingManager::BittedEyesPrefab);
 }
 
+namespace {
+std::vector<engine::Ref<engine::Entity>> ChildrenOf(const engine::Ref<engine::Transform>& pivot) {
+    std::vector<engine::Ref<engine::Entity>> children;
+    if (engine::Transform* t = pivot.Get())
+        for (engine::Transform* child : t->Children()) children.emplace_back(&child->GetEntity());
+    return children;
+}
+
+void ShowAll(const std::vector<engine::Ref<engine::Entity>>& pieces, bool shown) {
+    for (const auto& piece : pieces) SetShown(piece, shown);
+}
+}  // namespace
+
+void PlayerClothingManager::UpdateOwnPieces() {
+    ShowAll(ownEyes_, !Eyes && !BittedEyes);
+    ShowAll(ownSmile_, !Smile && !BittedSmile);
+    ShowAll(ownShoeLeft_, !ShoesLeft);
+    ShowAll(ownShoeRight_, !ShoesRight);
+}
+
 void PlayerClothingManager::OnCreate() {
+    // Whatever the model carries on its pivots before anything is worn is its own.
+    ownEyes_ = ChildrenOf(eyesPivot);
+    ownSmile_ = ChildrenOf(smilePivot);
+    if (!shoesPivots.empty()) ownShoeLeft_ = ChildrenOf(shoesPivots[0]);
+    if (shoesPivots.size() > 1) ownShoeRight_ = ChildrenOf(shoesPivots[1]);
     // Until a skin is applied the model shows whichever of its bodies is active.
     if (!skinBody) {
         for (const auto* body : {&ballBody, &cubeBody, &diskBody})
@@ -185,16 +210,21 @@ void PlayerClothingManager::WearEyes(std::string_view eyesId) {
     DestroyPiece(Eyes);
     const Skin* skin = currentSkin.Get();
     DataModel* catalogue = DataModel::instance;
-    if ((skin && !skin->canWearEyes) || !catalogue) return;
+    if ((skin && !skin->canWearEyes) || !catalogue) return UpdateOwnPieces();
     Eyes = Wear(catalogue->GetEyeById(eyesId), eyesPivot.Get(), false);
+    // Bitten, the new eyes wait behind the bitten ones.
+    if (BittedEyes) SetShown(Eyes, false);
+    UpdateOwnPieces();
 }
 
 void PlayerClothingManager::WearSmile(std::string_view smileId) {
     DestroyPiece(Smile);
     const Skin* skin = currentSkin.Get();
     DataModel* catalogue = DataModel::instance;
-    if ((skin && !skin->canWearSmile) || !catalogue) return;
+    if ((skin && !skin->canWearSmile) || !catalogue) return UpdateOwnPieces();
     Smile = Wear(catalogue->GetSmileById(smileId), smilePivot.Get(), false);
+    if (BittedSmile) SetShown(Smile, false);
+    UpdateOwnPieces();
 }
 
 void PlayerClothingManager::WearShoes(std::string_view shoesId) {
@@ -208,6 +238,7 @@ void PlayerClothingManager::WearShoes(std::string_view shoesId) {
     };
     ShoesLeft = Wear(shoe, pivot(0), false);
     ShoesRight = Wear(shoe, pivot(1), true);
+    UpdateOwnPieces();
 }
 
 namespace {
@@ -290,6 +321,7 @@ void PlayerClothingManager::ApplyBittedSmileAndEyes() {
     };
     bitten(BittedSmilePrefab, BittedSmile, smilePivot, !skin || skin->canWearSmile);
     bitten(BittedEyesPrefab, BittedEyes, eyesPivot, !skin || skin->canWearEyes);
+    UpdateOwnPieces();
 }
 
 void PlayerClothingManager::UndoBittedSmileAndEyes() {
@@ -297,6 +329,7 @@ void PlayerClothingManager::UndoBittedSmileAndEyes() {
     SetShown(Smile, true);
     DestroyPiece(BittedSmile);
     DestroyPiece(BittedEyes);
+    UpdateOwnPieces();
 }
 
 // ---- showing and hiding -----------------------------------------------------------------------

@@ -110,6 +110,9 @@ private:
     engine::Entity* Wear(const engine::Entity* item, engine::Transform* pivot, bool mirrored);
     void ApplyFaceRules();
     void WearStoredFace();
+    // The model's own eyes, smile and shoes show only while nothing is worn in their place.
+    void UpdateOwnPieces();
+    std::vector<engine::Ref<engine::Entity>> ownEyes_, ownSmile_, ownShoeLeft_, ownShoeRight_;
     void ShowWorn(bool show, bool showHat);
     bool ownsSkinBody_ = false;  // skinBody is a copy made here, destroyed when replaced
 };

@@ -7,6 +7,7 @@
 
 #include "MenuLaunch.h"
 #include "core/DataModel.h"
+#include "core/ShopItem.h"
 #include "core/StorageController.h"
 #include "core/StorageKeys.h"
 #include "menu/LocalStore.h"
