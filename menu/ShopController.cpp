@@ -23,6 +23,7 @@
 #include "menu/LocalStore.h"
 #include "menu/NotEnoughMoneyPanel.h"
 #include "menu/PlayerShopPreview.h"
+#include "menu/ShopCatalogue.h"
 #include "menu/ShopItemButton.h"
 #include "vehicles/Vehicle.h"
 #include "weapons/BaseWeaponScript.h"
@@ -63,16 +64,6 @@ constexpr const char* kAppliedText = "Applied";
 constexpr const char* kApplyText = "Apply";
 constexpr const char* kVehiclesLayer = "Vehicles";
 
-ShopItem* ShopItemOf(const engine::Entity* e) {
-    return e ? const_cast<ShopItem*>(e->GetComponent<ShopItem>()) : nullptr;
-}
-
-void AppendTemplates(std::vector<ShopItem*>& out, const DataModel::TemplateList& list) {
-    engine::World* world = engine::World::Current();
-    for (const auto& ref : list)
-        if (ShopItem* item = ShopItemOf(world->Templates().Get(ref.Name()))) out.push_back(item);
-}
-
 void SetShown(engine::Component* c, bool shown) {
     if (c) c->GetEntity().SetActive(shown);
 }
@@ -106,56 +97,8 @@ void ShopController::OnDestroy() {
 // ---- the list ---------------------------------------------------------------------------------
 
 std::vector<ShopItem*> ShopController::ItemsOf(ProductMode mode) {
-    std::vector<ShopItem*> items;
-    DataModel* catalogue = DataModel::instance;
-    if (!catalogue) return items;
-    switch (mode) {
-        case ProductMode::WeaponsCat1:
-        case ProductMode::WeaponsCat2: {
-            PlayerShopPreview* preview = playerShopPreview.Get();
-            PlayerWeaponManager* weapons = preview ? preview->weapons.Get() : nullptr;
-            if (!weapons) break;
-            WeaponMenuCategory wanted = mode == ProductMode::WeaponsCat1 ? WeaponMenuCategory::Cat1
-                                                                         : WeaponMenuCategory::Cat2;
-            for (const auto& gun : weapons->AllGuns())
-                if (gun && gun->weaponMenuCategory == wanted)
-                    if (ShopItem* item = ShopItemOf(&gun->GetEntity())) items.push_back(item);
-            break;
-        }
-        case ProductMode::Skins:
-            AppendTemplates(items, catalogue->Skins);
-            break;
-        case ProductMode::Skins2:
-            AppendTemplates(items, catalogue->Skins2);
-            break;
-        case ProductMode::Hats:
-            AppendTemplates(items, catalogue->Hats);
-            break;
-        case ProductMode::Shoes:
-            AppendTemplates(items, catalogue->Shoes);
-            break;
-        case ProductMode::Eyes:
-            AppendTemplates(items, catalogue->Eyes);
-            break;
-        case ProductMode::Smiles:
-            AppendTemplates(items, catalogue->Smiles);
-            break;
-        case ProductMode::Vehicles:
-            AppendTemplates(items, catalogue->Vehicles());
-            break;
-        case ProductMode::Pets:
-        case ProductMode::OtherVehicles: {
-            auto type = mode == ProductMode::Pets ? InventoryCategoryType::Pets
-                                                  : InventoryCategoryType::OtherVehicles;
-            if (const InventoryCategory* category = catalogue->GetInvCategory(type))
-                AppendTemplates(items, category->items);
-            break;
-        }
-        case ProductMode::Bodyguards:
-            AppendTemplates(items, catalogue->Bodyguards);
-            break;
-    }
-    return items;
+    PlayerShopPreview* preview = playerShopPreview.Get();
+    return ShopCatalogue::ItemsOf(mode, preview ? preview->weapons.Get() : nullptr);
 }
 
 void ShopController::UpdateScrollViewContent() {
