@@ -27,6 +27,7 @@
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
 #include "network/MultiplayerController.h"
+#include "network/RoomServerAddress.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
 #include "sim/PlayStats.h"
@@ -94,6 +95,8 @@ private:
     game::MapID map_ = game::MapID::MilitaryBase;
     bool inProcess_ = false;
     bool offline_ = false;
+    // Every client starts at its main menu and the script plays on from there.
+    bool menuOnly_ = false;
     // Network time follows game time, except against a real server, whose clock is real time.
     netservice::ManualClock clock_{0};
     std::unique_ptr<netservice::InProcessNetwork> network_;
@@ -107,10 +110,14 @@ private:
 };
 
 bool MatchRun::Setup() {
-    mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
-    map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    menuOnly_ = match_.MenuRun();
+    if (!menuOnly_) {
+        mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
+        map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    }
     inProcess_ = match_.clients.has_value();
-    offline_ = !inProcess_ && match_.server.empty();
+    // A menu run goes online the game's own way: the chosen server, else this machine's.
+    offline_ = !inProcess_ && match_.server.empty() && !menuOnly_;
     if (inProcess_) {
         network_ = std::make_unique<netservice::InProcessNetwork>(clock_);
         serverTransport_ = network_->Listen(kInProcessServer);
@@ -152,6 +159,7 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     }
     ApplyPurchaseOptions(options_, world);
     for (const char* scene : {kMenuScene, match_.map.c_str()}) {
+        if (menuOnly_ && scene != kMenuScene) continue;
         if (!world.Scenes().Exists(scene)) {
             std::fprintf(stderr, "toy-rumble: there is no scene '%s'\n", scene);
             return nullptr;
@@ -183,13 +191,19 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         c->net->UseClock(&clock_);
     } else if (offline_) {
         c->net->UseClock(&clock_);
-    } else {
+    } else if (!match_.server.empty()) {
         std::string host;
         unsigned short port = 0;
         ParseServerAddress(match_.server, host, port);
         c->net->UseServer(host, port);
     }
+    // The connection screen takes the server from here, as the settings' field would give it.
+    *game::RoomServerAddress::commandLineAddress = match_.server;
     if (!world.Scenes().LoadSceneNow(kMenuScene)) return nullptr;
+    // The in-process server stands in for the game's own.
+    if (inProcess_)
+        if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
+            address->startsLocalServer = false;
     if (!MultiplayerController::instance) {
         std::fprintf(stderr, "toy-rumble: the scene '%s' has no MultiplayerController\n",
                      kMenuScene);
@@ -245,6 +259,7 @@ bool MatchRun::InMap(Client& c) const {
 
 // Plays the menus' part for this client: the choices, the connection, the room, the team.
 void MatchRun::Drive(Client& c) {
+    if (menuOnly_) return;
     engine::World::Scope scope(*c.world);
     MultiplayerController* session = MultiplayerController::instance;
     if (!session) return;
@@ -343,6 +358,7 @@ int MatchRun::Run() {
     if (screenshot && !frames) frames = GameOptions::kScreenshotFrames;
     // Fixed frames repeat exactly; a window or a real server runs in real time.
     bool realTime = (window_ && !screenshot) || (!inProcess_ && !offline_);
+    // Without --seconds a menu run lasts until the window closes (or forever, headless).
     auto started = std::chrono::steady_clock::now();
     auto last = started;
     double played = 0;
@@ -395,7 +411,7 @@ int MatchRun::Run() {
     }
 
     for (auto& c : clients_) {
-        if (!InMap(*c)) {
+        if (!menuOnly_ && !InMap(*c)) {
             std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
                          match_.map.c_str());
             status = 1;

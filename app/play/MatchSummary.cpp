@@ -21,6 +21,8 @@
 #include "menu/PlayerClothingManager.h"
 #include "menu/ShopCatalogue.h"
 #include "match/GameController.h"
+#include "menu/ScreenManager.h"
+#include "sandbox/PauseWindow.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -146,6 +148,16 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     w.EndArray();
 }
 
+// The screen or panel in front: a menu screen (or the panel open over it), the map's pause
+// window, or the map's game window.
+std::string ShownScreen() {
+    if (game::ScreenManager* menu = game::ScreenManager::instance) return menu->ShownName();
+    if (game::PauseWindow* pause = game::PauseWindow::instance;
+        pause && pause->GetEntity().ActiveInHierarchy())
+        return "PauseWindow";
+    return game::GameController::instance ? "GameWindow" : "";
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -154,6 +166,8 @@ void Client(Writer& w, const MatchSummaryClient& client) {
 
     w.StartObject();
     Text(w, "name", ours ? ours->PlayerName() : client.storedName);
+    Text(w, "scene", client.world->Scenes().ActiveSceneName());
+    Text(w, "screen", ShownScreen());
     w.Key("viewId");
     w.Int(ours ? ViewIdOf(*ours) : 0);
     Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));

@@ -30,7 +30,7 @@ void RequestStop(int) {
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
-    if (options.match.Active()) return RunMatch(options);
+    if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -60,17 +60,27 @@ void ExpectDressed(CharacterMotor* character, const Outfit& outfit, const std::s
     for (const auto* body : {&clothes->ballBody, &clothes->cubeBody, &clothes->diskBody})
         builtInShown += Shown(*body);
     EXPECT_LE(builtInShown, 1) << where;
-    if (outfit.mesh == Skin::MeshType::Cube) EXPECT_EQ(clothes->skinBody.Get(), clothes->cubeBody.Get()) << where;
-    if (outfit.mesh == Skin::MeshType::Disk) EXPECT_EQ(clothes->skinBody.Get(), clothes->diskBody.Get()) << where;
+    if (outfit.mesh == Skin::MeshType::Cube) {
+        EXPECT_EQ(clothes->skinBody.Get(), clothes->cubeBody.Get()) << where;
+    }
+    if (outfit.mesh == Skin::MeshType::Disk) {
+        EXPECT_EQ(clothes->skinBody.Get(), clothes->diskBody.Get()) << where;
+    }
     EXPECT_EQ(IdOf(clothes->ShoesLeft), kShoes) << where;
     EXPECT_EQ(IdOf(clothes->ShoesRight), kShoes) << where;
     EXPECT_TRUE(Shown(clothes->ShoesLeft) && Shown(clothes->ShoesRight)) << where;
     EXPECT_EQ(Shown(clothes->Hat), skin->canWearHat && !ownFirstPerson) << where;
-    if (skin->canWearHat) EXPECT_EQ(IdOf(clothes->Hat), kHat) << where;
+    if (skin->canWearHat) {
+        EXPECT_EQ(IdOf(clothes->Hat), kHat) << where;
+    }
     EXPECT_EQ(Shown(clothes->Eyes), skin->canWearEyes && !ownFirstPerson) << where;
-    if (skin->canWearEyes) EXPECT_EQ(IdOf(clothes->Eyes), kEyes) << where;
+    if (skin->canWearEyes) {
+        EXPECT_EQ(IdOf(clothes->Eyes), kEyes) << where;
+    }
     EXPECT_EQ(Shown(clothes->Smile), skin->canWearSmile && !ownFirstPerson) << where;
-    if (skin->canWearSmile) EXPECT_EQ(IdOf(clothes->Smile), kSmile) << where;
+    if (skin->canWearSmile) {
+        EXPECT_EQ(IdOf(clothes->Smile), kSmile) << where;
+    }
 }
 
 class ClothingOnEveryCharacter : public ::testing::TestWithParam<Outfit> {

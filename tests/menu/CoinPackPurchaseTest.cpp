@@ -27,7 +27,7 @@ protected:
         LocalStore::IAPCompleted->Add([this] { ++completed; });
         LocalStore::CurrencyBalanceChanged->Add([this](int) { ++balanceEvents; });
     }
-    menutest::Installation install;
+    economytest::Installation install;
     int completed = 0;
     int balanceEvents = 0;
 };

@@ -19,7 +19,7 @@ std::string FirstId(const engine::Entity* e) {
 
 class FirstLaunchLoadoutTest : public ::testing::Test {
 protected:
-    menutest::Installation install;
+    economytest::Installation install;
 };
 
 TEST_F(FirstLaunchLoadoutTest, AFreshInstallLeavesTheMenuDressedInTheFirstOfEverything) {

@@ -23,7 +23,7 @@ protected:
         item->price = price;
         return *item;
     }
-    menutest::Installation install;
+    economytest::Installation install;
 };
 
 TEST_F(LocalStoreTest, AFreshInstallEndsItsFirstRunWith30CoinsAnd1Experience) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace menutest {
+namespace economytest {
 
 namespace fs = std::filesystem;
 
@@ -44,4 +44,4 @@ void Installation::Close() {
     world_.reset();
 }
 
-}  // namespace menutest
+}  // namespace economytest

@@ -8,7 +8,7 @@
 
 #include "engine/core/World.h"
 
-namespace menutest {
+namespace economytest {
 
 class Installation {
 public:
@@ -31,4 +31,4 @@ private:
     std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace menutest
+}  // namespace economytest

@@ -19,7 +19,7 @@ using namespace game;
 
 namespace {
 
-class PlayerClothingManagerTest : public menutest::ShopTest {
+class PlayerClothingManagerTest : public economytest::ShopTest {
 protected:
     void SetUp() override {
         LaunchShop();

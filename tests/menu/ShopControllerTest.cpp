@@ -24,7 +24,7 @@ using namespace game;
 
 namespace {
 
-class ShopControllerTest : public menutest::ShopTest {
+class ShopControllerTest : public economytest::ShopTest {
 protected:
     void SetUp() override { LaunchShop(); }
     // Shows a category and touches an item in it, as a player does.

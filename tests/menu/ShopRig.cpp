@@ -12,7 +12,7 @@
 #include "menu/PlayerShopPreview.h"
 #include "menu/ShopController.h"
 
-namespace menutest {
+namespace economytest {
 
 namespace {
 
@@ -110,4 +110,4 @@ void ShopTest::ReachLevel(int level) {
     install.World().Store().SetInt(game::StorageKeys::PlayerExp, exp);
 }
 
-}  // namespace menutest
+}  // namespace economytest

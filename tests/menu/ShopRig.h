@@ -13,7 +13,7 @@ class PlayerClothingManager;
 class ShopItem;
 }  // namespace game
 
-namespace menutest {
+namespace economytest {
 
 // Adds the shop to the menu scene of `world` (before the scene loads).
 void AddShopToMenu(engine::World& world);
@@ -32,4 +32,4 @@ protected:
     Installation install;
 };
 
-}  // namespace menutest
+}  // namespace economytest

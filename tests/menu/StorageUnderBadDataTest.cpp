@@ -43,7 +43,7 @@ struct BalanceCase {
 
 class DamagedBalance : public ::testing::TestWithParam<BalanceCase> {
 protected:
-    menutest::Installation install;
+    economytest::Installation install;
 };
 
 TEST_P(DamagedBalance, ReadsAsItsDefaultAndKeepsEverythingElse) {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StorageUnderBadDataTest : public ::testing::Test {
 protected:
-    menutest::Installation install;
+    economytest::Installation install;
 };
 
 TEST_F(StorageUnderBadDataTest, DamagedFlagsReadAsTheirDefaults) {

@@ -65,7 +65,7 @@ TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
         {{"--mode", "Duel", "--map", "City"}, "the modes are PvP, TeamFight, Sandbox"},
         {{"--mode", "PvP", "--map", "Atlantis"}, "the maps are MilitaryBase, City, Airport"},
         {{"--mode", "PvP"}, "--mode and --map go together"},
-        {{"--seconds", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--team", "A"}, "need --mode MODE and --map MAPID"},
         {{"--mode", "PvP", "--map", "City", "--clients", "11"}, "--clients"},
         {{"--mode", "PvP", "--map", "City", "--server", "localhost"}, "HOST:PORT"},
         {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
@@ -165,6 +165,21 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ASSERT_EQ(bob["otherPlayers"].Size(), 1u);
     EXPECT_STREQ(bob["otherPlayers"][0]["name"].GetString(), "Alice");
     EXPECT_EQ(bob["otherPlayers"][0]["viewId"].GetInt(), alice["viewId"].GetInt());
+}
+
+TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
+    ProcessRunner game(Game({"--clients", "2", "--seconds", "1", "--summary", File("m.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("m.json"), doc));
+    ASSERT_EQ(doc["clients"].Size(), 2u);
+    for (const auto& client : doc["clients"].GetArray()) {
+        EXPECT_STREQ(client["scene"].GetString(), "MainMenu");
+        EXPECT_STREQ(client["screen"].GetString(), "MainMenu");
+        EXPECT_FALSE(client["isJoinedRoom"].GetBool());
+    }
+    EXPECT_STREQ(doc["clients"][1]["name"].GetString(), "Player2");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(SimulatedRuns, TheAutopilotAndScriptsBelongToAMatchAndTheSeedIsANumber) {
     };
     const Case cases[] = {
         {{"--autopilot", "3"}, "need --mode MODE and --map MAPID"},
-        {{"--script", "s.json"}, "need --mode MODE and --map MAPID"},
+        {{"--script", "missing.json", "--seconds", "1"}, "missing.json"},
         {{"--mode", "PvP", "--map", "Empty", "--autopilot", "seven"}, "--autopilot"},
     };
     for (const Case& c : cases) {
