@@ -24,6 +24,7 @@
 #include "menu/NotEnoughMoneyPanel.h"
 #include "menu/PlayerShopPreview.h"
 #include "menu/ShopCatalogue.h"
+#include "menu/ScreenManager.h"
 #include "menu/ShopItemButton.h"
 #include "vehicles/Vehicle.h"
 #include "weapons/BaseWeaponScript.h"
@@ -55,6 +56,7 @@ void ShopController::Reflect(engine::TypeBuilder<ShopController>& t) {
         .Method("OnBtnChangeMode", &ShopController::OnBtnChangeModeIndex)
         .Method("OmBuyBtnClick", &ShopController::OmBuyBtnClick)
         .Method("OmApplyBtnClick", &ShopController::OmApplyBtnClick)
+        .Method("OnGoToBankBtnClick", &ShopController::OnGoToBankBtnClick)
         .Method("OnLeaveShop", &ShopController::OnLeaveShop)
         .Method("WearLast", &ShopController::WearLast);
 }
@@ -219,6 +221,10 @@ void ShopController::OmBuyBtnClick() {
         engine::Log::Info("not enough clistals");
         if (game::NotEnoughMoneyPanel* panel = NotEnoughMoneyPanel.Get()) panel->Show();
     }
+}
+
+void ShopController::OnGoToBankBtnClick() {
+    if (ScreenManager* manager = ScreenManager::instance) manager->ShowScreen(manager->bankScreen.Get());
 }
 
 void ShopController::OmApplyBtnClick() {

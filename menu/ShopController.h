@@ -64,6 +64,8 @@ public:
     void OnShopItemButtonClick(ShopItem* item);
     void OmBuyBtnClick();
     void OmApplyBtnClick();
+    // Shows the coin store.
+    void OnGoToBankBtnClick();
     void OnCurrencyBalanceChanged(int newVal);
     void CheckIsFirstLaunch();
     void UpdateAfterIAP();

@@ -23,6 +23,21 @@ void ShopItemButton::SetData(const ShopItem* shopItem) {
     if (engine::Image* lock = lockImg.Get()) lock->GetEntity().SetActive(locked);
     if (engine::Text* level = openeingLevelText.Get())
         level->SetText(std::to_string(shopItem->openingLevel));
+    if (engine::Text* name = nameLabel.Get()) name->SetText(DisplayName(shopItem->id));
+}
+
+std::string ShopItemButton::DisplayName(std::string_view shopId) {
+    // The kind is the list the item stands in; the name is what follows it.
+    for (std::string_view kind : {"skin_", "hat_", "shoes_", "eyes_", "smile_", "pet_", "guard_"})
+        if (shopId.starts_with(kind) && shopId.size() > kind.size()) {
+            shopId.remove_prefix(kind.size());
+            break;
+        }
+    std::string name(shopId);
+    for (char& c : name)
+        if (c == '_') c = ' ';
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
 }
 
 bool ShopItemButton::LockShown() const {

@@ -1,6 +1,9 @@
 #pragma once
 // One entry of the shop's list: the item's icon, and a lock badge with the item's opening level
 // while the player's level has not passed it.
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,6 +21,7 @@ public:
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> lockImg;
     engine::Ref<engine::Text> openeingLevelText;
+    engine::Ref<engine::Text> nameLabel;  // the item's name under its icon
     engine::Ref<engine::Button> button;  // none: the button on the same object
     engine::Ref<ShopItem> item;          // what this entry shows
 
@@ -25,10 +29,13 @@ public:
         t.Field("icon", &ShopItemButton::icon)
             .Field("lockImg", &ShopItemButton::lockImg)
             .Field("openeingLevelText", &ShopItemButton::openeingLevelText)
+            .Field("nameLabel", &ShopItemButton::nameLabel)
             .Field("button", &ShopItemButton::button);
     }
 
     void SetData(const ShopItem* shopItem);
+    // "hat_top" reads "Top", "assault_rifle" "Assault rifle".
+    static std::string DisplayName(std::string_view shopId);
     // The badge follows the level alone, not ownership.
     bool LockShown() const;
     engine::Button* ClickTarget();

@@ -62,9 +62,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     return std::nullopt;
 }
 
-void ApplyPurchaseOptions(const GameOptions& options, engine::World& world) {
+void ApplyPurchaseOptions(const GameOptions& options, engine::World& world, bool window) {
     engine::PurchaseService* service = engine::PurchaseService::Of(world);
     if (!service) return;
+    // A screenshot is taken without anyone to answer.
+    service->playerCanBeAsked = window && options.screenshot.empty();
     if (options.purchases == "fail")
         service->scriptedOutcome = engine::PurchaseOutcome::Fail;
     else if (options.purchases == "cancel")

@@ -29,8 +29,9 @@ struct GameOptions {
 namespace engine {
 class World;
 }
-// Sets up the world's purchase service for the run: the scripted outcome of --purchases.
-void ApplyPurchaseOptions(const GameOptions& options, engine::World& world);
+// Sets up the world's purchase service for the run: the scripted outcome of --purchases, and
+// whether a window is there to ask the player in.
+void ApplyPurchaseOptions(const GameOptions& options, engine::World& world, bool window);
 
 // Parses argv. Returns the exit status to leave with at once (0 for --help, 2 for a bad
 // option, with one line saying why), or nothing to go on.

@@ -54,7 +54,10 @@ public:
 
     // The outcome of every purchase while nobody is asked.
     PurchaseOutcome scriptedOutcome = PurchaseOutcome::Succeed;
-    // Set by a window: shows the product to the player and calls `answer` once with their
+    // A window is there to ask the player in: the application shows its confirmation and sets
+    // askPlayer. Without one (tests, headless runs) scriptedOutcome decides.
+    bool playerCanBeAsked = false;
+    // Set by the application's confirmation: shows the product to the player and calls `answer` once with their
     // choice (at once or in a later frame).
     using Ask = std::function<void(const ProductDefinition& product,
                                    std::function<void(PurchaseOutcome)> answer)>;
