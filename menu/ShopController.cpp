@@ -121,6 +121,8 @@ void ShopController::UpdateScrollViewContent() {
             ShopItemButton* button = e ? e->GetComponent<ShopItemButton>() : nullptr;
             if (!button) continue;
             e->GetTransform().SetLocalScale(engine::Vec3::One());
+            // Named after the item, so that a script or a test can click the one it means.
+            e->name = item->id;
             if (engine::Button* click = button->ClickTarget())
                 click->onClick.AddListener(this, [this, item] { OnShopItemButtonClick(item); });
             button->SetData(item);

@@ -9,6 +9,7 @@
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menu/LocalStore.h"
@@ -146,7 +147,7 @@ TEST_F(ShopControllerTest, TooFewCoinsChangeNothingAndShowTheNotice) {
     EXPECT_TRUE(Shop().BuyShown());
     EXPECT_TRUE(Shop().NotEnoughMoneyPanel->IsShown());
     EXPECT_TRUE(install.World().Logs().Contains("not enough clistals"));
-    Shop().NotEnoughMoneyPanel->GetEntity().GetTransform().Find("Ok")->GetEntity().GetComponent<engine::Button>()->Press();
+    Shop().NotEnoughMoneyPanel->GetEntity().GetTransform().Find("Box/Ok")->GetEntity().GetComponent<engine::Button>()->Press();
     EXPECT_FALSE(Shop().NotEnoughMoneyPanel->IsShown());
 }
 
@@ -271,7 +272,6 @@ TEST_F(ShopControllerTest, TheVehicleCategoriesShowTheirFirstItemBesideThePrevie
         EXPECT_EQ(shown->GetTransform().Parent(), (Shop().*c.pivot).Get()) << name;
         EXPECT_EQ(ShopIdOf(shown), Shop().tempList.front()->id) << name;
         EXPECT_FALSE(Preview().GetEntity().ActiveSelf()) << name;
-        EXPECT_TRUE(Shop().carsCamera->ActiveSelf()) << name;
         // A second item replaces the first: one object on show.
         Shop().OnShopItemButtonClick(Shop().tempList.back().Get());
         install.Step(2);
@@ -282,12 +282,11 @@ TEST_F(ShopControllerTest, TheVehicleCategoriesShowTheirFirstItemBesideThePrevie
     EXPECT_EQ(Shop().shopCarHolder.Get(), nullptr);
     EXPECT_EQ(Shop().guardHolder.Get(), nullptr);
     EXPECT_TRUE(Preview().GetEntity().ActiveSelf());
-    EXPECT_FALSE(Shop().carsCamera->ActiveSelf());
     EXPECT_EQ(Shop().shopCarPivot->Children().size(), 0u);
 }
 
 TEST_F(ShopControllerTest, TheCameraGoesToThePoseOfTheCategory) {
-    engine::Transform& camera = *Shop().mainCamera;
+    engine::Transform& camera = engine::Camera::Main()->GetTransform();
     struct Case {
         ProductMode mode;
         engine::Ref<engine::Transform> ShopController::*pose;

@@ -1,7 +1,7 @@
 #pragma once
-// The shop as the menu holds it, for tests: the menu scene with a shop controller, its list,
-// buttons, labels, notice, showroom pivots and the preview character, on a player's
-// installation (see MenuLaunch.h).
+// The shop of the menu scene as the game ships it, for tests: its controller, list, buttons,
+// labels, notice, showroom pivots and the preview character, on a player's installation (see
+// MenuLaunch.h).
 #include <string>
 
 #include "MenuLaunch.h"
@@ -14,9 +14,6 @@ class ShopItem;
 }  // namespace game
 
 namespace economytest {
-
-// Adds the shop to the menu scene of `world` (before the scene loads).
-void AddShopToMenu(engine::World& world);
 
 class ShopTest : public ::testing::Test {
 protected:
