@@ -521,7 +521,7 @@ def shop_item_button():
                                    {"type": "ShopItemButton", "icon": "Icon", "lockImg": "Lock",
                                     "openeingLevelText": "Lock/Level", "nameLabel": "Name"}], [
         node("Icon", [rect((0, 0.28), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#DDE3EEFF", raycast=False)]),
-        label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-6, 0)), 13, INK, "MiddleCenter", True, False),
+        label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-4, 0)), 12, INK, "MiddleCenter", True, False),
         node("Lock", [at(-4, -4, 44, 30, 1, 1, 1, 1), image("#20263ADD", raycast=False)], [
             label("Level", "1", fill(), 16, YELLOW)]),
     ])
