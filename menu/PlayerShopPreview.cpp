@@ -49,30 +49,32 @@ void PlayerShopPreview::ApplySkin(std::string_view skinId) {
     if (PlayerClothingManager* c = Clothing()) c->ApplySkin(skinId);
 }
 
+namespace {
+using Catalogue = std::map<std::string, engine::TemplateRef, std::less<>>;
+
 // Accessories are looked up by id in the catalogue; an id that names nothing (nothing chosen
 // yet, an item since removed) leaves the piece as it is.
-void PlayerShopPreview::WearHat(std::string_view hatId) {
+void WearKnown(PlayerClothingManager* clothes, const Catalogue DataModel::*list,
+               void (PlayerClothingManager::*wear)(std::string_view), std::string_view id) {
     DataModel* catalogue = DataModel::instance;
-    PlayerClothingManager* c = Clothing();
-    if (c && catalogue && catalogue->HatsDic.count(hatId)) c->WearHat(hatId);
+    if (clothes && catalogue && (catalogue->*list).count(id)) (clothes->*wear)(id);
+}
+}  // namespace
+
+void PlayerShopPreview::WearHat(std::string_view hatId) {
+    WearKnown(Clothing(), &DataModel::HatsDic, &PlayerClothingManager::WearHat, hatId);
 }
 
 void PlayerShopPreview::WearShoes(std::string_view id) {
-    DataModel* catalogue = DataModel::instance;
-    PlayerClothingManager* c = Clothing();
-    if (c && catalogue && catalogue->ShoesDic.count(id)) c->WearShoes(id);
+    WearKnown(Clothing(), &DataModel::ShoesDic, &PlayerClothingManager::WearShoes, id);
 }
 
 void PlayerShopPreview::WearEyes(std::string_view eyesId) {
-    DataModel* catalogue = DataModel::instance;
-    PlayerClothingManager* c = Clothing();
-    if (c && catalogue && catalogue->EyesDic.count(eyesId)) c->WearEyes(eyesId);
+    WearKnown(Clothing(), &DataModel::EyesDic, &PlayerClothingManager::WearEyes, eyesId);
 }
 
 void PlayerShopPreview::WearSmile(std::string_view smileId) {
-    DataModel* catalogue = DataModel::instance;
-    PlayerClothingManager* c = Clothing();
-    if (c && catalogue && catalogue->SmilesDic.count(smileId)) c->WearSmile(smileId);
+    WearKnown(Clothing(), &DataModel::SmilesDic, &PlayerClothingManager::WearSmile, smileId);
 }
 
 BaseWeaponScript* PlayerShopPreview::GunById(std::string_view id) {

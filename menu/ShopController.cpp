@@ -73,6 +73,40 @@ void SetShown(engine::Component* c, bool shown) {
 bool Shown(const engine::Component* c) {
     return c && c->GetEntity().ActiveSelf();
 }
+
+// The categories whose items the preview character tries on and the player then wears or
+// carries: how the preview shows one, and the stored choice it becomes.
+struct Wearable {
+    void (PlayerShopPreview::*tryOn)(std::string_view);
+    void (StorageController::*choose)(std::string_view);
+};
+
+const Wearable* WearableOf(ProductMode mode) {
+    static const Wearable gun{&PlayerShopPreview::WearWeapons, &StorageController::SetSelectedGun};
+    static const Wearable skin{&PlayerShopPreview::ApplySkin, &StorageController::SetSelectedSkin};
+    static const Wearable hat{&PlayerShopPreview::WearHat, &StorageController::SetSelectedHat};
+    static const Wearable shoes{&PlayerShopPreview::WearShoes, &StorageController::SetSelectedShoes};
+    static const Wearable eyes{&PlayerShopPreview::WearEyes, &StorageController::SetSelectedEyes};
+    static const Wearable smile{&PlayerShopPreview::WearSmile, &StorageController::SetSelectedSmile};
+    switch (mode) {
+        case ProductMode::WeaponsCat1:
+        case ProductMode::WeaponsCat2:
+            return &gun;
+        case ProductMode::Skins:
+        case ProductMode::Skins2:
+            return &skin;
+        case ProductMode::Hats:
+            return &hat;
+        case ProductMode::Shoes:
+            return &shoes;
+        case ProductMode::Eyes:
+            return &eyes;
+        case ProductMode::Smiles:
+            return &smile;
+        default:
+            return nullptr;  // vehicles, pets and bodyguards are shown beside the character
+    }
+}
 }  // namespace
 
 // ---- lifecycle --------------------------------------------------------------------------------
@@ -155,38 +189,14 @@ void ShopController::OnShopItemButtonClick(ShopItem* item) {
     lastSelectedShopItem = item;
     if (!item) return;
     const std::string& id = item->id;
-    PlayerShopPreview* preview = playerShopPreview.Get();
-    switch (productMode) {
-        case ProductMode::WeaponsCat1:
-        case ProductMode::WeaponsCat2:
-            if (preview) preview->WearWeapons(id);
-            break;
-        case ProductMode::Skins:
-        case ProductMode::Skins2:
-            if (preview) preview->ApplySkin(id);
-            break;
-        case ProductMode::Hats:
-            if (preview) preview->WearHat(id);
-            break;
-        case ProductMode::Shoes:
-            if (preview) preview->WearShoes(id);
-            break;
-        case ProductMode::Eyes:
-            if (preview) preview->WearEyes(id);
-            break;
-        case ProductMode::Smiles:
-            if (preview) preview->WearSmile(id);
-            break;
-        case ProductMode::Pets:
-            StartRoutine(PetShowroom(item), "PetShowroom");
-            break;
-        case ProductMode::Bodyguards:
-            StartRoutine(GuardShowroom(item), "GuardShowroom");
-            break;
-        case ProductMode::Vehicles:
-        case ProductMode::OtherVehicles:
-            StartRoutine(VehicleShowroom(item), "VehicleShowroom");
-            break;
+    if (const Wearable* wearable = WearableOf(productMode)) {
+        if (PlayerShopPreview* preview = playerShopPreview.Get()) (preview->*wearable->tryOn)(id);
+    } else if (productMode == ProductMode::Pets) {
+        StartRoutine(PetShowroom(item), "PetShowroom");
+    } else if (productMode == ProductMode::Bodyguards) {
+        StartRoutine(GuardShowroom(item), "GuardShowroom");
+    } else {
+        StartRoutine(VehicleShowroom(item), "VehicleShowroom");
     }
     bool vehicleLike = productMode == ProductMode::Vehicles || productMode == ProductMode::Pets ||
                        productMode == ProductMode::OtherVehicles;
@@ -240,34 +250,9 @@ void ShopController::ApplyBought() {
     ShopItem* item = lastSelectedShopItem.Get();
     StorageController* storage = StorageController::instance;
     if (!item || !storage) return;
-    const std::string& id = item->id;
-    switch (productMode) {
-        case ProductMode::WeaponsCat1:
-        case ProductMode::WeaponsCat2:
-            storage->SetSelectedGun(id);
-            break;
-        case ProductMode::Skins:
-        case ProductMode::Skins2:
-            storage->SetSelectedSkin(id);
-            break;
-        case ProductMode::Hats:
-            storage->SetSelectedHat(id);
-            break;
-        case ProductMode::Shoes:
-            storage->SetSelectedShoes(id);
-            break;
-        case ProductMode::Eyes:
-            storage->SetSelectedEyes(id);
-            break;
-        case ProductMode::Smiles:
-            storage->SetSelectedSmile(id);
-            break;
-        case ProductMode::Vehicles:
-        case ProductMode::Pets:
-        case ProductMode::OtherVehicles:
-        case ProductMode::Bodyguards:
-            break;  // owning them is enough: the sandbox and the bodyguard list offer them
-    }
+    // Vehicles, pets and bodyguards store no choice: owning them is enough, and the sandbox and
+    // the bodyguard list offer them.
+    if (const Wearable* wearable = WearableOf(productMode)) (storage->*wearable->choose)(item->id);
     if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(kAppliedText);
 }
 
