@@ -390,20 +390,20 @@ engine::Routine ShopController::VehicleShowroom(const ShopItem* item) {
 engine::Routine ShopController::PetShowroom(const ShopItem* item) {
     DataModel* catalogue = DataModel::instance;
     const engine::Entity* pet = catalogue ? catalogue->GetPetByShopId(item->id) : nullptr;
-    engine::Entity* shown = Showroom(pet, shopPetPivot.Get(), item->scaleForShop, shopCarHolder);
-    if (!shown) co_return;
-    int layer = engine::Layers::NameToLayer(kVehiclesLayer);
-    if (layer >= 0) GeneralUtils::SetLayerRecursively(*shown, layer);
-    engine::Ref<engine::Entity> kept(shown);
-    co_await engine::NextFrame();
-    if (engine::Entity* e = kept.Get()) e->GetTransform().SetLocalPosition({});
+    return StandingShowroom(pet, shopPetPivot.Get(), item->scaleForShop, shopCarHolder);
 }
 
 engine::Routine ShopController::GuardShowroom(const ShopItem* item) {
     DataModel* catalogue = DataModel::instance;
     const engine::Entity* guard = catalogue ? catalogue->GetGuardByShopId(item->id) : nullptr;
-    engine::Entity* shown =
-        Showroom(guard, shopBogyguardPivot.Get(), item->scaleForShop, guardHolder);
+    return StandingShowroom(guard, shopBogyguardPivot.Get(), item->scaleForShop, guardHolder);
+}
+
+// Pets and bodyguards stand on their pivot on the vehicles' layer, their behaviour off.
+engine::Routine ShopController::StandingShowroom(const engine::Entity* original,
+                                                 engine::Transform* pivot, float scale,
+                                                 engine::Ref<engine::Entity>& holder) {
+    engine::Entity* shown = Showroom(original, pivot, scale, holder);
     if (!shown) co_return;
     int layer = engine::Layers::NameToLayer(kVehiclesLayer);
     if (layer >= 0) GeneralUtils::SetLayerRecursively(*shown, layer);

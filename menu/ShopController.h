@@ -92,6 +92,8 @@ private:
     engine::Routine VehicleShowroom(const ShopItem* item);
     engine::Routine PetShowroom(const ShopItem* item);
     engine::Routine GuardShowroom(const ShopItem* item);
+    engine::Routine StandingShowroom(const engine::Entity* original, engine::Transform* pivot,
+                                     float scale, engine::Ref<engine::Entity>& holder);
     engine::Entity* Showroom(const engine::Entity* original, engine::Transform* pivot,
                              float scale, engine::Ref<engine::Entity>& holder);
     void ShowPreviewCharacter(bool shown);
