@@ -112,6 +112,23 @@ TEST_F(ShopScreens, TheCoinStoreSellsTheSixPacksAndABoughtPackSwitchesTheAdverti
     EXPECT_EQ(c->Read(Control("Bank", "NoAds/Text")), game::StoreScreen::kAdsDisabledText);
 }
 
+TEST_F(ShopScreens, TheListNamesEachItemAndTheStoreRereadsTheBalanceTwiceASecond) {
+    Open("Shop", "shopScreen");
+    Click("Shop", "Categories/Tabs/Hats");
+    EXPECT_EQ(c->Read(Control("Shop", "Items/List/hat_top/Name")), "Top");
+    Click("Shop", "Categories/Tabs/WeaponsCat1");
+    EXPECT_EQ(c->Read(Control("Shop", "Items/List/assault_rifle/Name")), "Assault rifle");
+    Click("Shop", "Categories/Tabs/Skins2");
+    EXPECT_EQ(c->Read(Control("Shop", "Items/List/skin_gold_bar/Name")), "Gold bar");
+    ASSERT_TRUE(c->Click(Control("Shop", "Coins/GetCoins")));
+    w.StepFor(0.1);
+    ASSERT_EQ(c->CurrentName(), "bankScreen");
+    // A balance written behind the store's back (another screen's grant) shows within 0.5 s.
+    c->In([&] { c->World().Store().SetInt("Currency", 777); });
+    w.StepFor(0.6);
+    EXPECT_EQ(c->Read(Control("Bank", "Coins/Balance")), "777");
+}
+
 TEST_F(ShopScreens, InTheWindowThePlayerConfirmsAndIsToldNoRealMoneyIsTaken) {
     // As the window sets it up before the menu comes: reload the menu with the flag on.
     c->In([&] {
