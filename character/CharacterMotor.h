@@ -280,6 +280,8 @@ public:
 private:
     // The hat and face of the local player, hidden while the view is in its head.
     void ShowOwnHat(bool show);
+    // The local player in first person does not see their own hat.
+    bool OwnHatHidden() const;
     engine::Routine JumpCRT();
     void StartTurn(std::function<void()> actionOnRotationComplete = {});
     void StateTransitions();

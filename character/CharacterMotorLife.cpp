@@ -160,10 +160,15 @@ engine::Routine CharacterMotor::OpeningRoutine() {
     if (PlayerClothingManager* clothing = playerClothingManager.Get()) {
         // The clothes disappear with the body at death and come back with it.
         PlayerCrashed.Add(clothing, [clothing](CharacterMotor*) { clothing->OnPlayerCrashed(); });
-        PlayerRespawned.Add(clothing, [clothing](CharacterMotor* me) {
-            GameController* match = GameController::instance;
-            bool firstPerson = match && match->cameraMode == CameraMode::FPS;
-            clothing->OnPlayerRespawned(!(firstPerson && me->IsMine()));
+        PlayerRespawned.Add(clothing, [this, clothing](CharacterMotor*) {
+            clothing->OnPlayerRespawned(!OwnHatHidden());
+        });
+        // Riders of closed vehicles are inside, and what they wear with them.
+        PlayerSitCar.Add(clothing, [this, clothing](IVehicle* car) {
+            if (car) clothing->OnPlayerSitCar(car->Kind(), !OwnHatHidden());
+        });
+        PlayerLeaveCar.Add(clothing, [this, clothing](IVehicle* car) {
+            if (car) clothing->OnPlayerLeaveCar(car->Kind(), !OwnHatHidden());
         });
     }
     ApplySkinClothing();
@@ -208,6 +213,11 @@ void CharacterMotor::ApplySkinClothing() {
     GetEntity().name = IsMine() ? "-------OurPlayer-------" + team + "_" + playerInfo.name
                                 : "Player_" + team + "__" + playerInfo.name;
     if (!IsMine() && match) match->OnOtherPlayerConnected(*this);
+}
+
+bool CharacterMotor::OwnHatHidden() const {
+    GameController* match = GameController::instance;
+    return IsMine() && match && match->cameraMode == CameraMode::FPS;
 }
 
 void CharacterMotor::ShowOwnHat(bool show) {

@@ -190,6 +190,8 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         platform->applicationIdentifier = "com.toyrumble.game";
         platform->version = "1.0.0";
     }
+    // Only the first client is in the window.
+    ApplyPurchaseOptions(options_, world, !options_.headless && index == 0);
     for (const char* scene : {kMenuScene, match_.map.c_str()}) {
         if (menuOnly_ && scene != kMenuScene) continue;
         if (!world.Scenes().Exists(scene)) {

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         platform->version = "1.0.0";
     }
 
+    ApplyPurchaseOptions(options, world, !options.headless);
     std::string scene = options.scene.empty() ? "MainMenu" : options.scene;
     if (!world.Scenes().Exists(scene)) {
         std::fprintf(stderr, "toy-rumble: unknown scene '%s'\n", scene.c_str());

@@ -121,13 +121,16 @@ TEST(PlayerLevel, TheLabelAndTheBarFollowTheExperience) {
             ->sizeDelta.x;
     });
     EXPECT_EQ(c.Read(widget + "/Badge/Level"), "1");
-    EXPECT_FLOAT_EQ(barX(), -width);  // empty
     int max = c.In([] { return game::DataModel::CurrentLevelMaxExp(); });
+    // A new player starts with the first-run gift of 1 experience.
+    int gift = c.In([] { return game::DataModel::PlayerExp(); });
+    EXPECT_EQ(gift, 1);
+    EXPECT_NEAR(barX(), static_cast<float>(gift) / max * width - width, 0.01f);
     c.In([&] {
         game::StatisticsManager::AddExp(max / 2);
         return 0;
     });
-    EXPECT_NEAR(barX(), static_cast<float>(max / 2) / max * width - width, 0.01f);
+    EXPECT_NEAR(barX(), static_cast<float>(gift + max / 2) / max * width - width, 0.01f);
     c.In([&] {
         game::StatisticsManager::AddExp(max - max / 2);
         return 0;

@@ -413,6 +413,131 @@ def connection():
     return screen(s, comp, "Play online", children)
 
 
+# ---- the shop and the coin store -------------------------------------------------------------
+
+# The shop's categories in the order of their tabs, with the number the tab is bound with.
+SHOP_TABS = [("Skins", "Skins", 1), ("Skins2", "More skins", 11), ("Hats", "Hats", 2),
+             ("Shoes", "Shoes", 3), ("Eyes", "Eyes", 4), ("Smiles", "Smiles", 5),
+             ("WeaponsCat1", "Guns", 0), ("WeaponsCat2", "Heavy guns", 9),
+             ("Vehicles", "Cars", 6), ("OtherVehicles", "Air, riding", 8), ("Pets", "Pets", 7),
+             ("Bodyguards", "Bodyguards", 10)]
+SHOP = "Menu/ShopController"
+
+
+def balance_box(screen, caption_x, with_plus):
+    kids = [label("Caption", "COINS", at(14, 0, 80, 40, 0, 0.5, 0, 0.5), 16, "#C9D2E3FF", "MiddleLeft"),
+            label("Balance", "0", at(88, 0, 120, 40, 0, 0.5, 0, 0.5), 26, YELLOW, "MiddleLeft")]
+    if with_plus:
+        kids.append(button("GetCoins", "+", at(-8, 0, 44, 44, 1, 0.5, 1, 0.5), GREEN,
+                           [call(SHOP, "OnGoToBankBtnClick")], 28))
+    return card("Coins", at(caption_x, -14, 270, 56, 1, 1, 1, 1), kids)
+
+
+def shop():
+    s = "Shop"
+    comp = {"type": "ShopScreen", "CameraPosForThisScreen": "Stage/CameraPoints/Shop",
+            "playerPosForThisScreen": "Stage/PlayerPoints/Shop"}
+    tabs = card("Categories", at(24, -100, 300, 456, 0, 1, 0, 1), [
+        node("Tabs", [at(0, -12, 280, 432, 0.5, 1, 0.5, 1),
+                      {"type": "GridLayoutGroup", "cellSize": [136, 64], "spacing": [8, 8],
+                       "constraint": "FixedColumnCount", "constraintCount": 2}],
+             [button(name, caption, at(0, 0, 136, 64), PURPLE if index in (6, 7, 8, 10) else BLUE,
+                     [call(SHOP, "OnBtnChangeMode", index)], 20) for name, caption, index in SHOP_TABS]),
+    ])
+    items = card("Items", at(-24, -100, 452, 500, 1, 1, 1, 1), [
+        node("List", [at(0, -12, 424, 316, 0.5, 1, 0.5, 1),
+                      {"type": "GridLayoutGroup", "cellSize": [100, 100], "spacing": [8, 8],
+                       "constraint": "FixedColumnCount", "constraintCount": 4}]),
+        label("PriceCaption", "PRICE", at(24, 118, 100, 26, 0, 0, 0, 0), 16, "#C9D2E3FF", "MiddleLeft"),
+        label("Price", "", at(24, 84, 160, 40, 0, 0, 0, 0), 30, YELLOW, "MiddleLeft"),
+        button("Buy", "Buy", at(-20, 20, 200, 64, 1, 0, 1, 0), ORANGE, [call(SHOP, "OmBuyBtnClick")], 28,
+               active=False),
+        button("Apply", "Apply", at(-20, 20, 200, 64, 1, 0, 1, 0), GREEN, [call(SHOP, "OmApplyBtnClick")], 28,
+               active=False),
+    ])
+    notice = node("NotEnoughMoneyPanel", [fill(), image("#000000A0", None), {"type": "NotEnoughMoneyPanel"}], [
+        card("Box", at(0, 0, 540, 280), [
+            label("Title", "Not enough coins", at(0, 86, 500, 50), 34, "#FFD27FFF"),
+            label("Text", "This item costs more coins than you have.\nGet coins in the coin store, or win them in matches.",
+                  at(0, 16, 500, 80), 20, WHITE, "MiddleCenter", False, False),
+            button("Ok", "OK", at(-100, -86, 170, 56), GREY, [call(sp(s, "NotEnoughMoneyPanel"), "OnOkClick")]),
+            button("GetCoins", "Get coins", at(100, -86, 170, 56), GREEN,
+                   [call(sp(s, "NotEnoughMoneyPanel"), "OnOkClick"), call(SHOP, "OnGoToBankBtnClick")]),
+        ], color="#2A2440F4")], active=False)
+    return screen(s, comp, "Shop", [
+        balance_box(s, -24, True),
+        tabs, items,
+        button("FreeCoins", "Free coins", at(24, 20, 200, 52, 0, 0, 0, 0), TEAL, [call(sp(s), "OnFreeCoinsBtn")], 22),
+        notice,
+    ])
+
+
+def shop_controller():
+    return node("ShopController", [{
+        "type": "ShopController", "scrollViewContent": sp("Shop", "Items", "List"),
+        "ShopItemButtonPrefab": "ShopItemButton", "playerShopPreview": "Stage/PlayerPreview",
+        "BuyButton": sp("Shop", "Items", "Buy"), "ApplyButton": sp("Shop", "Items", "Apply"),
+        "BalanceLabel": sp("Shop", "Coins", "Balance"), "PriceLabel": sp("Shop", "Items", "Price"),
+        "ApplyBtnLabel": sp("Shop", "Items", "Apply", "Label"),
+        "NotEnoughMoneyPanel": sp("Shop", "NotEnoughMoneyPanel"),
+        "shopCarPivot": "Stage/Showroom/Car", "shopPetPivot": "Stage/Showroom/Pet",
+        "shopBogyguardPivot": "Stage/Showroom/Guard",
+        "mainCamPosForGeneralMode": "Stage/CameraPoints/Shop",
+        "mainCamPosForVehicleMode": "Stage/CameraPoints/ShopVehicles",
+        "mainCamPosForGuardMode": "Stage/CameraPoints/ShopGuards"}])
+
+
+def bank():
+    s = "Bank"
+    comp = {"type": "StoreScreen", "balanceCountLabel": sp(s, "Coins", "Balance"),
+            "coinsPackPrefab": "CurrencyPackRow", "packsContainer": sp(s, "Packs", "Grid"),
+            "NoAdsButton": sp(s, "NoAds", "Text")}
+    return screen(s, comp, "Coin store", [
+        balance_box(s, -24, False),
+        card("Packs", at(0, -40, 860, 380), [
+            node("Grid", [at(0, 0, 824, 340),
+                          {"type": "GridLayoutGroup", "cellSize": [264, 164], "spacing": [16, 12],
+                           "constraint": "FixedColumnCount", "constraintCount": 3}])]),
+        card("NoAds", at(0, 40, 860, 56, 0.5, 0, 0.5, 0), [
+            label("Text", "", fill(16, 4, 16, 4), 20, WHITE, "MiddleCenter", False)], color="#24304AE0"),
+    ], camera="Side")
+
+
+def purchase_dialog():
+    d = "Menu/PurchaseDialog"
+    return node("PurchaseDialog", [fill(), {"type": "PurchaseConfirmDialog", "panel": d + "/Panel",
+                                            "message": d + "/Panel/Box/Message"}], [
+        node("Panel", [fill(), image("#000000B0", None)], [
+            card("Box", at(0, 0, 600, 300), [
+                label("Title", "Confirm purchase", at(0, 100, 560, 50), 32, YELLOW),
+                label("Message", "", at(0, 20, 560, 100), 22, WHITE, "MiddleCenter", False, False),
+                button("Buy", "Buy", at(-110, -96, 190, 60), GREEN, [call(d, "OnBuyClick")]),
+                button("Cancel", "Cancel", at(110, -96, 190, 60), GREY, [call(d, "OnCancelClick")]),
+            ], color="#232C42F8")], active=False)])
+
+
+def shop_item_button():
+    return node("ShopItemButton", [at(0, 0, 100, 100), image("#FFFFFFFF"), {"type": "Button"},
+                                   {"type": "ShopItemButton", "icon": "Icon", "lockImg": "Lock",
+                                    "openeingLevelText": "Lock/Level", "nameLabel": "Name"}], [
+        node("Icon", [rect((0, 0.28), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#DDE3EEFF", raycast=False)]),
+        label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-4, 0)), 12, INK, "MiddleCenter", True, False),
+        node("Lock", [at(-4, -4, 44, 30, 1, 1, 1, 1), image("#20263ADD", raycast=False)], [
+            label("Level", "1", fill(), 16, YELLOW)]),
+    ])
+
+
+def currency_pack_row():
+    return node("CurrencyPackRow", [at(0, 0, 264, 164), image("#2C3A5AFF"),
+                                    {"type": "CurrencyPackRow", "coinsCount": "Coins", "price": "Buy/Price",
+                                     "buyButton": "Buy"}], [
+        label("Coins", "", at(0, -16, 240, 54, 0.5, 1, 0.5, 1), 40, YELLOW),
+        label("Caption", "coins", at(0, -66, 240, 24, 0.5, 1, 0.5, 1), 18, "#C9D2E3FF"),
+        node("Buy", [at(0, 14, 200, 52, 0.5, 0, 0.5, 0), image(GREEN), {"type": "Button"}], [
+            label("Price", "", fill(8, 4, 8, 4), 24)]),
+    ])
+
+
 def multiplayer_connect():
     comp = {"type": "MultiplayerConnectScreen", "log_": sp("MultiplayerConnect", "Card", "Log")}
     return screen("MultiplayerConnect", comp, "Network", [
@@ -425,10 +550,7 @@ def screens():
         main_menu(), settings(), game_type_select(), single_mode(), connection(), multiplayer_connect(),
         coming_screen("Highscores", "HighscoresScreen", "Best players",
                       "The best players of the week and their scores will be listed here."),
-        coming_screen("Shop", "BaseScreen", "Shop",
-                      "Skins, hats, shoes, eyes, smiles, weapons, vehicles, pets and bodyguards will be sold here for coins."),
-        coming_screen("Bank", "BaseScreen", "Coins",
-                      "Coin packs will be for sale here."),
+        shop(), bank(),
         coming_screen("FreeMoney", "BaseScreen", "Free coins",
                       "Watch a short video for free coins, and pick up daily rewards, here."),
         coming_screen("Gambling", "BaseScreen", "Wheel of fortune",
@@ -451,7 +573,7 @@ def menu_canvas():
         label("Text", "Loading...", at(0, 0, 600, 80), 44, YELLOW)], active=False)
     return node(ROOTPATH, [{"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
                             "matchWidthOrHeight": 0.5}], [
-        node("ScreenManager", [manager]), screens(), loading])
+        node("ScreenManager", [manager]), shop_controller(), screens(), loading, purchase_dialog()])
 
 
 # ---- the stage ------------------------------------------------------------------------------
@@ -468,7 +590,24 @@ def preview_character():
         for ch in o.get("children", []):
             strip(ch)
     strip(model)
-    return {"name": "PlayerPreview", "position": [-1.6, 0, 0], "rotation": [0, 165, 0], "children": [model, shadow]}
+    # The clothing's pivots name paths inside the character; in the scene they start at the stage.
+    here = "Stage/PlayerPreview/"
+    for c in model["components"]:
+        if c["type"] == "PlayerClothingManager":
+            for key, value in list(c.items()):
+                if isinstance(value, str) and value.startswith("Model/"):
+                    c[key] = here + value
+                elif isinstance(value, list):
+                    c[key] = [here + v if isinstance(v, str) and v.startswith("Model/") else v for v in value]
+    # The shop dresses it and hands it the guns of the character's weapon set, which stays off.
+    components = [{"type": "PlayerWeaponManager", "enabled": False,
+                   "InActiveGunsContainer": "Stage/PlayerPreview/Model/Arms/WeaponHolder",
+                   "ActiveGunsContainer": "Stage/PlayerPreview/Model/Arms/WeaponHolder",
+                   "playerWeaponPivot": "Stage/PlayerPreview/Model/Arms/WeaponHolder"},
+                  {"type": "PlayerShopPreview", "playerClothingManager": "Stage/PlayerPreview/Model",
+                   "animator": "Stage/PlayerPreview/Model", "weapons": "Stage/PlayerPreview"}]
+    return {"name": "PlayerPreview", "position": [-1.6, 0, 0], "rotation": [0, 165, 0],
+            "components": components, "children": [model, shadow]}
 
 
 def pose(name, position, rotation):
@@ -498,8 +637,16 @@ def stage():
             pose("MainMenu", [0.4, 1.9, -9.0], [6, 0, 0]),
             pose("Online", [-3.2, 3.2, -10.5], [12, 18, 0]),
             pose("Side", [3.6, 1.9, -8.5], [6, 0, 0]),
+            pose("Shop", [-1.0, 1.9, -9.8], [6, 0, 0]),
+            pose("ShopVehicles", [5.4, 2.6, -6.4], [12, 0, 0]),
+            pose("ShopGuards", [-3.2, 1.9, -9.8], [6, 0, 0]),
         ]},
-        {"name": "PlayerPoints", "children": [pose("MainMenu", [-1.6, 0, 0], [0, 165, 0])]},
+        {"name": "PlayerPoints", "children": [pose("MainMenu", [-1.6, 0, 0], [0, 165, 0]),
+                                              pose("Shop", [-1.6, 0, 0], [0, 160, 0])]},
+        # Where the shop shows a vehicle or pet, and a bodyguard, beside the character.
+        {"name": "Showroom", "children": [pose("Car", [5.0, 0, 0.5], [0, 210, 0]),
+                                          pose("Pet", [5.0, 0, 0.5], [0, 200, 0]),
+                                          pose("Guard", [-3.8, 0, 0.4], [0, 160, 0])]},
     ]}
 
 
@@ -507,6 +654,7 @@ def session_objects():
     return [
         {"template": "DataModel"},
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
+        {"name": "LocalStore", "components": [{"type": "LocalStore"}]},
         {"name": "MultiplayerController", "components": [
             {"type": "MultiplayerController", "networkGameVersion": 1, "MAX_PLAYER_COUNT": 8},
             {"type": "ConnectionFailureReport"},
@@ -562,7 +710,8 @@ def main():
     resolve(canvas)
     scene = {"objects": session_objects() + [stage(), canvas]}
     write(os.path.join(CONTENT, "scenes", "MainMenu.json"), scene)
-    for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row)):
+    for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row),
+                       ("ShopItemButton", shop_item_button), ("CurrencyPackRow", currency_pack_row)):
         t = make()
         t["root"] = True
         resolve(t, "")
