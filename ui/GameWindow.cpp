@@ -13,6 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
+#include "network/ChatController.h"
+#include "network/KickOutWindow.h"
+#include "network/TeamFightFinalTable.h"
+#include "network/TeamSelectionPanel.h"
 #include "ui/AimCrosshair.h"
 #include "ui/DamageVignette.h"
 #include "ui/FragsWidget.h"
@@ -32,6 +36,11 @@ void GameWindow::Reflect(engine::TypeBuilder<GameWindow>& t) {
         .Field("fragsWidget", &GameWindow::fragsWidget)
         .Field("gameWindowCanvas", &GameWindow::gameWindowCanvas)
         .Field("teamSelectionPanel", &GameWindow::teamSelectionPanel)
+        .Field("teamFightFinalTable", &GameWindow::teamFightFinalTable)
+        .Field("FinalTable", &GameWindow::FinalTable)
+        .Field("chatLines", &GameWindow::chatLines)
+        .Field("ChatWidget", &GameWindow::ChatWidget)
+        .Field("kickOutWindow", &GameWindow::kickOutWindow)
         .Field("getInCarButton", &GameWindow::getInCarButton)
         .Field("gameInputController", &GameWindow::gameInputController)
         .Field("cameraModeBtn", &GameWindow::cameraModeBtn)
@@ -50,7 +59,10 @@ void GameWindow::Reflect(engine::TypeBuilder<GameWindow>& t) {
         .Method("OnPause", &GameWindow::OnPause)
         .Method("OnPauseExit", &GameWindow::OnPauseExit)
         .Method("OnMenuButtonClick", &GameWindow::OnMenuButtonClick)
-        .Method("OnNextWeapon", &GameWindow::OnNextWeapon);
+        .Method("OnNextWeapon", &GameWindow::OnNextWeapon)
+        .Method("OnOpenChatBtn", &GameWindow::OnOpenChatBtn)
+        .Method("OnWriteChatMeesgeBtn", &GameWindow::OnWriteChatMeesgeBtn)
+        .Method("ShowKickOutWindow", &GameWindow::ShowKickOutWindow);
 }
 
 // ---- life ------------------------------------------------------------------------------------
@@ -115,12 +127,12 @@ void GameWindow::ShowTeamJoiningPanel() {
         return;
     }
     Show(MainUI, false);
-    Show(teamSelectionPanel, true);
+    teamSelectionPanel->Show();
 }
 
 void GameWindow::HideTeamJoiningPanel() {
     Show(MainUI, true);
-    Show(teamSelectionPanel, false);
+    if (TeamSelectionPanel* panel = teamSelectionPanel.Get()) Show(&panel->GetEntity(), false);
 }
 
 void GameWindow::HideNetworkConnectionPanel() {
@@ -138,12 +150,47 @@ void GameWindow::ShowMainUI(bool show) {
 void GameWindow::OnMatchFinished() {
     Show(MainUI, false);
     GameMode mode = GameController::gameConfigData->gameMode();
-    if (mode == GameMode::PvP || mode == GameMode::TeamFight)
-        engine::Log::Info("GameWindow: no result table in this window");
+    if (mode == GameMode::TeamFight) {
+        if (TeamFightFinalTable* table = teamFightFinalTable.Get())
+            table->ShowTable();
+        else
+            engine::Log::Info("GameWindow: no result table in this window");
+    } else if (mode == GameMode::PvP) {
+        if (FinalTable)
+            Show(FinalTable, true);
+        else
+            engine::Log::Info("GameWindow: no result table in this window");
+    }
 }
 
 void GameWindow::OnContinurGame() {
     Show(MainUI, true);
+    GameMode mode = GameController::gameConfigData->gameMode();
+    if (mode == GameMode::TeamFight) {
+        if (TeamFightFinalTable* table = teamFightFinalTable.Get()) table->HideTable();
+    } else if (mode == GameMode::PvP) {
+        Show(FinalTable, false);
+    }
+}
+
+void GameWindow::SetChatText(const std::vector<std::string>& lines) {
+    for (const auto& slot : chatLines)
+        if (engine::Text* text = slot.Get()) {
+            if (engine::Transform* row = text->GetTransform().Parent()) Show(&row->GetEntity(), false);
+        }
+    for (size_t i = 0; i < chatLines.size(); ++i) {
+        engine::Text* text = chatLines[i].Get();
+        if (!text) continue;
+        engine::Transform* row = text->GetTransform().Parent();
+        engine::Entity* rowEntity = row ? &row->GetEntity() : &text->GetEntity();
+        if (i < lines.size()) {
+            Show(rowEntity, true);
+            text->SetText(lines[i]);
+            if (lines[i].empty()) Show(rowEntity, false);
+        } else {
+            text->SetText("");
+        }
+    }
 }
 
 void GameWindow::UpdateFragsCount() {
@@ -220,6 +267,18 @@ void GameWindow::OnMenuButtonClick() {
 
 void GameWindow::OnNextWeapon(int sign) {
     if (CharacterMotor* character = CharacterMotor::Local()) character->SelectNextWeapon(sign);
+}
+
+void GameWindow::OnOpenChatBtn() {
+    if (engine::Entity* box = ChatWidget.Get()) box->SetActive(!box->ActiveSelf());
+}
+
+void GameWindow::OnWriteChatMeesgeBtn() {
+    if (ChatController* chat = ChatController::Local()) chat->OpenKeyboard();
+}
+
+void GameWindow::ShowKickOutWindow() {
+    if (KickOutWindow* kick = kickOutWindow.Get()) kick->Show(true);
 }
 
 }  // namespace game

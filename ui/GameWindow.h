@@ -6,6 +6,7 @@
 // controller that lives beside it. It is also where the other parts find the crosshair, the
 // canvas and the input controller.
 #include <string>
+#include <vector>
 
 #include "character/ICharacterWindow.h"
 #include "character/IPauseMenu.h"
@@ -28,6 +29,9 @@ class AimCrosshair;
 class DamageVignette;
 class FragsWidget;
 class GameInputController;
+class KickOutWindow;
+class TeamFightFinalTable;
+class TeamSelectionPanel;
 
 class GameWindow : public engine::Component,
                    public IGameWindow,
@@ -45,7 +49,12 @@ public:
     engine::Ref<engine::Entity> MainUI;
     engine::Ref<FragsWidget> fragsWidget;
     engine::Ref<engine::Canvas> gameWindowCanvas;
-    engine::Ref<engine::Entity> teamSelectionPanel;
+    engine::Ref<TeamSelectionPanel> teamSelectionPanel;
+    engine::Ref<TeamFightFinalTable> teamFightFinalTable;
+    engine::Ref<engine::Entity> FinalTable;
+    std::vector<engine::Ref<engine::Text>> chatLines;
+    engine::Ref<engine::Entity> ChatWidget;
+    engine::Ref<KickOutWindow> kickOutWindow;
     engine::Ref<engine::Entity> getInCarButton;
     engine::Ref<GameInputController> gameInputController;
     engine::Ref<engine::Entity> cameraModeBtn;
@@ -61,13 +70,14 @@ public:
 
     // Asked by the match controller.
     void ShowTeamJoiningPanel() override;
-    void HideTeamJoiningPanel();
+    void HideTeamJoiningPanel() override;
     void HideNetworkConnectionPanel() override;
     void OnMatchFinished() override;
     void OnContinurGame() override;
     void UpdateFragsCount() override;
     void PrintNetworkLog(const std::string& log);
-    void ShowMainUI(bool show);
+    void ShowMainUI(bool show) override;
+    void SetChatText(const std::vector<std::string>& lines) override;
 
     // Asked by the local character and its cameras.
     engine::Vec2 AimScreenPosition() const override;
@@ -89,6 +99,9 @@ public:
     void OnPauseExit();
     void OnMenuButtonClick();
     void OnNextWeapon(int sign);
+    void OnOpenChatBtn();
+    void OnWriteChatMeesgeBtn();
+    void ShowKickOutWindow();
 
     AimCrosshair* Crosshair() const;
 

@@ -3,6 +3,7 @@
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
 #include "character/IVehicle.h"
+#include "character/KillerCamera.h"
 #include "character/TPSCamera.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -16,18 +17,21 @@ void CarOrPlayerSwitcher::Reflect(engine::TypeBuilder<CarOrPlayerSwitcher>& t) {
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar)
         .Method("GetOutFromCar", &CarOrPlayerSwitcher::GetOutFromCar)
         .Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras)
-        .Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode);
+        .Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode)
+        .Method("DisableKillerCamera", &CarOrPlayerSwitcher::DisableKillerCamera);
 }
 
 void CarOrPlayerSwitcher::OnCreate() {
     instance = this;
-    current = engine::Ref<ICarOrPlayerSwitcher>(this);
+    ICarOrPlayerSwitcher::current = engine::Ref<ICarOrPlayerSwitcher>(this);
+    IKillerCamera::current = engine::Ref<IKillerCamera>(this);
     FindCameras();
 }
 
 void CarOrPlayerSwitcher::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
-    if (current->Get() == this) current = nullptr;
+    if (ICarOrPlayerSwitcher::current->Get() == this) ICarOrPlayerSwitcher::current = nullptr;
+    if (IKillerCamera::current->Get() == this) IKillerCamera::current = nullptr;
 }
 
 void CarOrPlayerSwitcher::FindCameras() {
@@ -38,6 +42,12 @@ void CarOrPlayerSwitcher::FindCameras() {
     }
     fpsCam = mainCamera->GetComponent<FPSCamera>();
     tpsCam = mainCamera->GetComponent<TPSCamera>();
+    // Every map's main camera can look at a killer; it waits switched off until a death.
+    killerCam = mainCamera->GetComponent<KillerCamera>();
+    if (!killerCam) {
+        killerCam = mainCamera->AddComponent<KillerCamera>();
+        killerCam->SetEnabled(false);
+    }
     // The camera the scene starts with is the one that drives.
     if (tpsCam && tpsCam->IsEnabled())
         activeCamera = tpsCam.Get();
@@ -108,6 +118,22 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
             UseThirdPerson();
     }
     previousCamera = old;
+}
+
+void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform& target) {
+    KillerCamera* killer = killerCam.Get();
+    if (!killer) return;
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Disable();
+    killer->SetTarget(&target);
+    killer->Enable();
+}
+
+void CarOrPlayerSwitcher::DisableKillerCamera() {
+    KillerCamera* killer = killerCam.Get();
+    if (!killer || !killer->IsEnabled()) return;
+    killer->Disable();
+    UseFirstPerson();
 }
 
 }  // namespace game

@@ -50,6 +50,9 @@ public:
     void OnMatchFinished() override { calls.push_back("OnMatchFinished"); }
     void OnContinurGame() override { calls.push_back("OnContinurGame"); }
     void UpdateFragsCount() override { calls.push_back("UpdateFragsCount"); }
+    void HideTeamJoiningPanel() override { calls.push_back("HideTeamJoiningPanel"); }
+    void ShowMainUI(bool show) override { calls.push_back(show ? "ShowMainUI" : "HideMainUI"); }
+    void SetChatText(const std::vector<std::string>&) override { calls.push_back("SetChatText"); }
     void ShowAdsOnGameFinished(float delay) override;
     bool IsShowingAdsNow() const override { return showingAds; }
     void StopAll() override { calls.push_back("StopAll"); }
