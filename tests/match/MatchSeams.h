@@ -52,7 +52,9 @@ public:
     void UpdateFragsCount() override { calls.push_back("UpdateFragsCount"); }
     void HideTeamJoiningPanel() override { calls.push_back("HideTeamJoiningPanel"); }
     void ShowMainUI(bool show) override { calls.push_back(show ? "ShowMainUI" : "HideMainUI"); }
-    void SetChatText(const std::vector<std::string>&) override { calls.push_back("SetChatText"); }
+    // The characters' chat writes here; it is no request of the match controller's.
+    void SetChatText(const std::vector<std::string>& lines) override { chat = lines; }
+    std::vector<std::string> chat;
     void ShowAdsOnGameFinished(float delay) override;
     bool IsShowingAdsNow() const override { return showingAds; }
     void StopAll() override { calls.push_back("StopAll"); }
