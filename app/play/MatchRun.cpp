@@ -12,7 +12,9 @@
 #include "GameOptions.h"
 #include "MatchSummary.h"
 #include "core/CatalogueEnums.h"
+#include "core/DataModel.h"
 #include "core/GameEnums.h"
+#include "core/MatchReward.h"
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,7 @@
 #include "match/GameController.h"
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
+#include "network/KickOutWindow.h"
 #include "network/MultiplayerController.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
@@ -67,6 +70,8 @@ struct Client {
     game::Autopilot* autopilot = nullptr;
     game::ScriptedPlayer* scripted = nullptr;
     game::PlayStats stats;
+    int coinsAtStart = 0;
+    int experienceAtStart = 0;
 };
 
 class MatchRun {
@@ -81,6 +86,7 @@ private:
     void StartRoom(Client& c, MultiplayerController& session);
     void Measure(Client& c);
     bool InMap(Client& c) const;
+    bool HasCharacter(Client& c) const;
     bool OpenWindow();
     void AddPlayers(Client& c);
     // The script's input events due by `time`, before the clients' frame.
@@ -167,11 +173,12 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     if (c->playerName.empty()) c->playerName = "Player";
 
     if (mode_ == game::GameMode::TeamFight) {
+        // Autopilots choose their own side on the team panel, as players do.
         if (match_.team == "A")
             c->team = game::TeamID::TeamA;
         else if (match_.team == "B")
             c->team = game::TeamID::TeamB;
-        else
+        else if (!match_.autopilot)
             c->team = index % 2 == 0 ? game::TeamID::TeamA : game::TeamID::TeamB;
     }
 
@@ -195,6 +202,8 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         return nullptr;
     }
     AddPlayers(*c);
+    c->coinsAtStart = game::StoredCoinBalance();
+    c->experienceAtStart = game::DataModel::PlayerExp();
     return c;
 }
 
@@ -238,6 +247,12 @@ void MatchRun::TakeProbes(double time) {
     }
 }
 
+bool MatchRun::HasCharacter(Client& c) const {
+    engine::World::Scope scope(*c.world);
+    GameController* match = GameController::instance;
+    return match && match->OurPlayer;
+}
+
 bool MatchRun::InMap(Client& c) const {
     return c.world->Scenes().ActiveSceneName() == match_.map && !c.net->IsLoadingLevel();
 }
@@ -263,11 +278,12 @@ void MatchRun::Drive(Client& c) {
     } else {
         c.framesInMap = 0;
     }
-    // The team panel's pick, once the map's controller has come up.
+    // The side picked before the map, as the room-creation panel does; the team panel then
+    // joins it. Without one the team panel (or the autopilot on it) chooses.
     if (mode_ == game::GameMode::TeamFight && !c.teamPicked && c.framesInMap > 1 &&
         GameController::instance) {
         c.teamPicked = true;
-        session->JoinToTeam(c.team);
+        if (c.team != game::TeamID::None) session->playerSelectedTeamID = c.team;
     }
 }
 
@@ -287,6 +303,10 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (!c.net->InLobby()) return;
     // One at a time, so that they all meet in the room the first one made.
     if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    // A side is chosen by the players already there: each waits for the one before to be in.
+    if (c.index > 0 && mode_ == game::GameMode::TeamFight && c.team == game::TeamID::None &&
+        !HasCharacter(*clients_[c.index - 1]))
+        return;
     session.JoinRandomRoomWithThisMap(map_);
     c.roomAsked = true;
 }
@@ -394,7 +414,12 @@ int MatchRun::Run() {
     }
 
     for (auto& c : clients_) {
-        if (!InMap(*c)) {
+        bool kicked = false;
+        {
+            engine::World::Scope scope(*c->world);
+            kicked = *game::KickOutWindow::wasKicked;
+        }
+        if (!InMap(*c) && !kicked) {
             std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
                          match_.map.c_str());
             status = 1;
@@ -403,8 +428,8 @@ int MatchRun::Run() {
     if (!match_.summary.empty()) {
         std::vector<MatchSummaryClient> summary;
         for (auto& c : clients_)
-            summary.push_back(
-                {c->world.get(), c->playerName, c->distanceMoved, c->stats.Counts()});
+            summary.push_back({c->world.get(), c->playerName, c->distanceMoved, c->stats.Counts(),
+                               c->coinsAtStart, c->experienceAtStart});
         std::string error;
         if (!WriteMatchSummary(match_.summary, match_.map, match_.mode, played, summary, probes_,
                                error)) {

@@ -12,6 +12,13 @@
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
 #include "character/CharacterMotor.h"
+#include "core/DataModel.h"
+#include "core/MatchReward.h"
+#include "core/StorageKeys.h"
+#include "engine/store/KeyValueStore.h"
+#include "network/ChatController.h"
+#include "network/KickOutWindow.h"
+#include "network/ShownTables.h"
 #include "match/GameController.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
@@ -81,6 +88,67 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     w.EndArray();
 }
 
+// Every end table this client showed, in order, with what it paid.
+void Tables(Writer& w) {
+    w.Key("tables");
+    w.StartArray();
+    for (const game::ShownTable& table : *game::ShownTables::log) {
+        w.StartObject();
+        Text(w, "mode", engine::EnumName(table.mode));
+        w.Key("rows");
+        w.StartArray();
+        for (const game::ShownTableRow& row : table.rows) {
+            w.StartObject();
+            Text(w, "name", row.name);
+            Text(w, "team", engine::EnumName(row.team));
+            w.Key("frags");
+            w.Int(row.frags);
+            w.Key("reward");
+            w.Int(row.reward);
+            w.Key("isMine");
+            w.Bool(row.isMine);
+            w.EndObject();
+        }
+        w.EndArray();
+        if (table.mode == game::GameMode::TeamFight)
+            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
+                                                                 : engine::EnumName(table.winner));
+        w.Key("place");
+        w.Int(table.place);
+        w.Key("coins");
+        w.Int(table.coins);
+        w.Key("experience");
+        w.Int(table.experience);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) {
+    w.Key("coinsAtStart");
+    w.Int(client.coinsAtStart);
+    w.Key("experienceAtStart");
+    w.Int(client.experienceAtStart);
+    w.Key("coins");
+    w.Int(game::StoredCoinBalance());
+    w.Key("experience");
+    w.Int(game::DataModel::PlayerExp());
+    w.Key("wins");
+    w.Int(world.Store().GetInt(game::StorageKeys::MultiplayerScore));
+    w.Key("chat");
+    w.StartArray();
+    for (const game::ShownChatLine& line : *game::ChatController::ShownLines) {
+        w.StartObject();
+        w.Key("time");
+        w.Double(line.time);
+        Text(w, "text", line.text);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("kicked");
+    w.Bool(*game::KickOutWindow::wasKicked);
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -125,6 +193,8 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
+    Tables(w);
+    Rewards(w, client, *client.world);
     w.Key("otherPlayers");
     w.StartArray();
     if (match) {
