@@ -93,7 +93,9 @@ void Autopilot::Seed(std::uint64_t value) {
     hopIn_ = random_.Range(1.0f, 4.0f);
     grenadeIn_ = random_.Range(8.0f, 20.0f);
     switchIn_ = random_.Range(15.0f, 40.0f);
-    chatIn_ = random_.Range(10.0f, 40.0f);
+    // The chat keeps its own draws, so that talking changes nothing of how it plays.
+    chatRandom_.Seed(value ^ 0x9E3779B97F4A7C15ull);
+    chatIn_ = chatRandom_.Range(10.0f, 40.0f);
     directionLeft_ = 0;
 }
 

@@ -118,6 +118,7 @@ private:
     float tableFor_ = -1;    // seconds the end table has been up; negative: none is up
     float tableWait_ = 0;    // how long it reads the table before playing on
     float chatIn_ = 0;       // seconds until its next chat line
+    engine::RandomSource chatRandom_;
 };
 
 }  // namespace game

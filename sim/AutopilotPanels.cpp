@@ -110,12 +110,12 @@ bool Autopilot::PlayOnAfterTable(float dt) {
 void Autopilot::Chat(float dt) {
     chatIn_ -= dt;
     if (chatIn_ > 0) return;
-    chatIn_ = random_.Range(25.0f, 70.0f);
+    chatIn_ = chatRandom_.Range(25.0f, 70.0f);
     ChatController* chat = ChatController::Local();
     if (!chat) return;
     chat->OpenKeyboard();
     if (engine::OnScreenKeyboard* keyboard = chat->touchScreenKeyboard.get()) {
-        keyboard->text = kChatLines[static_cast<size_t>(random_.Range(0, int(kChatLines.size())))];
+        keyboard->text = kChatLines[static_cast<size_t>(chatRandom_.Range(0, int(kChatLines.size())))];
         keyboard->done = true;
     }
 }
