@@ -60,6 +60,9 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
     app.add_option("--team", options.team, "The side to play for in TeamFight")
         ->type_name("A|B")
         ->check(CLI::IsMember({"A", "B"}));
+    app.add_option("--watch", options.watch, "The window shows this client of --clients (1 first)")
+        ->type_name("N")
+        ->check(CLI::Range(1, MatchOptions::kMaxClients));
     app.add_option("--summary", options.summary,
                    "Write what every client saw to this JSON file at exit")
         ->type_name("FILE.json");
@@ -68,7 +71,7 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
 std::optional<int> CheckMatchOptions(const MatchOptions& options) {
     bool extras = options.seconds || options.clients || !options.server.empty() ||
                   !options.name.empty() || !options.team.empty() || !options.summary.empty() ||
-                  options.autopilot || !options.script.empty();
+                  options.autopilot || !options.script.empty() || options.watch;
     if (!options.Active()) {
         if (extras) return Refuse("the match options need --mode MODE and --map MAPID");
         return std::nullopt;
@@ -79,6 +82,8 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
                       NamesOf<game::GameMode>());
     if (!engine::ParseEnum<game::MapID>(options.map))
         return Refuse("unknown map '" + options.map + "'; the maps are " + NamesOf<game::MapID>());
+    if (options.watch && *options.watch > options.clients.value_or(1))
+        return Refuse("--watch names a client beyond --clients");
     if (options.clients && !options.server.empty())
         return Refuse("--clients runs its own in-process server; leave out --server");
     std::string host;

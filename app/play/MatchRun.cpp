@@ -342,8 +342,9 @@ bool MatchRun::OpenWindow() {
                      error.c_str());
         return false;
     }
-    // The window shows the first client.
-    if (!window_->Attach(*clients_.front()->world, error)) {
+    // The window shows the first client, or the one asked for.
+    size_t shown = static_cast<size_t>(match_.watch.value_or(1) - 1);
+    if (!window_->Attach(*clients_[shown]->world, error)) {
         std::fprintf(stderr, "toy-rumble: cannot draw in the window: %s\n", error.c_str());
         return false;
     }
