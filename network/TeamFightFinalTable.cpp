@@ -78,7 +78,18 @@ engine::Entity* TeamFightFinalTable::AddRow(engine::Transform* container) {
 }
 
 void TeamFightFinalTable::ShowTable() {
-    ShowTablePart(&GetEntity(), true);
+    // Opening it builds it (once it shows); an open table is built again.
+    if (!GetEntity().ActiveSelf())
+        GetEntity().SetActive(true);
+    else if (GetEntity().ActiveInHierarchy())
+        MakeTable();
+}
+
+void TeamFightFinalTable::OnEnable() {
+    MakeTable();
+}
+
+void TeamFightFinalTable::MakeTable() {
     GameController* match = GameController::instance;
     if (!match) {
         engine::Log::Error("TeamFightFinalTable: no match controller; no table");

@@ -38,6 +38,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<TeamFightFinalTable>& t);
 
+    void OnEnable() override;
+
+    // Opens the table; each opening builds it and pays the local player.
     void ShowTable();
     void HideTable();
     // Equal scores, zero or not, are a draw.
@@ -51,6 +54,7 @@ public:
     void OnPlayAgain();
 
 private:
+    void MakeTable();
     engine::Entity* AddRow(engine::Transform* container);
 };
 

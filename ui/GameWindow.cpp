@@ -15,7 +15,6 @@
 #include "match/GameController.h"
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
-#include "network/TeamFightFinalTable.h"
 #include "network/TeamSelectionPanel.h"
 #include "ui/AimCrosshair.h"
 #include "ui/DamageVignette.h"
@@ -149,28 +148,23 @@ void GameWindow::ShowMainUI(bool show) {
 
 void GameWindow::OnMatchFinished() {
     Show(MainUI, false);
+    // Each table builds itself and pays as it opens.
     GameMode mode = GameController::gameConfigData->gameMode();
-    if (mode == GameMode::TeamFight) {
-        if (TeamFightFinalTable* table = teamFightFinalTable.Get())
-            table->ShowTable();
-        else
-            engine::Log::Info("GameWindow: no result table in this window");
-    } else if (mode == GameMode::PvP) {
-        if (FinalTable)
-            Show(FinalTable, true);
-        else
-            engine::Log::Info("GameWindow: no result table in this window");
+    engine::Entity* table = mode == GameMode::TeamFight ? teamFightFinalTable.Get()
+                            : mode == GameMode::PvP     ? FinalTable.Get()
+                                                        : nullptr;
+    if (table) {
+        Show(table, true);
+    } else if (mode == GameMode::TeamFight || mode == GameMode::PvP) {
+        engine::Log::Info("GameWindow: no result table in this window");
     }
 }
 
 void GameWindow::OnContinurGame() {
     Show(MainUI, true);
     GameMode mode = GameController::gameConfigData->gameMode();
-    if (mode == GameMode::TeamFight) {
-        if (TeamFightFinalTable* table = teamFightFinalTable.Get()) table->HideTable();
-    } else if (mode == GameMode::PvP) {
-        Show(FinalTable, false);
-    }
+    if (mode == GameMode::TeamFight) Show(teamFightFinalTable, false);
+    if (mode == GameMode::PvP) Show(FinalTable, false);
 }
 
 void GameWindow::SetChatText(const std::vector<std::string>& lines) {

@@ -30,7 +30,6 @@ class DamageVignette;
 class FragsWidget;
 class GameInputController;
 class KickOutWindow;
-class TeamFightFinalTable;
 class TeamSelectionPanel;
 
 class GameWindow : public engine::Component,
@@ -50,8 +49,8 @@ public:
     engine::Ref<FragsWidget> fragsWidget;
     engine::Ref<engine::Canvas> gameWindowCanvas;
     engine::Ref<TeamSelectionPanel> teamSelectionPanel;
-    engine::Ref<TeamFightFinalTable> teamFightFinalTable;
-    engine::Ref<engine::Entity> FinalTable;
+    engine::Ref<engine::Entity> teamFightFinalTable;  // the TeamFight result table
+    engine::Ref<engine::Entity> FinalTable;           // the PvP result table
     std::vector<engine::Ref<engine::Text>> chatLines;
     engine::Ref<engine::Entity> ChatWidget;
     engine::Ref<KickOutWindow> kickOutWindow;

@@ -53,6 +53,8 @@ constexpr const char* kInProcessServer = "room-server";
 // The autopilots let go of every control this long before the end of a --seconds run, so that
 // every copy has caught up with its owner when the summary is written.
 constexpr double kHandsOffSeconds = 3;
+// The last frames of a screenshot run that are drawn (fades and the like settle in these).
+constexpr long long kScreenshotDrawnFrames = 30;
 
 struct Client {
     int index = 0;
@@ -410,7 +412,9 @@ int MatchRun::Run() {
             }
             break;
         }
-        if (window_) window_->Present();
+        // A screenshot needs only the frames just before it drawn: a long run gets there fast.
+        bool drawn = !screenshot || !frames || frame + kScreenshotDrawnFrames >= *frames;
+        if (window_ && drawn) window_->Present();
         if (quit) break;
     }
 
