@@ -82,15 +82,18 @@ void ExpectKickFlow(ResultsWorlds& room, bool serverDelivers) {
     EXPECT_EQ(RowOf(room, master, master), nullptr);
 
     // A client that is not the master: its button sends nothing.
+    std::string kickLine = "kick " + std::to_string(target.Ours()->ViewId());
     Press(room, other, RowOf(room, other, target));
     room.StepFor(2);
     EXPECT_FALSE(Kicked(room, target));
+    EXPECT_FALSE(other.Logged(kickLine));
+    EXPECT_FALSE(target.Logged("kick RPC"));
 
     // A forged call straight from that client is refused by every client it reaches.
     ForgeKick(room, other, target);
     room.StepFor(2);
-    EXPECT_FALSE(Kicked(room, target));
-    EXPECT_TRUE(target.net->InRoom());
+    ASSERT_FALSE(Kicked(room, target));
+    ASSERT_TRUE(target.net->InRoom());
     if (serverDelivers) {
         EXPECT_TRUE(target.Logged("refused a kick"));
     }
@@ -99,7 +102,7 @@ void ExpectKickFlow(ResultsWorlds& room, bool serverDelivers) {
     Press(room, master, RowOf(room, master, target));
     ASSERT_TRUE(room.StepUntil([&] { return Kicked(room, target); }, 600));
     EXPECT_TRUE(target.Shown("KickOutWindow/KickedAlert"));
-    EXPECT_TRUE(master.Logged("kick " + std::to_string(target.Ours()->ViewId())));
+    EXPECT_TRUE(master.Logged(kickLine));
     ASSERT_TRUE(room.StepUntil([&] { return target.Scene() == "MainMenu"; }, 600));
     EXPECT_FALSE(target.net->InRoom());
     EXPECT_FALSE(Kicked(room, master));
