@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "network/FinalTableRow.h"
+#include "network/PanelRows.h"
 #include "network/ResultRows.h"
 #include "network/ShownTables.h"
 
@@ -54,16 +55,8 @@ void FinalTable::MakeTable() {
         ++place;
         int reward = GetRewardByFrag(player.frags);
         shown.rows.push_back({player.name, player.team, player.frags, reward, player.isMine});
-        FinalTableRow* row = nullptr;
-        if (engine::Entity* prototype = finalTableRowPrefab.Get(); prototype && scrollContent) {
-            engine::InstantiateParams params;
-            params.parent = scrollContent.Get();
-            if (engine::Entity* copy = GetWorld().Instantiate(*prototype, params)) {
-                copy->GetTransform().SetLocalScale(engine::Vec3::One());
-                copy->SetActive(true);
-                row = copy->GetComponent<FinalTableRow>();
-            }
-        }
+        engine::Entity* copy = AddPanelRow(GetWorld(), finalTableRowPrefab.Get(), scrollContent.Get());
+        FinalTableRow* row = copy ? copy->GetComponent<FinalTableRow>() : nullptr;
         if (row) row->Fill(place, player.name, player.frags, reward);
         if (!player.isMine) continue;
         if (row) row->Highlight();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "match/GameController.h"
 #include "network/KickOutListRow.h"
+#include "network/PanelRows.h"
 
 namespace game {
 
@@ -76,12 +77,8 @@ void KickOutWindow::CreatePlayersList() {
         engine::NetworkView* view = other ? other->View() : nullptr;
         // Never one's own character, whatever the list holds.
         if (!view || view->IsMine()) continue;
-        engine::InstantiateParams params;
-        params.parent = rowsContainer.Get();
-        engine::Entity* row = GetWorld().Instantiate(*prototype, params);
+        engine::Entity* row = AddPanelRow(GetWorld(), prototype, rowsContainer.Get());
         if (!row) continue;
-        row->GetTransform().SetLocalScale(engine::Vec3::One());
-        row->SetActive(true);
         if (auto* script = row->GetComponent<KickOutListRow>()) {
             script->SetIndex(++index);
             script->SetPlayerName(other->PlayerName());

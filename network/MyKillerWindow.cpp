@@ -10,16 +10,13 @@
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "match/IGameWindow.h"
+#include "network/PanelRows.h"
 
 namespace game {
 
 TR_REGISTER_COMPONENT(MyKillerWindow)
 
 namespace {
-void ShowKillerPart(engine::Entity* e, bool shown) {
-    if (e && e->ActiveSelf() != shown) e->SetActive(shown);
-}
-
 void TurnKillerCameraOff() {
     if (IKillerCamera* camera = IKillerCamera::current->Get()) camera->DisableKillerCamera();
 }
@@ -62,11 +59,11 @@ bool MyKillerWindow::CanContinue() const {
 void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
     if (engine::Button* button = continueBtn.Get()) button->SetInteractable(false);
     if (IGameWindow* window = IGameWindow::current->Get()) window->ShowMainUI(false);
-    ShowKillerPart(myWindow, true);
+    ShowPanelPart(myWindow, true);
     CharacterMotor* killer = player ? player->LastKiller() : nullptr;
     if (engine::Text* label = killerName.Get()) {
         if (killer) label->SetText(killer->playerInfo.name);
-        ShowKillerPart(&label->GetEntity(), killer != nullptr);
+        ShowPanelPart(&label->GetEntity(), killer != nullptr);
     }
     StopRoutine("Countdown");
     StartRoutine(Countdown(), "Countdown");
@@ -75,20 +72,20 @@ void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
 // One number a second, 4 down to 1; the button wakes as the last one goes.
 engine::Routine MyKillerWindow::Countdown() {
     engine::Text* counter = counterText.Get();
-    if (counter) ShowKillerPart(&counter->GetEntity(), true);
+    if (counter) ShowPanelPart(&counter->GetEntity(), true);
     for (int i = kCountdownSeconds; i > 0; --i) {
         if (engine::Text* label = counterText.Get()) label->SetText(std::to_string(i));
         co_await engine::WaitSeconds(1);
     }
     if (engine::Button* button = continueBtn.Get()) button->SetInteractable(true);
-    if (engine::Text* label = counterText.Get()) ShowKillerPart(&label->GetEntity(), false);
+    if (engine::Text* label = counterText.Get()) ShowPanelPart(&label->GetEntity(), false);
 }
 
 void MyKillerWindow::OnContinueClick() {
     if (!IsShown()) return;
     StopRoutine("Countdown");
     if (IGameWindow* window = IGameWindow::current->Get()) window->ShowMainUI(true);
-    ShowKillerPart(myWindow, false);
+    ShowPanelPart(myWindow, false);
     TurnKillerCameraOff();
     if (CharacterMotor* player = CharacterMotor::Local()) player->Respawn();
 }
@@ -96,7 +93,7 @@ void MyKillerWindow::OnContinueClick() {
 void MyKillerWindow::OnMatchFinished() {
     StopRoutine("Countdown");
     TurnKillerCameraOff();
-    ShowKillerPart(myWindow, false);
+    ShowPanelPart(myWindow, false);
 }
 
 }  // namespace game

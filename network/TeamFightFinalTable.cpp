@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "network/MultiplayerController.h"
+#include "network/PanelRows.h"
 #include "network/ResultRows.h"
 #include "network/ShownTables.h"
 #include "network/TeamPlayerRowFinal.h"
@@ -19,10 +20,6 @@ namespace game {
 TR_REGISTER_COMPONENT(TeamFightFinalTable)
 
 namespace {
-void ShowTablePart(engine::Entity* e, bool shown) {
-    if (e && e->ActiveSelf() != shown) e->SetActive(shown);
-}
-
 // The side's own name, or its letter while the room gives it none.
 std::string SideName(TeamID team) {
     std::string custom = MultiplayerController::GetTeamCustomName(team);
@@ -65,15 +62,8 @@ int TeamFightFinalTable::RewardOf(int frags, TeamID team, TeamID winner) {
 }
 
 engine::Entity* TeamFightFinalTable::AddRow(engine::Transform* container) {
-    engine::Entity* prototype = teamPlayerRowFinal.Get();
-    if (!prototype || !container) return nullptr;
-    engine::InstantiateParams params;
-    params.parent = container;
-    engine::Entity* row = GetWorld().Instantiate(*prototype, params);
-    if (!row) return nullptr;
-    row->GetTransform().SetLocalScale(engine::Vec3::One());
-    row->SetActive(true);
-    rows.emplace_back(row);
+    engine::Entity* row = AddPanelRow(GetWorld(), teamPlayerRowFinal.Get(), container);
+    if (row) rows.emplace_back(row);
     return row;
 }
 
@@ -97,8 +87,8 @@ void TeamFightFinalTable::MakeTable() {
     }
     winnerTeam = Winner(match->teamScores.TeamAScore, match->teamScores.TeamBScore);
     bool draw = winnerTeam == TeamID::None;
-    ShowTablePart(DrawPanel.Get(), draw);
-    ShowTablePart(WinnerPanel.Get(), !draw);
+    ShowPanelPart(DrawPanel.Get(), draw);
+    ShowPanelPart(WinnerPanel.Get(), !draw);
 
     for (const auto& row : rows)
         if (engine::Entity* e = row.Get()) GetWorld().Destroy(e);
@@ -145,7 +135,7 @@ void TeamFightFinalTable::MakeTable() {
 }
 
 void TeamFightFinalTable::HideTable() {
-    ShowTablePart(&GetEntity(), false);
+    ShowPanelPart(&GetEntity(), false);
 }
 
 void TeamFightFinalTable::OnLoadMenu() {

@@ -9,6 +9,7 @@
 #include "match/GameController.h"
 #include "match/IGameWindow.h"
 #include "network/MultiplayerController.h"
+#include "network/PanelRows.h"
 #include "network/TeamJoiningPlayerRow.h"
 
 namespace game {
@@ -111,14 +112,8 @@ engine::Routine TeamSelectionPanel::JoinAfterShowing(TeamID team) {
 }
 
 void TeamSelectionPanel::AddRow(engine::Transform* container, const std::string& name, int frags) {
-    engine::Entity* prototype = TeamJoiningPlayerRowPrefab.Get();
-    if (!prototype || !container) return;
-    engine::InstantiateParams params;
-    params.parent = container;
-    engine::Entity* row = GetWorld().Instantiate(*prototype, params);
+    engine::Entity* row = AddPanelRow(GetWorld(), TeamJoiningPlayerRowPrefab.Get(), container);
     if (!row) return;
-    row->GetTransform().SetLocalScale(engine::Vec3::One());
-    row->SetActive(true);
     if (auto* script = row->GetComponent<TeamJoiningPlayerRow>()) {
         script->SetPlayerName(name);
         script->SetFragsCount(frags);
