@@ -136,3 +136,24 @@ TEST(Kick, TheRoomServerProgramStampsTheSenderThatDecides) {
 
 }  // namespace
 }  // namespace results_test
+
+namespace results_test {
+namespace {
+
+TEST(KickList, InSandboxOnlyTheMasterHasThePlayersButtonAndItPassesOnWithTheMaster) {
+    ResultsWorlds room(game::GameMode::Sandbox);
+    ResultsClient& master = room.Add("Master");
+    ResultsClient& other = room.Add("Other");
+    ASSERT_TRUE(room.Enter(master));
+    ASSERT_TRUE(room.Enter(other));
+    room.StepFor(0.5);
+    EXPECT_TRUE(master.Shown("MainUI/PlayersButton"));
+    EXPECT_FALSE(other.Shown("MainUI/PlayersButton"));
+    room.In(master, [&] { return master.net->LeaveRoom(); });
+    ASSERT_TRUE(room.StepUntil([&] { return other.net->IsMasterClient(); }, 600));
+    room.StepFor(0.2);
+    EXPECT_TRUE(other.Shown("MainUI/PlayersButton"));
+}
+
+}  // namespace
+}  // namespace results_test
