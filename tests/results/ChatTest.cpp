@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "network/ChatController.h"
 #include "network/ChatMarkup.h"
+#include "engine/ui/UiSystem.h"
 
 namespace results_test {
 namespace {
@@ -136,6 +137,23 @@ TEST_F(ChatTest, AKillWritesOneLineInBothSidesColoursOnEveryClient) {
     }
     // Each client paints its own side in the first side colour.
     EXPECT_NE(Name("Alice", alice->Ours()->myTeam, *alice), Name("Alice", alice->Ours()->myTeam, *bob));
+}
+
+TEST_F(ChatTest, TheChatButtonOpensTheBoxWhoseButtonOpensTheKeyboard) {
+    engine::UiDriver ui(alice->World());
+    EXPECT_FALSE(alice->Shown("MainUI/ChatBox"));
+    ASSERT_TRUE(ui.Click("ChatButton"));
+    EXPECT_TRUE(alice->Shown("MainUI/ChatBox"));
+    ASSERT_TRUE(ui.Click("WriteMessage"));
+    auto keyboard = room->In(*alice, [] { return ChatController::Local()->touchScreenKeyboard; });
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->placeholder, "Enter your message");
+    keyboard->text = "on my way";
+    keyboard->done = true;
+    room->StepFor(0.2);
+    EXPECT_NE(Lines(*bob).back().find(" : on my way"), std::string::npos);
+    ASSERT_TRUE(ui.Click("ChatButton"));
+    EXPECT_FALSE(alice->Shown("MainUI/ChatBox"));
 }
 
 TEST(ChatMarkup, ColoursAreUpperCaseHexOfTheByteChannels) {
