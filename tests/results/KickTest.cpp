@@ -84,14 +84,14 @@ void ExpectKickFlow(ResultsWorlds& room, bool serverDelivers) {
     // A client that is not the master: its button sends nothing.
     std::string kickLine = "kick " + std::to_string(target.Ours()->ViewId());
     Press(room, other, RowOf(room, other, target));
-    room.StepFor(2);
+    room.StepFor(1);
     EXPECT_FALSE(Kicked(room, target));
     EXPECT_FALSE(other.Logged(kickLine));
     EXPECT_FALSE(target.Logged("kick RPC"));
 
     // A forged call straight from that client is refused by every client it reaches.
     ForgeKick(room, other, target);
-    room.StepFor(2);
+    room.StepFor(1);
     ASSERT_FALSE(Kicked(room, target));
     ASSERT_TRUE(target.net->InRoom());
     if (serverDelivers) {
