@@ -266,14 +266,14 @@ TEST_P(ArmorStrip, SlidesLeftByTheLossAndTakesItsColour) {
     EXPECT_FLOAT_EQ(c.a, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hud, ArmorStrip,
-    ::testing::Values(ArmorCase{"Full", 100, 0.1f, 0.9f, 0, 0},
-                      ArmorCase{"ExactlyHalfIsGreen", 50, 0.1f, 0.9f, 0, -100},
-                      ArmorCase{"ExactlyAQuarterIsOrange", 25, 0.9f, 0.6f, 0, -150},
-                      ArmorCase{"UnderAQuarterIsRed", 24, 0.9f, 0, 0, -152},
-                      ArmorCase{"Wrecked", 0, 0.9f, 0, 0, -200}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hud, ArmorStrip,
+                         ::testing::Values(ArmorCase{"Full", 100, 0.1f, 0.9f, 0, 0},
+                                           ArmorCase{"ExactlyHalfIsGreen", 50, 0.1f, 0.9f, 0, -100},
+                                           ArmorCase{"ExactlyAQuarterIsOrange", 25, 0.9f, 0.6f, 0,
+                                                     -150},
+                                           ArmorCase{"UnderAQuarterIsRed", 24, 0.9f, 0, 0, -152},
+                                           ArmorCase{"Wrecked", 0, 0.9f, 0, 0, -200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AWorldHealthBarFacesTheCameraAndShowsItsCharactersHealth) {
     engine::Entity* cam = world.CreateEntity("Camera");
