@@ -4,6 +4,7 @@
 #include "character/FPSCamera.h"
 #include "character/IVehicle.h"
 #include "character/KillerCamera.h"
+#include "character/IVehicleWindow.h"
 #include "character/TPSCamera.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,14 @@
 namespace game {
 
 TR_REGISTER_COMPONENT(CarOrPlayerSwitcher)
+
+namespace {
+// The window shows the scope exactly while the first-person camera looks through it.
+void ShowScope(const BaseCamera* active, const FPSCamera* fps) {
+    if (IVehicleWindow* window = IVehicleWindow::current->Get())
+        window->OnEnterSniperMode(fps && active == fps && fps->isInSniperMode);
+}
+}  // namespace
 
 void CarOrPlayerSwitcher::Reflect(engine::TypeBuilder<CarOrPlayerSwitcher>& t) {
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar)
@@ -100,6 +109,7 @@ void CarOrPlayerSwitcher::TottleCameras() {
     else if (active && active == fpsCam.Get())
         UseThirdPerson();
     // Otherwise a vehicle holds the view and the on-foot cameras stay off.
+    ShowScope(activeCamera.Get(), fpsCam.Get());
 }
 
 void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
@@ -118,6 +128,7 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
             UseThirdPerson();
     }
     previousCamera = old;
+    ShowScope(activeCamera.Get(), fps);
 }
 
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform& target) {

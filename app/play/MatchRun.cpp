@@ -91,8 +91,11 @@ private:
     bool HasCharacter(Client& c) const;
     bool OpenWindow();
     void AddPlayers(Client& c);
-    // The script's input events due by `time`, before the clients' frame.
-    void DeliverScript(double time);
+    // The script's input events due by `time`, before the clients' frame; false when one was
+    // refused (a click on a control that does not show, a screenshot without a window).
+    bool DeliverScript(double time);
+    // The script's screenshots due by `time`, once the frame is drawn.
+    bool TakeScriptScreenshots();
     // The script's probes due by `time`, after the clients' frame.
     void TakeProbes(double time);
 
@@ -112,6 +115,7 @@ private:
     size_t nextInput_ = 0;
     size_t nextProbe_ = 0;
     std::vector<game::ProbeSnapshot> probes_;
+    std::vector<std::string> screenshotsDue_;
 };
 
 bool MatchRun::Setup() {
@@ -226,16 +230,46 @@ void MatchRun::AddPlayers(Client& c) {
     }
 }
 
-void MatchRun::DeliverScript(double time) {
+bool MatchRun::DeliverScript(double time) {
     const auto& events = match_.scenario.events;
     for (; nextInput_ < events.size() && events[nextInput_].t <= time + 1e-9; ++nextInput_) {
         const game::ScriptEvent& event = events[nextInput_];
         if (event.kind == game::ScriptEvent::Kind::Probe) continue;
+        if (event.kind == game::ScriptEvent::Kind::Screenshot) {
+            if (!window_) {
+                std::fprintf(stderr,
+                             "toy-rumble: script event at %.3f s: a screenshot needs a window run "
+                             "(leave out --headless)\n",
+                             event.t);
+                return false;
+            }
+            screenshotsDue_.push_back(event.text);
+            continue;
+        }
         Client& c = *clients_[event.client];
         if (!c.scripted) continue;
         engine::World::Scope scope(*c.world);
-        c.scripted->Deliver(event);
+        std::string refused;
+        if (!c.scripted->Deliver(event, refused)) {
+            std::fprintf(stderr, "toy-rumble: script event at %.3f s for client %d: %s\n", event.t,
+                         event.client, refused.c_str());
+            return false;
+        }
     }
+    return true;
+}
+
+bool MatchRun::TakeScriptScreenshots() {
+    bool saved = true;
+    for (const std::string& file : screenshotsDue_) {
+        std::string error;
+        if (!window_->SaveScreenshot(file, error)) {
+            std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
+            saved = false;
+        }
+    }
+    screenshotsDue_.clear();
+    return saved;
 }
 
 void MatchRun::TakeProbes(double time) {
@@ -369,6 +403,7 @@ int MatchRun::Run() {
     auto last = started;
     double played = 0;
     int status = 0;
+    bool refused = false;
     for (long long frame = 0; !interrupted; ++frame) {
         if (match_.seconds && played >= *match_.seconds - 1e-9) break;
         if (frames && frame >= *frames) break;
@@ -389,7 +424,10 @@ int MatchRun::Run() {
                     engine::World::Scope scope(*c->world);
                     c->autopilot->LetGoOfEverything();
                 }
-        DeliverScript(played);
+        if (!DeliverScript(played)) {
+            refused = true;
+            break;
+        }
         bool quit = false;
         for (auto& c : clients_) {
             Drive(*c);
@@ -412,6 +450,7 @@ int MatchRun::Run() {
             }
             break;
         }
+        if (window_ && !screenshotsDue_.empty() && !TakeScriptScreenshots()) status = 1;
         // A screenshot needs only the frames just before it drawn: a long run gets there fast.
         bool drawn = !screenshot || !frames || frame + kScreenshotDrawnFrames >= *frames;
         if (window_ && drawn) window_->Present();
@@ -444,6 +483,8 @@ int MatchRun::Run() {
     }
     engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)", played,
                                      match_.mode, match_.map, clients_.size()));
+    // A refused script event is the script's fault, whatever else the run found.
+    if (refused) status = 2;
     // The window lets go of its world, and the worlds go before the server they are clients of.
     window_.reset();
     clients_.clear();
