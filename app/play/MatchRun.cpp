@@ -216,7 +216,13 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
 // The simulated hands of the client, from the menu on, through every scene it loads.
 void MatchRun::AddPlayers(Client& c) {
     engine::World& world = *c.world;
-    if (match_.autopilot) {
+    // A client the script plays for has its hands to itself; the others keep the autopilot.
+    bool scriptPlays = false;
+    for (const game::ScriptEvent& event : match_.scenario.events)
+        if (event.client == c.index && event.kind != game::ScriptEvent::Kind::Probe &&
+            event.kind != game::ScriptEvent::Kind::Screenshot)
+            scriptPlays = true;
+    if (match_.autopilot && !scriptPlays) {
         engine::Entity* e = world.CreateEntity("Autopilot");
         e->KeepAcrossScenes();
         c.autopilot = e->AddComponent<game::Autopilot>();
