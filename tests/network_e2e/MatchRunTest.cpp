@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -183,6 +184,10 @@ TEST_F(MatchRuns, AutopilotsTakeSidesOnTheTeamPanelAndTheSummaryTellsTablesBalan
     EXPECT_STREQ(clients[1]["team"].GetString(), "TeamB");
     for (rapidjson::SizeType i = 0; i < 2; ++i) {
         const auto& c = clients[i];
+        // Every field once: two writers of one name would leave readers to pick either.
+        std::set<std::string> names;
+        for (auto m = c.MemberBegin(); m != c.MemberEnd(); ++m)
+            EXPECT_TRUE(names.insert(m->name.GetString()).second) << m->name.GetString();
         // No period has ended: nothing shown, nothing paid.
         EXPECT_EQ(c["tables"].Size(), 0u);
         EXPECT_EQ(c["coins"].GetInt(), c["coinsAtStart"].GetInt());
