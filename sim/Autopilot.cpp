@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/KillerWindowContinue.h"
 
 namespace game {
 
@@ -93,6 +94,9 @@ void Autopilot::Seed(std::uint64_t value) {
     hopIn_ = random_.Range(1.0f, 4.0f);
     grenadeIn_ = random_.Range(8.0f, 20.0f);
     switchIn_ = random_.Range(15.0f, 40.0f);
+    // The chat keeps its own draws, so that talking changes nothing of how it plays.
+    chatRandom_.Seed(value ^ 0x9E3779B97F4A7C15ull);
+    chatIn_ = chatRandom_.Range(10.0f, 40.0f);
     directionLeft_ = 0;
 }
 
@@ -104,6 +108,7 @@ void Autopilot::LetGoOfEverything() {
 
 void Autopilot::Update() {
     if (letGo_) return;
+    if (AnswerPanels(engine::Time::DeltaTime())) return;
     CharacterMotor* me = CharacterMotor::Local();
     if (!me) return;
     if (me != character_.Get()) {
@@ -121,6 +126,7 @@ void Autopilot::Update() {
     Hunt(*me, dt);
     Hop(dt);
     SwitchWeapon(*me, dt);
+    Chat(dt);
     controls_.ApplyStick();
 }
 
@@ -143,9 +149,10 @@ void Autopilot::WaitToContinue(CharacterMotor& me, float dt) {
         homeKnown_ = false;
         return;
     }
-    if (deadFor_ >= continueAfter_ && deadFor_ - dt < continueAfter_) {
-        // What the killer window's continue button does.
-        me.Respawn();
+    if (deadFor_ >= continueAfter_) {
+        // The killer window's continue button; a map without the window has the respawn alone.
+        if (PressKillerWindowContinue(GetWorld())) return;
+        if (deadFor_ - dt < continueAfter_) me.Respawn();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
@@ -134,6 +135,7 @@ ProbeSnapshot TakeProbe(double t, int client) {
     ProbeSnapshot probe;
     probe.t = t;
     probe.client = client;
+    if (engine::World* world = engine::World::Current()) probe.ui = TakeUiSnapshot(*world);
     GameController* match = GameController::instance;
     if (!match) return probe;
     probe.cameraMode = engine::EnumName(match->cameraMode);
@@ -183,6 +185,15 @@ void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
     w.StartArray();
     for (const auto& other : probe.others) Write(w, other);
     w.EndArray();
+    w.Key("ui");
+    w.StartObject();
+    for (const auto* list : {&probe.ui.visible, &probe.ui.texts}) {
+        w.Key(list == &probe.ui.visible ? "visible" : "texts");
+        w.StartArray();
+        for (const std::string& item : *list) w.String(item.c_str());
+        w.EndArray();
+    }
+    w.EndObject();
     w.EndObject();
 }
 

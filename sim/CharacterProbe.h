@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot of what one client shows at a moment: its own character and its copies of the
-// other players' characters, with their motion state, life and animation, and its camera mode.
+// other players' characters, with their motion state, life and animation, its camera mode, and
+// the panels and texts of its screen.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/math/Vec.h"
+#include "sim/UiControls.h"
 
 namespace game {
 
@@ -55,6 +57,7 @@ struct ProbeSnapshot {
     engine::Vec3 cameraForward;
     std::optional<CharacterSnapshot> ours;
     std::vector<CharacterSnapshot> others;
+    UiSnapshot ui;  // the panels and texts the client's screen shows
 };
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;

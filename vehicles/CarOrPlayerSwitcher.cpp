@@ -3,6 +3,8 @@
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
 #include "character/IVehicle.h"
+#include "character/KillerCamera.h"
+#include "character/IVehicleWindow.h"
 #include "character/TPSCamera.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -12,22 +14,33 @@ namespace game {
 
 TR_REGISTER_COMPONENT(CarOrPlayerSwitcher)
 
+namespace {
+// The window shows the scope exactly while the first-person camera looks through it.
+void ShowScope(const BaseCamera* active, const FPSCamera* fps) {
+    if (IVehicleWindow* window = IVehicleWindow::current->Get())
+        window->OnEnterSniperMode(fps && active == fps && fps->isInSniperMode);
+}
+}  // namespace
+
 void CarOrPlayerSwitcher::Reflect(engine::TypeBuilder<CarOrPlayerSwitcher>& t) {
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar)
         .Method("GetOutFromCar", &CarOrPlayerSwitcher::GetOutFromCar)
         .Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras)
-        .Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode);
+        .Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode)
+        .Method("DisableKillerCamera", &CarOrPlayerSwitcher::DisableKillerCamera);
 }
 
 void CarOrPlayerSwitcher::OnCreate() {
     instance = this;
-    current = engine::Ref<ICarOrPlayerSwitcher>(this);
+    ICarOrPlayerSwitcher::current = engine::Ref<ICarOrPlayerSwitcher>(this);
+    IKillerCamera::current = engine::Ref<IKillerCamera>(this);
     FindCameras();
 }
 
 void CarOrPlayerSwitcher::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
-    if (current->Get() == this) current = nullptr;
+    if (ICarOrPlayerSwitcher::current->Get() == this) ICarOrPlayerSwitcher::current = nullptr;
+    if (IKillerCamera::current->Get() == this) IKillerCamera::current = nullptr;
 }
 
 void CarOrPlayerSwitcher::FindCameras() {
@@ -38,6 +51,12 @@ void CarOrPlayerSwitcher::FindCameras() {
     }
     fpsCam = mainCamera->GetComponent<FPSCamera>();
     tpsCam = mainCamera->GetComponent<TPSCamera>();
+    // Every map's main camera can look at a killer; it waits switched off until a death.
+    killerCam = mainCamera->GetComponent<KillerCamera>();
+    if (!killerCam) {
+        killerCam = mainCamera->AddComponent<KillerCamera>();
+        killerCam->SetEnabled(false);
+    }
     // The camera the scene starts with is the one that drives.
     if (tpsCam && tpsCam->IsEnabled())
         activeCamera = tpsCam.Get();
@@ -90,6 +109,7 @@ void CarOrPlayerSwitcher::TottleCameras() {
     else if (active && active == fpsCam.Get())
         UseThirdPerson();
     // Otherwise a vehicle holds the view and the on-foot cameras stay off.
+    ShowScope(activeCamera.Get(), fpsCam.Get());
 }
 
 void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
@@ -108,6 +128,23 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
             UseThirdPerson();
     }
     previousCamera = old;
+    ShowScope(activeCamera.Get(), fps);
+}
+
+void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform& target) {
+    KillerCamera* killer = killerCam.Get();
+    if (!killer) return;
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Disable();
+    killer->SetTarget(&target);
+    killer->Enable();
+}
+
+void CarOrPlayerSwitcher::DisableKillerCamera() {
+    KillerCamera* killer = killerCam.Get();
+    if (!killer || !killer->IsEnabled()) return;
+    killer->Disable();
+    UseFirstPerson();
 }
 
 }  // namespace game

@@ -250,3 +250,43 @@ TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNotShow) {
+    std::string script = Write("clicks.json", R"([
+        {"t": 1.0, "client": 0, "key": "Escape"},
+        {"t": 1.05, "client": 0, "keyUp": "Escape"},
+        {"t": 1.2, "client": 0, "probe": true},
+        {"t": 1.3, "client": 0, "click": "Continue"},
+        {"t": 1.5, "client": 0, "probe": true},
+        {"t": 1.7, "client": 0, "click": "Continue"}
+    ])");
+    ProcessRunner game(Game({"--mode", "PvP", "--map", "Empty", "--seconds", "3", "--script",
+                             script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 2);
+    EXPECT_NE(game.Errors().find("no control \"Continue\" shows"), std::string::npos)
+        << game.Errors();
+    EXPECT_NE(game.Errors().find("Jump (JUMP)"), std::string::npos) << game.Errors();
+    // What happened before the refusal is still reported.
+    std::ifstream in(File("s.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    const auto& probes = doc["probes"];
+    ASSERT_EQ(probes.Size(), 2u);
+    auto shows = [](const engine::JsonValue& list, const char* item) {
+        for (rapidjson::SizeType i = 0; i < list.Size(); ++i)
+            if (std::string(list[i].GetString()) == item) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(probes[0]["ui"]["visible"], "PausePanel"));
+    EXPECT_TRUE(shows(probes[0]["ui"]["texts"], "Paused"));
+    EXPECT_FALSE(shows(probes[1]["ui"]["visible"], "PausePanel"));
+    EXPECT_TRUE(shows(probes[1]["ui"]["texts"], "FIRE"));
+}
+
+}  // namespace

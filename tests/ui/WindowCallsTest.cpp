@@ -173,6 +173,7 @@ TEST_F(WindowTest, TheMatchEndTakesTheControlsAwayUntilThePlayerContinues) {
 }
 
 TEST_F(WindowTest, WithoutATeamPanelTheControlsStayWhileTheSideIsChosen) {
+    window->teamSelectionPanel = nullptr;
     window->ShowTeamJoiningPanel();
     EXPECT_TRUE(Shown("MainUI"));
     EXPECT_TRUE(world.Logs().Contains("no team selection panel"));
@@ -204,6 +205,8 @@ protected:
 };
 
 TEST_F(FragCounter, TeamFightShowsBothScoresAsTheyArrive) {
+    // The side is chosen: the main interface is back.
+    window->HideTeamJoiningPanel();
     EXPECT_FALSE(Shown("MainUI/FragsWidget/DeathMatchPanel"));
     EXPECT_TRUE(Shown("MainUI/FragsWidget/TeamFightPanel"));
     match->teamScores = {3, 5};
