@@ -1,0 +1,100 @@
+// Getting into and out of vehicles in a room of three: who takes the vehicle over, who rides
+// along, how the riders show, and what every client sees of it.
+#include "VehicleRoom.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkView.h"
+#include "vehicles/CarController.h"
+
+using namespace vehtest;
+using engine::Vec3;
+
+namespace {
+
+class Seats : public VehicleRoom {};
+
+TEST_F(Seats, TheDriverTakesTheCarOverAndAPassengerDoesNot) {
+    Client& a = Join();
+    Client& b = Join();
+    Client& c = Join();
+    Spawn(a, {-10, 0, 0});
+    game::CharacterMotor* driver = Spawn(b, {0, 0, -5});
+    game::CharacterMotor* passenger = Spawn(c, {3, 0, -5});
+    game::Vehicle* car = Place(a, kCar, {0, 0.6f, 0});
+    engine::NetworkView* view = car->VehicleView();
+    std::int32_t ownerBefore = view->Owner();
+
+    GetIn(b, car);
+    for (auto& cl : clients) {
+        EXPECT_EQ(On(*cl, car)->VehicleView()->Owner(), b.net->LocalActor()) << cl->world->Options().name;
+        EXPECT_EQ(V(*cl, car)->myDriver.Get(), P(*cl, driver));
+        EXPECT_TRUE(V(*cl, car)->isBusyByPlayer);
+    }
+    EXPECT_NE(ownerBefore, b.net->LocalActor());
+
+    GetIn(c, car);
+    for (auto& cl : clients) {
+        EXPECT_EQ(On(*cl, car)->VehicleView()->Owner(), b.net->LocalActor());
+        // A passenger rides at the root, not in the driver's seat, and drives nothing.
+        EXPECT_EQ(P(*cl, passenger)->GetTransform().Parent(), &V(*cl, car)->GetTransform());
+        EXPECT_FALSE(P(*cl, passenger)->IsMainDriver());
+        EXPECT_EQ(V(*cl, car)->myDriver.Get(), P(*cl, driver));
+    }
+}
+
+TEST_F(Seats, ThePassengerStaysWhenTheDriverLeaves) {
+    Client& a = Join();
+    Client& b = Join();
+    game::CharacterMotor* driver = Spawn(a, {0, 0, -5});
+    game::CharacterMotor* passenger = Spawn(b, {3, 0, -5});
+    game::Vehicle* car = Place(a, kCar, {0, 0.6f, 0});
+    GetIn(a, car);
+    GetIn(b, car);
+    GetOut(a);
+    for (auto& cl : clients) {
+        EXPECT_FALSE(P(*cl, driver)->isInCar);
+        EXPECT_TRUE(P(*cl, passenger)->isInCar);
+        EXPECT_EQ(P(*cl, passenger)->GetTransform().Parent(), &V(*cl, car)->GetTransform());
+        EXPECT_EQ(V(*cl, car)->myDriver.Get(), nullptr);
+    }
+    // The free seat takes the next driver.
+    In(a, [&] { EXPECT_TRUE(V(a, car)->AreFreeForSitting()); });
+}
+
+struct ScaleCase {
+    const char* name;
+    const char* vehicle;
+    float seatedScale;
+};
+
+class RiderScale : public VehicleRoom, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(RiderScale, ClosedVehiclesHideTheirRiderAndLeavingRestoresHalfSize) {
+    const ScaleCase& k = GetParam();
+    Client& a = Join();
+    Client& b = Join();
+    game::CharacterMotor* rider = Spawn(a, {0, 0, -6});
+    Spawn(b, {10, 0, -6});
+    game::Vehicle* vehicle = Place(b, k.vehicle, {0, 0.6f, 0});
+    GetIn(a, vehicle);
+    for (auto& cl : clients)
+        EXPECT_NEAR(P(*cl, rider)->GetTransform().LocalScale().x, k.seatedScale, 1e-5f)
+            << cl->world->Options().name;
+    GetOut(a);
+    for (auto& cl : clients) {
+        EXPECT_NEAR(P(*cl, rider)->GetTransform().LocalScale().x, 0.5f, 1e-5f);
+        EXPECT_EQ(P(*cl, rider)->GetTransform().Parent(), nullptr);
+    }
+    // Out on foot two units above where the vehicle stands.
+    engine::Vec3 carAt = V(a, vehicle)->GetTransform().Position();
+    EXPECT_NEAR(rider->GetTransform().Position().y, carAt.y + 2, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RiderScale,
+                         ::testing::Values(ScaleCase{"Car", kCar, 0.1f},
+                                           ScaleCase{"Helicopter", kHeli, 0.1f},
+                                           ScaleCase{"Aeroplane", kPlane, 0.1f},
+                                           ScaleCase{"Motorbike", kMoto, 0.5f},
+                                           ScaleCase{"Horse", kHorse, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
