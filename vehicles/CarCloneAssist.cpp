@@ -92,8 +92,9 @@ void CarCloneAssist::Spin(std::vector<engine::Ref<engine::Transform>>& wheels, f
         engine::Transform* wheel = wheels[i].Get();
         if (!wheel) continue;
         // Wheels on opposite sides face opposite ways, so they turn opposite ways to roll alike.
+        // The engine's wheel shape has its axle along its own x.
         float sign = (i % 2 == 1) ? 1.0f : -1.0f;
-        wheel->Rotate(wheel->Forward(), sign * degrees, engine::Space::World);
+        wheel->Rotate(wheel->Right(), sign * degrees, engine::Space::World);
     }
 }
 
