@@ -114,7 +114,14 @@ void Autopilot::Update() {
     }
     float dt = engine::Time::DeltaTime();
     if (me->HP() <= 0 || deadFor_ >= 0) {
+        driving_.Reset();
         WaitToContinue(*me, dt);
+        return;
+    }
+    // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
+    if (driving_.Step(*me, controls_, random_, dt,
+                      [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
+        controls_.ApplyStick();
         return;
     }
     Wander(*me, dt);

@@ -13,6 +13,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/RandomSource.h"
 #include "engine/math/Vec.h"
+#include "sim/AutopilotDriving.h"
 #include "sim/HeldControls.h"
 
 namespace engine {
@@ -86,6 +87,7 @@ private:
     float cameraSearchIn_ = 0;
     engine::RandomSource random_;
     HeldControls controls_;
+    AutopilotDriving driving_;
     bool letGo_ = false;
     bool homeKnown_ = false;
     engine::Vec3 home_;

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/math/Vec.h"
+#include "sim/VehicleSnapshot.h"
 
 namespace game {
 
@@ -44,6 +45,9 @@ struct CharacterSnapshot {
     bool isJetFlying = false;
     // The animator in the character's hierarchy, when it has one.
     std::optional<AnimatorSnapshot> animator;
+    // The vehicle it sits in, and its seat there.
+    std::optional<SeatSnapshot> seat;
+    std::optional<VehicleSnapshot> vehicle;
 };
 
 struct ProbeSnapshot {

@@ -15,6 +15,7 @@
 #include "match/GameController.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -79,6 +80,22 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     for (const std::string& killer : counts.killedBy)
         w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
     w.EndArray();
+    w.Key("vehicleSeconds");
+    w.Double(counts.vehicleSeconds);
+    w.Key("vehiclesEntered");
+    w.Int(counts.vehiclesEntered);
+    w.Key("runOverKills");
+    w.Int(counts.runOverKills);
+}
+
+// The seat of the client's own character, and every vehicle as this client shows it.
+void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(ours);
+    game::WriteSeat(w, motor ? game::SeatOf(*motor) : std::nullopt);
+    w.Key("vehicles");
+    w.StartArray();
+    for (const game::VehicleSnapshot& v : game::VehiclesShown(world)) game::WriteVehicle(w, v);
+    w.EndArray();
 }
 
 void Client(Writer& w, const MatchSummaryClient& client) {
@@ -125,6 +142,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
+    Vehicles(w, ours, *client.world);
     w.Key("otherPlayers");
     w.StartArray();
     if (match) {

@@ -138,7 +138,8 @@ class Level:
     def _vehicles(self):
         group = Node("Vehicles")
         for i, (template, pos, yaw) in enumerate(self.vehicles):
-            group.add(PlacedTemplate(template, f"{template}{i + 1:02d}", pos, yaw,
+            # Named after the template, as the summaries report it.
+            group.add(PlacedTemplate(template, template, pos, yaw,
                                      VEHICLE_FIRST_VIEW_ID + i))
         return group
 
