@@ -181,3 +181,38 @@ TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs
 }
 
 }  // namespace
+
+TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWhereItsOwnerHasIt) {
+    ProcessRunner game(Game({"--clients", "3", "--mode", "PvP", "--map", "BigParking",
+                             "--autopilot", "5", "--seconds", "30", "--summary", File("v.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    std::ifstream in(File("v.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 3u);
+    // Each vehicle as its owner shows it.
+    std::map<int, const engine::JsonValue*> owned;
+    for (const auto& client : clients.GetArray()) {
+        EXPECT_GE(client["vehiclesEntered"].GetInt(), 1) << client["name"].GetString();
+        EXPECT_GT(client["vehicleSeconds"].GetDouble(), 1) << client["name"].GetString();
+        for (const auto& v : client["vehicles"].GetArray())
+            if (std::string(v["owner"].GetString()) == client["name"].GetString())
+                owned[v["viewId"].GetInt()] = &v;
+    }
+    for (const auto& client : clients.GetArray()) {
+        ASSERT_GE(client["vehicles"].Size(), 9u);
+        for (const auto& v : client["vehicles"].GetArray()) {
+            auto owner = owned.find(v["viewId"].GetInt());
+            ASSERT_NE(owner, owned.end()) << "nobody owns " << v["template"].GetString();
+            for (rapidjson::SizeType k = 0; k < 3; ++k)
+                EXPECT_NEAR(v["position"][k].GetDouble(), (*owner->second)["position"][k].GetDouble(),
+                            0.05)
+                    << client["name"].GetString() << " shows " << v["template"].GetString();
+        }
+    }
+}
