@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/json/Json.h"
+#include "engine/math/Vec.h"
 #include "net/ProcessRunner.h"
 
 namespace {
@@ -215,4 +216,82 @@ TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWher
                     << client["name"].GetString() << " shows " << v["template"].GetString();
         }
     }
+}
+
+// The scripted tour of tools/scenarios: on the airport a helicopter climbs at 12 units a second
+// and hangs there, a car drives off and turns, the biplane takes off and is held at 45; on the
+// farm the pony runs at 11.
+class ScriptedTour : public SimulatedRuns {
+protected:
+    struct Seen {
+        double t;
+        std::string kind;  // "" on foot
+        engine::Vec3 position;
+        double speed = 0;
+    };
+    std::vector<Seen> Play(const std::string& map, const std::string& script, double seconds) {
+        ProcessRunner game(Game({"--clients", "1", "--mode", "Sandbox", "--map", map, "--seconds",
+                                 std::to_string(seconds), "--script",
+                                 std::string(TR_SOURCE_DIR) + "/tools/scenarios/" + script,
+                                 "--summary", File("tour.json")}));
+        EXPECT_TRUE(game.Wait(120));
+        EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+        std::ifstream in(File("tour.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        engine::JsonDocument doc;
+        std::string error;
+        EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+        std::vector<Seen> seen;
+        if (!doc.IsObject()) return seen;
+        for (const auto& probe : doc["probes"].GetArray()) {
+            const auto& ours = probe["ours"];
+            Seen s{probe["t"].GetDouble(), "", {}, 0};
+            if (ours.IsObject() && ours["vehicleState"].IsObject()) {
+                const auto& v = ours["vehicleState"];
+                s.kind = v["kind"].GetString();
+                s.position = {float(v["position"][0].GetDouble()), float(v["position"][1].GetDouble()),
+                              float(v["position"][2].GetDouble())};
+                s.speed = v["speed"].GetDouble();
+            }
+            seen.push_back(s);
+        }
+        return seen;
+    }
+    static std::vector<Seen> Of(const std::vector<Seen>& all, const std::string& kind) {
+        std::vector<Seen> out;
+        for (const Seen& s : all)
+            if (s.kind == kind) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(ScriptedTour, AHelicopterACarAndABiplaneAtTheAirport) {
+    std::vector<Seen> seen = Play("Airport", "AirportVehicles.json", 61);
+    std::vector<Seen> heli = Of(seen, "Heli");
+    ASSERT_GE(heli.size(), 5u);
+    EXPECT_NEAR(heli[1].position.y - heli[0].position.y, 24, 1) << "two seconds of engine up";
+    EXPECT_NEAR(heli[3].position.y, heli[2].position.y, 0.01) << "buttons up: it hangs still";
+    EXPECT_LT(heli[4].position.y, heli[3].position.y - 15) << "engine down sinks it";
+    std::vector<Seen> car = Of(seen, "Car");
+    ASSERT_GE(car.size(), 5u);
+    EXPECT_GT(car[2].speed, 15);
+    EXPECT_GT(engine::Vec3::Distance(car[4].position, car[0].position), 40);
+    EXPECT_LT(car[4].speed, 1) << "the emergency brake stops it";
+    std::vector<Seen> plane = Of(seen, "Plane");
+    ASSERT_GE(plane.size(), 5u);
+    double highest = 0;
+    for (const Seen& s : plane) {
+        EXPECT_LE(s.speed, 45.5);
+        highest = std::max<double>(highest, s.position.y);
+    }
+    EXPECT_GT(highest, 50) << "it took off";
+    EXPECT_EQ(seen.back().kind, "") << "out again at the end";
+}
+
+TEST_F(ScriptedTour, APonyOnTheFarm) {
+    std::vector<Seen> horse = Of(Play("Farm", "FarmHorse.json", 26), "Horse");
+    ASSERT_GE(horse.size(), 3u);
+    EXPECT_NEAR(horse[1].speed, 11, 0.5);
+    EXPECT_NEAR(horse[2].speed, 11, 0.5);
 }

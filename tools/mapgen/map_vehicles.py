@@ -17,7 +17,7 @@ VEHICLES = {
                    (SCOOTER, -5, -47, 90), (ROTOR, 30, -25, 90), (SEDAN, -30, -25, 270)],
     "City": [(SEDAN, 22, -45, 0), (POLICE, -22, 45, 180), (SPORTS, 45, 28, 90),
              (BIKE, -55, -27, 270), (PICKUP, 78, -40, 0), (HELI, -75, 0, 0)],
-    "Airport": [(BIPLANE, -60, -50, 90), (JET, 0, -50, 90), (HELI, 60, -25, 0),
+    "Airport": [(BIPLANE, -100, -63, 90), (JET, -100, -51, 90), (HELI, 60, -25, 0),
                 (PICKUP, -40, -32, 90), (SEDAN, 40, -32, 270)],
     "Port": [(PICKUP, -15, 18, 90), (SEDAN, 15, 18, 90), (POLICE_HELI, 45, 20, 0),
              (BIKE, -45, 12, 90)],

@@ -329,9 +329,12 @@ def aeroplane(name, color, trim, gun_template, biplane):
     root.components = [
         {"type": "NetworkView", "ownershipOption": "Takeover"},
         {"type": "Rigidbody", "mass": 600, "isKinematic": True, "angularDrag": 3, "drag": 0.1},
-        {"type": "BoxCollider", "size": [2.0, 1.6, 5.5], "center": [0, 1.2, 0.2]},
+        # The landing gear's height included, so that it stands on its wheels.
+        {"type": "BoxCollider", "size": [2.0, 2.0, 5.5], "center": [0, 1.0, 0.2]},
         {"type": "BoxCollider", "size": [9.0, 0.3, 1.5], "center": [0, 1.35, 0.6]},
-        {"type": "AeroplaneFlightModel"},
+        # Light toys: off the ground within the length of the airport's runway.
+        {"type": "AeroplaneFlightModel", "maxThrust": 18 if biplane else 22,
+         "liftCoefficient": 0.011 if biplane else 0.009, "throttleChangeSpeed": 0.5},
         {"type": "AudioSource", "clip": "EngineHum", "loop": True, "spatialBlend": 1,
          "volume": 0.4, "pitch": 1.3, "maxDistance": 60, "playOnAwake": False},
         {"type": "TransformSync"},
