@@ -2,6 +2,7 @@
 
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
+#include "character/ICharacterWindow.h"
 #include "character/IVehicle.h"
 #include "character/TPSCamera.h"
 #include "engine/core/Entity.h"
@@ -136,6 +137,8 @@ void CarOrPlayerSwitcher::EnterCar() {
     if (tpsCam) tpsCam->Disable();
     IVehicle* vehicle = player->triggerdCar.Get();
     if (!vehicle) return;
+    // Seated, the character touches no sensor any more: nothing else would hide the button.
+    if (ICharacterWindow* window = ICharacterWindow::current->Get()) window->HideGetInCarBtn();
     EnableCameraFor(*vehicle);
     EnterVehicleControls(vehicle->Kind(), player->isInCar && !player->IsMainDriver());
 }

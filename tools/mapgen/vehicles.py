@@ -250,7 +250,7 @@ def motorbike(name, color, label, sid, sporty):
                                      "power": 0.9},
                body, wheels, radius=0.38, mass=300, torque=260, top_speed=30 if sporty else 24,
                width=0.2, controller="MotoController", sensor_tag="MotoSensTrigger",
-               collider=(0.6, 0.6, 1.9), collider_y=0.8, seat=(0, 0.95, -0.3),
+               collider=(0.6, 0.6, 1.9), collider_y=0.8, seat=(0, 0.6, -0.3),
                eyes=(0, 1.75, 0.1), fume=(0, 0.8, -0.6), hp=70, exp=15,
                cam={"height": 2.4, "diastance": 5.5, "angle": 0, "speedDistanceK": 0.5})
     return root
@@ -361,7 +361,8 @@ def horse(name, coat, mane, label):
         visual(leg, "Shin", "Box", (0, -0.6, 0), (0.16, 1.2, 0.16), coat)
         visual(leg, "Hoof", "Box", (0, -1.15, 0.03), (0.2, 0.12, 0.24), "Map_Black")
         legs.append(f"Model/Leg{i}")
-    pivot(root, "Saddle", (0, 1.95, 0))
+    # The rider's feet hang either side of the body, as a rider's would.
+    pivot(root, "Saddle", (0, 1.35, 0))
     pivot(root, "HudPivot", (0, 3.6, 0))
     sensor(root, "HorseSensTrigger", (2.5, 2.5, 3.5), (0, 1.2, 0))
     root.components = [
