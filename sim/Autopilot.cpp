@@ -78,6 +78,7 @@ engine::Vec3 Autopilot::ViewForward(CharacterMotor& me) {
 void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
     t.Field("seed", &Autopilot::seed)
         .Field("armed", &Autopilot::armed)
+        .Field("drives", &Autopilot::drives)
         // After the stick reports and before the input controller reads it; its look drag goes
         // in after the controller's own, before the cameras read it after all updates.
         .ExecutionOrder(-250);
@@ -119,7 +120,7 @@ void Autopilot::Update() {
         return;
     }
     // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
-    if (driving_.Step(*me, controls_, random_, dt,
+    if (drives && driving_.Step(*me, controls_, random_, dt,
                       [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
         controls_.ApplyStick();
         return;

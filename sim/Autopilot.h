@@ -47,6 +47,8 @@ public:
     std::uint64_t seed = 1;
     // Fires, swings and throws grenades; unarmed it only walks, jumps, flies and aims.
     bool armed = true;
+    // Walks to free vehicles it finds and drives them a while.
+    bool drives = true;
 
     static void Reflect(engine::TypeBuilder<Autopilot>& t);
 
