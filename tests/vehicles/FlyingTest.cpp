@@ -21,6 +21,15 @@ namespace {
 
 class Flying : public VehicleRoom {
 protected:
+    // `a` alone in the room, flying a helicopter off the on-screen stick.
+    game::HelicopterController* FlyHeli(Client& a) {
+        Spawn(a, {0, 0, -8});
+        auto* heli = Place<game::HelicopterController>(a, kHeli, {0, 20, 0});
+        // The on-screen stick steers; a keyboard would set the stick from its keys every frame.
+        In(a, [&] { engine::Input::Get()->touchSupported = true; });
+        GetIn(a, heli);
+        return heli;
+    }
     template <class T>
     T* Panel(Client& c) {
         T* panel = nullptr;
@@ -111,11 +120,7 @@ TEST_F(Flying, AHelicopterHangsStillWithTheEngineButtonsUpAndClimbsWithEngineUp)
 
 TEST_F(Flying, FullForwardStickTiltsTheBodyAndFliesAtTwelve) {
     Client& a = Join();
-    Spawn(a, {0, 0, -8});
-    auto* heli = Place<game::HelicopterController>(a, kHeli, {0, 20, 0});
-    // The on-screen stick steers; a keyboard would set the stick from its keys every frame.
-    In(a, [&] { engine::Input::Get()->touchSupported = true; });
-    GetIn(a, heli);
+    game::HelicopterController* heli = FlyHeli(a);
     Panel<game::HeliInputController>(a)->SetDelta({0, 1});
     Seconds(1);
     // Exponentially at rate 4 per second: 29 x (1 - e^-4) after one second.
@@ -130,11 +135,7 @@ TEST_F(Flying, FullForwardStickTiltsTheBodyAndFliesAtTwelve) {
 
 TEST_F(Flying, FullSideStickTurnsAHundredDegreesASecond) {
     Client& a = Join();
-    Spawn(a, {0, 0, -8});
-    auto* heli = Place<game::HelicopterController>(a, kHeli, {0, 20, 0});
-    // The on-screen stick steers; a keyboard would set the stick from its keys every frame.
-    In(a, [&] { engine::Input::Get()->touchSupported = true; });
-    GetIn(a, heli);
+    game::HelicopterController* heli = FlyHeli(a);
     Panel<game::HeliInputController>(a)->SetDelta({0.5f, 0});
     Seconds(1);
     EXPECT_NEAR(heli->GetTransform().EulerAngles().y, 50, 1);

@@ -20,30 +20,6 @@ namespace vehtest {
 
 namespace {
 
-// The room's character, tagged as a player so that cars know whom they run over.
-constexpr const char* kCharacterJson = R"({"tag": "Player", "components": [
-    {"type": "NetworkView"},
-    {"type": "CharacterController", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
-    {"type": "CharacterMotor", "Arms": "Arms", "bodyContainer": "Body",
-     "FPSCameraPosition": "Arms/Head", "shadowPlane": "Shadow", "ghostPrefab": "Ghost",
-     "grenagePivot": "Arms/Hand", "hudPivot": "HudPivot"},
-    {"type": "PlayerWeaponManager", "InActiveGunsContainer": "Arms/Guns"},
-    {"type": "DamageReciver2"},
-    {"type": "CharacterInputController"},
-    {"type": "LifeProbe"}],
-  "children": [
-    {"name": "Arms", "position": [0, 1.5, 0], "children": [
-        {"name": "Head"},
-        {"name": "Hand", "position": [0.5, 0, 0.5]},
-        {"name": "Guns", "children": [
-            {"name": "Pistol", "active": false, "components": [
-                {"type": "TestWeapon", "magazineCapacity": 10, "totalAmmoCount": 30},
-                {"type": "ShopItem", "id": "pistol", "isFreeGood": true}]}]}]},
-    {"name": "Body"},
-    {"name": "Shadow"},
-    {"name": "HudPivot", "position": [0, 2.7, 0]},
-    {"name": "Ghost", "active": false, "components": [{"type": "PlayerGhost"}]}]})";
-
 // A box car on four kit wheels; `controller` names its kind's component.
 std::string CarJson(const char* controller, const char* kind, const char* extra = "") {
     return std::string(R"({"components": [
@@ -109,11 +85,6 @@ constexpr const char* kHorseJson = R"({"components": [
   "children": [{"name": "Saddle", "position": [0, 1.6, 0]}]})";
 
 }  // namespace
-
-void VehicleRoom::SetUp() {
-    RoomTest::SetUp();
-    characterJson = kCharacterJson;
-}
 
 Client& VehicleRoom::Join() {
     Client& c = AddClient();

@@ -1,7 +1,7 @@
 #pragma once
 // Rooms of several clients in which vehicles of every kind stand on a wide floor: a car, a
-// motorbike, a rotor car, a helicopter, an aeroplane and a horse built from small templates, the
-// characters tagged as players, and a fire and an explosion effect to count.
+// motorbike, a rotor car, a helicopter, an aeroplane and a horse built from small templates, and
+// a fire and an explosion effect to count.
 #include <string>
 
 #include "character/RoomFixture.h"
@@ -16,8 +16,6 @@ class VehicleRoom : public chartest::RoomTest {
 public:
     static constexpr const char* kFire = "TestCarFire";
     static constexpr const char* kBlast = "TestCarBlast";
-
-    void SetUp() override;
 
     // A client in the room with the vehicle templates, a floor and the effects.
     Client& Join();
