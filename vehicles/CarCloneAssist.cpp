@@ -1,5 +1,7 @@
 #include "vehicles/CarCloneAssist.h"
 
+#include <cmath>
+
 #include "core/DataModel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
@@ -87,30 +89,28 @@ void CarCloneAssist::Start() {
         GetTransform().SetPosition({});
 }
 
-void CarCloneAssist::Spin(std::vector<engine::Ref<engine::Transform>>& wheels, float degrees) {
+// The steering turns a wheel about the car's up, the rolling about the wheel's own axle (the
+// engine's wheel shape has it along x); kept apart, so that neither disturbs the other.
+void CarCloneAssist::Pose(std::vector<engine::Ref<engine::Transform>>& wheels,
+                          std::vector<float>& spins, float yaw, float degrees) {
+    spins.resize(wheels.size(), 0.0f);
     for (size_t i = 0; i < wheels.size(); ++i) {
         engine::Transform* wheel = wheels[i].Get();
         if (!wheel) continue;
         // Wheels on opposite sides face opposite ways, so they turn opposite ways to roll alike.
-        // The engine's wheel shape has its axle along its own x.
         float sign = (i % 2 == 1) ? 1.0f : -1.0f;
-        wheel->Rotate(wheel->Right(), sign * degrees, engine::Space::World);
+        spins[i] = std::fmod(spins[i] + sign * degrees, 360.0f);
+        wheel->SetLocalRotation(engine::Quat::Euler(0, yaw, 0) *
+                                engine::Quat::AngleAxis(spins[i], engine::Vec3::Right()));
     }
 }
 
 void CarCloneAssist::Update() {
     CarController* owner = car.Get();
     if (!owner || owner->IsMine()) return;
-    for (auto& ref : FrontWheelBodyes) {
-        engine::Transform* wheel = ref.Get();
-        if (!wheel) continue;
-        engine::Vec3 e = wheel->LocalEulerAngles();
-        e.y = steer * kFrontWheelYaw;
-        wheel->SetLocalEulerAngles(e);
-    }
     float degrees = speed * engine::Time::DeltaTime() * kSpinPerSpeed;
-    Spin(FrontWheelBodyes, degrees);
-    Spin(BackWheelBodies, degrees);
+    Pose(FrontWheelBodyes, frontSpins_, steer * kFrontWheelYaw, degrees);
+    Pose(BackWheelBodies, backSpins_, 0, degrees);
 }
 
 void CarCloneAssist::OnPhysicsToggle(bool enabled) {

@@ -46,7 +46,11 @@ public:
 
 private:
     engine::Transform* ReplaceWheel(engine::Transform* pivot);
-    static void Spin(std::vector<engine::Ref<engine::Transform>>& wheels, float degrees);
+    void Pose(std::vector<engine::Ref<engine::Transform>>& wheels, std::vector<float>& spins,
+              float yaw, float degrees);
+
+    // How far each drawn wheel has turned about its axle.
+    std::vector<float> frontSpins_, backSpins_;
 };
 
 }  // namespace game

@@ -176,8 +176,23 @@ TEST_F(Driving, CopiesFollowTheDriversCarAndSpinTheirWheels) {
     game::CarController* copy = Car(b, car);
     EXPECT_GT(driven->GetTransform().Position().z, 2) << "the car drives off";
     EXPECT_TRUE(copy->carCloneAssist->IsEnabled());
+    EXPECT_FALSE(driven->carCloneAssist->IsEnabled());
     EXPECT_GT(copy->carCloneAssist->speed, 0);
     EXPECT_GT(copy->GetTransform().Position().z, 1);
+    // Without its wheel kit the copy rests on the box that stands in for the wheels.
+    EXPECT_TRUE(copy->underCollider->IsEnabled());
+    EXPECT_FALSE(driven->underCollider->IsEnabled());
+    // The copy's front wheels steer as the driver steers.
+    Key(a, engine::KeyCode::D, true);
+    Step(40);
+    float steer = copy->carCloneAssist->steer;
+    EXPECT_GT(steer, 0.2f);
+    engine::Transform* front = copy->carCloneAssist->FrontWheelBodyes[0].Get();
+    ASSERT_TRUE(front);
+    // Its axle points where the steering turns it, however far it has rolled.
+    Vec3 axle = front->LocalRotation() * Vec3::Right();
+    EXPECT_NEAR(Vec3::Angle(axle, engine::Quat::Euler(0, steer * 32, 0) * Vec3::Right()), 0, 0.5f);
+    Key(a, engine::KeyCode::D, false);
     Key(a, engine::KeyCode::W, false);
     Key(a, engine::KeyCode::Space, true);
     Step(180);
