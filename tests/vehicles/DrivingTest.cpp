@@ -261,3 +261,21 @@ TEST_F(Driving, ACarDoesNotRunOverItsOwnDriversCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Driving, DrivingIntoAnotherPlayerRunsHimOverOnce) {
+    Client& a = Join();
+    Client& b = Join();
+    Spawn(a, {0, 0, -5});
+    game::CharacterMotor* victim = Spawn(b, {0, 0, 25});
+    game::Vehicle* car = Place(a, kCar, {0, 0.6f, 0});
+    float full = victim->playerInfo.hitPoints;
+    GetIn(a, car);
+    Key(a, engine::KeyCode::W, true);
+    Seconds(4);
+    EXPECT_GT(Car(a, car)->GetTransform().Position().z, 25) << "it drove through";
+    EXPECT_TRUE(HitPointsEverywhere(victim, full - 50));
+}
+
+}  // namespace
