@@ -2,6 +2,7 @@
 // along, how the riders show, and what every client sees of it.
 #include "VehicleRoom.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/net/NetworkView.h"
 #include "vehicles/CarController.h"
 
@@ -96,5 +97,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RiderScale,
                                            ScaleCase{"Motorbike", kMoto, 0.5f},
                                            ScaleCase{"Horse", kHorse, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(Seats, APlayerWhoJoinsLaterSeesTheDriverInTheCarWhereItIs) {
+    Client& a = Join();
+    Client& b = Join();
+    game::CharacterMotor* driver = Spawn(a, {0, 0, -5});
+    Spawn(b, {10, 0, -5});
+    game::Vehicle* car = Place(b, kCar, {0, 0.6f, 0});
+    GetIn(a, car);
+    In(a, [&] { engine::Input::Get()->QueueKey(engine::KeyCode::W, true); });
+    Step(90);
+    Client& late = Join();
+    Spawn(late, {-10, 0, -5});
+    ASSERT_TRUE(StepUntil([&] { return SeatedEverywhere(driver, true); }, 120));
+    In(a, [&] { engine::Input::Get()->QueueKey(engine::KeyCode::W, false); });
+    In(a, [&] { engine::Input::Get()->QueueKey(engine::KeyCode::Space, true); });
+    Step(180);
+    game::CharacterMotor* seen = P(late, driver);
+    ASSERT_NE(V(late, car), nullptr) << "the late joiner has the car";
+    EXPECT_TRUE(seen->IsMainDriver()) << seen->isInCar << " " << (seen->myCar.Get() != nullptr);
+    EXPECT_EQ(seen->GetTransform().Parent(), V(late, car)->PlayerPlacePivot.Get());
+    EXPECT_NEAR((V(late, car)->GetTransform().Position() - V(a, car)->GetTransform().Position())
+                    .Magnitude(),
+                0, 0.05f);
+}
 
 }  // namespace

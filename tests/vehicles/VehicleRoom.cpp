@@ -86,19 +86,26 @@ constexpr const char* kHorseJson = R"({"components": [
 
 }  // namespace
 
+void VehicleRoom::SetUp() {
+    RoomTest::SetUp();
+    // Before joining: a late joiner builds the vehicles already in the room from these.
+    prepareWorld = [](engine::World& world) {
+        engine::TemplateLibrary& templates = world.Templates();
+        templates.AddFromJson(kCar, CarJson("CarController", "Car"));
+        templates.AddFromJson(kMoto, CarJson("MotoController", "Moto"));
+        templates.AddFromJson(kRotorCar,
+                              CarJson("PlaneCarController", "Car", R"(, "rotor": "Rotor")"));
+        templates.AddFromJson(kHeli, kHeliJson);
+        templates.AddFromJson(kPlane, kPlaneJson);
+        templates.AddFromJson(kHorse, kHorseJson);
+        templates.AddFromJson(kFire, R"({"components": []})");
+        templates.AddFromJson(kBlast, R"({"components": []})");
+    };
+}
+
 Client& VehicleRoom::Join() {
     Client& c = AddClient();
     engine::World::Scope scope(*c.world);
-    engine::TemplateLibrary& templates = c.world->Templates();
-    templates.AddFromJson(kCar, CarJson("CarController", "Car"));
-    templates.AddFromJson(kMoto, CarJson("MotoController", "Moto"));
-    templates.AddFromJson(kRotorCar, CarJson("PlaneCarController", "Car", R"(, "rotor": "Rotor")"));
-    templates.AddFromJson(kHeli, kHeliJson);
-    templates.AddFromJson(kPlane, kPlaneJson);
-    templates.AddFromJson(kHorse, kHorseJson);
-    templates.AddFromJson(kFire, R"({"components": []})");
-    templates.AddFromJson(kBlast, R"({"components": []})");
-
     engine::Entity* ground = c.world->CreateEntity("Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->SetSize({600, 1, 600});

@@ -17,6 +17,7 @@ public:
     static constexpr const char* kFire = "TestCarFire";
     static constexpr const char* kBlast = "TestCarBlast";
 
+    void SetUp() override;
     // A client in the room with the vehicle templates, a floor and the effects.
     Client& Join();
     // A vehicle of the template owned by `c` at `position`, shown on every client.
