@@ -16,8 +16,8 @@ namespace {
 
 using engine::KeyCode;
 
-constexpr KeyCode kDrivingKeys[] = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::Q,
-                                    KeyCode::E};
+constexpr KeyCode kDrivingKeys[] = {KeyCode::W, KeyCode::S, KeyCode::A,
+                                    KeyCode::D, KeyCode::Q, KeyCode::E};
 
 void Tap(HeldControls& controls, const char* button) {
     if (const ControlButton* b = FindControlButton(button)) controls.Press(*b);
@@ -65,7 +65,8 @@ bool AutopilotDriving::Step(CharacterMotor& me, HeldControls& controls,
             // Off it goes: throttle, and the engine up for what flies.
             controls.KeyDown(KeyCode::W);
             VehicleType kind = me.myCar ? me.myCar->Kind() : VehicleType::Car;
-            if (kind == VehicleType::Heli || kind == VehicleType::Plane) controls.KeyDown(KeyCode::Q);
+            if (kind == VehicleType::Heli || kind == VehicleType::Plane)
+                controls.KeyDown(KeyCode::Q);
         }
         return Drive(me, controls, random, dt);
     }

@@ -23,7 +23,8 @@ namespace {
 std::string TemplateOf(const Vehicle& vehicle) {
     std::string name = vehicle.GetEntity().name;
     const std::string clone = "(Clone)";
-    if (name.size() > clone.size() && name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+    if (name.size() > clone.size() &&
+        name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
         name.resize(name.size() - clone.size());
     return name;
 }
@@ -58,7 +59,8 @@ VehicleSnapshot SnapshotOf(Vehicle& vehicle) {
     s.hp = vehicle.hp();
     if (CharacterMotor* driver = vehicle.myDriver.Get()) s.driver = driver->PlayerName();
     for (CharacterMotor* rider : vehicle.GetEntity().GetComponentsInChildren<CharacterMotor>())
-        if (rider != vehicle.myDriver.Get() && rider->isInCar) s.passengers.push_back(rider->PlayerName());
+        if (rider != vehicle.myDriver.Get() && rider->isInCar)
+            s.passengers.push_back(rider->PlayerName());
     s.position = vehicle.GetTransform().Position();
     s.speed = SpeedShown(vehicle);
     return s;

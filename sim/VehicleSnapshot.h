@@ -10,9 +10,9 @@ namespace game {
 
 struct VehicleSnapshot {
     int viewId = 0;
-    std::string kind;      // Car, Moto, Heli, Plane, Horse
+    std::string kind;  // Car, Moto, Heli, Plane, Horse
     std::string templateName;
-    std::string owner;     // the owner's player name
+    std::string owner;  // the owner's player name
     float hp = 0;
     std::optional<std::string> driver;
     std::vector<std::string> passengers;

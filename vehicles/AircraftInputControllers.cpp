@@ -31,11 +31,13 @@ void ReadKeyboard(Panel& panel) {
     if (!VehicleKeyboard::Drives()) return;
     if (!panel.myJoystick)
         panel.SetDelta({Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")});
-    if (Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::PageUp)) panel.OnEngineUpBtnDown();
+    if (Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::PageUp))
+        panel.OnEngineUpBtnDown();
     if (Input::GetKeyUp(KeyCode::Q) || Input::GetKeyUp(KeyCode::PageUp)) panel.OnEngineUpBtnUp();
     if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::PageDown))
         panel.OnEngineDownBtnDown();
-    if (Input::GetKeyUp(KeyCode::E) || Input::GetKeyUp(KeyCode::PageDown)) panel.OnEngineDownBtnUp();
+    if (Input::GetKeyUp(KeyCode::E) || Input::GetKeyUp(KeyCode::PageDown))
+        panel.OnEngineDownBtnUp();
     if (VehicleKeyboard::FireDown()) panel.ShootBtnDown();
     if (VehicleKeyboard::FireUp()) panel.ShootBtnUp();
 }
@@ -44,7 +46,8 @@ template <class Panel, class Craft>
 void TakeLocalCraft(Panel& panel, engine::Ref<Craft>& craft) {
     craft = LocalVehicle<Craft>();
     if (JoystickController* stick = panel.myJoystick.Get()) stick->myInputListener = &panel;
-    if (engine::Entity* button = panel.shootBtn.Get()) button->SetActive(craft && craft->Shootable());
+    if (engine::Entity* button = panel.shootBtn.Get())
+        button->SetActive(craft && craft->Shootable());
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ void AudioContainer::OnDestroy() {
 
 const SoundsPack* AudioContainer::Pack(CarSoundFamily family) const {
     switch (family) {
-        case CarSoundFamily::Classic: return &ClassicSoundsPack;
-        case CarSoundFamily::Muscle: return &MuscleSoundsPack;
-        case CarSoundFamily::SportsCar: return &SportsCarSoundsPack;
-        case CarSoundFamily::Truck: return &TruckSoundsPack;
+        case CarSoundFamily::Classic:
+            return &ClassicSoundsPack;
+        case CarSoundFamily::Muscle:
+            return &MuscleSoundsPack;
+        case CarSoundFamily::SportsCar:
+            return &SportsCarSoundsPack;
+        case CarSoundFamily::Truck:
+            return &TruckSoundsPack;
     }
     return nullptr;
 }
@@ -49,15 +53,24 @@ const ClipRef* AudioContainer::GetAudioClip(CarSoundFamily family, SoundID sound
     const SoundsPack* pack = Pack(family);
     if (!pack) return nullptr;
     switch (soundID) {
-        case SoundID::EngineStart: return &pack->engineStart;
-        case SoundID::EngineIdle: return &pack->endineIdle;
-        case SoundID::Acceleration: return &pack->acceleration;
-        case SoundID::StableMaxSpeed: return &pack->stableMaxSpeedSound;
-        case SoundID::Deceleration: return &pack->deceleration;
-        case SoundID::Drift: return &pack->drift;
-        case SoundID::Brake: return &pack->brake;
-        case SoundID::Explosion: return &pack->explosion;
-        case SoundID::Hit: break;
+        case SoundID::EngineStart:
+            return &pack->engineStart;
+        case SoundID::EngineIdle:
+            return &pack->endineIdle;
+        case SoundID::Acceleration:
+            return &pack->acceleration;
+        case SoundID::StableMaxSpeed:
+            return &pack->stableMaxSpeedSound;
+        case SoundID::Deceleration:
+            return &pack->deceleration;
+        case SoundID::Drift:
+            return &pack->drift;
+        case SoundID::Brake:
+            return &pack->brake;
+        case SoundID::Explosion:
+            return &pack->explosion;
+        case SoundID::Hit:
+            break;
     }
     return nullptr;
 }

@@ -79,8 +79,9 @@ void CarCamera::FixedUpdate() {
     targetForward = frame->Up();
     if (stayFlat) targetForward.y = 0;
     targetUp = stayFlat ? engine::Vec3::Up() : frame->Forward();
-    engine::Vec3 wanted = (xInput == 0 && yInput == 0) ? engine::Vec3{0, 0, 1}
-                                                       : engine::Vec3{xInput, 0, yInput}.Normalized();
+    engine::Vec3 wanted = (xInput == 0 && yInput == 0)
+                              ? engine::Vec3{0, 0, 1}
+                              : engine::Vec3{xInput, 0, yInput}.Normalized();
     lookDir = engine::Vec3::Slerp(lookDir, wanted, kLookFollow);
     upLook = engine::Vec3::Lerp(upLook, targetUp, kFrameFollow);
     forwardLook = engine::Vec3::Lerp(forwardLook, targetForward, kFrameFollow);

@@ -11,8 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/VehicleWheel.h"
 #include "engine/render/MeshRenderer.h"
-#include "vehicles/SmoothMove.h"
 #include "vehicles/CarController.h"
+#include "vehicles/SmoothMove.h"
 
 namespace game {
 
@@ -37,7 +37,8 @@ void CarCloneAssist::OnCreate() {
     FrontWheelBodyes.clear();
     BackWheelBodies.clear();
     for (auto& pivot : owner->FrontWheelPivots)
-        if (engine::Transform* body = ReplaceWheel(pivot.Get())) FrontWheelBodyes.emplace_back(body);
+        if (engine::Transform* body = ReplaceWheel(pivot.Get()))
+            FrontWheelBodyes.emplace_back(body);
     for (auto& pivot : owner->BackWheelPivots)
         if (engine::Transform* body = ReplaceWheel(pivot.Get())) BackWheelBodies.emplace_back(body);
 }

@@ -21,8 +21,8 @@ class CarController;
 class CarCloneAssist : public engine::Component {
     TR_COMPONENT(CarCloneAssist, engine::Component)
 public:
-    static constexpr float kFrontWheelYaw = 32;   // degrees at full steering
-    static constexpr float kSpinPerSpeed = 900;   // degrees per second per streamed speed unit
+    static constexpr float kFrontWheelYaw = 32;  // degrees at full steering
+    static constexpr float kSpinPerSpeed = 900;  // degrees per second per streamed speed unit
     static constexpr float kEngineSoundReach = 12;
 
     float axesOffset = 0.4f;

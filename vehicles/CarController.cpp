@@ -209,7 +209,8 @@ void CarController::OnNetworkRead(netservice::StreamReader& stream, double) {
     resRot.z = stream.ReadInt16() * 0.1f;
     float streamedSteer = stream.ReadInt16() * 0.01f;
     std::uint8_t speed = stream.ReadByte();
-    if (SmoothMove* smooth = smoothMove.Get()) smooth->AddStreamPack(resPos, engine::Quat::Euler(resRot));
+    if (SmoothMove* smooth = smoothMove.Get())
+        smooth->AddStreamPack(resPos, engine::Quat::Euler(resRot));
     if (CarCloneAssist* assist = carCloneAssist.Get()) {
         assist->steer = streamedSteer;
         assist->speed = speed;

@@ -8,8 +8,8 @@
 #include "engine/math/Vec.h"
 #include "engine/net/NetworkObserved.h"
 #include "engine/physics/PhysicsListeners.h"
-#include "vehicles/VehicleInfo.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleInfo.h"
 #include "weapons/IShootable.h"
 
 namespace engine {

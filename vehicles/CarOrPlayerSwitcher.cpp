@@ -147,8 +147,8 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* player = CharacterMotor::Local();
     if (!player) return;
     // The vehicle sat in, not whatever sensor was touched last on the way.
-    IVehicle* vehicle = player->isInCar && player->myCar ? player->myCar.Get()
-                                                         : player->triggerdCar.Get();
+    IVehicle* vehicle =
+        player->isInCar && player->myCar ? player->myCar.Get() : player->triggerdCar.Get();
     if (!vehicle) return;
     player->OnLeaveCar(vehicle);
     if (tpsCam) tpsCam->Disable();
@@ -169,10 +169,12 @@ void CarOrPlayerSwitcher::EnterVehicleControls(VehicleType kind, bool asPassenge
     switch (kind) {
         case VehicleType::Car:
         case VehicleType::Moto:
-            if (auto* car = world.FindObjectOfType<CarInputController>(true)) car->EnterCarMode(false);
+            if (auto* car = world.FindObjectOfType<CarInputController>(true))
+                car->EnterCarMode(false);
             break;
         case VehicleType::Heli:
-            if (auto* heli = world.FindObjectOfType<HeliInputController>(true)) heli->SetEnabled(true);
+            if (auto* heli = world.FindObjectOfType<HeliInputController>(true))
+                heli->SetEnabled(true);
             break;
         case VehicleType::Plane:
             if (auto* plane = world.FindObjectOfType<PlaneInputController>(true))

@@ -31,8 +31,8 @@ void HeliCamera::FixedUpdate() {
     if (InFPSMode() || !target) return;
     engine::Transform& me = GetTransform();
     engine::Vec3 wanted = target->Position() - target->Forward() * kFollowBack + target->Up() * kUp;
-    me.SetPosition(engine::Vec3::Lerp(me.Position(), wanted,
-                                      PositionFolowForce * engine::Time::DeltaTime()));
+    me.SetPosition(
+        engine::Vec3::Lerp(me.Position(), wanted, PositionFolowForce * engine::Time::DeltaTime()));
     engine::Vec3 e = me.LocalEulerAngles();
     me.SetLocalEulerAngles({kPitch, e.y, e.z});
 }

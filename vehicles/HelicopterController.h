@@ -22,10 +22,10 @@ public:
     static constexpr float kStartSleepSeconds = 3;
     static constexpr float kAwakeSleepSeconds = 5;
     static constexpr float kLeaveSleepSeconds = 7;
-    static constexpr float kFullTilt = 29;        // degrees at full forward stick
-    static constexpr float kTiltRate = 4;         // per second
-    static constexpr float kTurnRate = 100;       // degrees per second at full stick
-    static constexpr float kFlightSpeed = 12;     // units per second, forward and vertical
+    static constexpr float kFullTilt = 29;     // degrees at full forward stick
+    static constexpr float kTiltRate = 4;      // per second
+    static constexpr float kTurnRate = 100;    // degrees per second at full stick
+    static constexpr float kFlightSpeed = 12;  // units per second, forward and vertical
 
     engine::Ref<engine::AudioSource> HelicopterSound;
     engine::Ref<engine::Entity> heliBody;
@@ -33,7 +33,7 @@ public:
     engine::Vec2 delta;   // x turns, y flies forward
     float liftForce = 0;  // -1, 0 or 1
     engine::Ref<RotateObjest> rotor;
-    float a = 0;          // forward tilt of the body, degrees
+    float a = 0;  // forward tilt of the body, degrees
 
     static void Reflect(engine::TypeBuilder<HelicopterController>& t);
 

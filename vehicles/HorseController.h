@@ -4,8 +4,8 @@
 // animation by how far it actually moved.
 #include "engine/core/Object.h"
 #include "engine/math/Vec.h"
-#include "vehicles/VehicleInfo.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleInfo.h"
 
 namespace engine {
 class Animator;
@@ -27,9 +27,9 @@ public:
     float accel = 0;  // -1..1
     float steer = 0;  // -1..1
     CarCamParams camFollowSettings;
-    float maxSpeed = 11;           // units per second at full throttle
+    float maxSpeed = 11;            // units per second at full throttle
     float maxRotationSpeed = 2.1f;  // degrees per frame at full steering
-    float currentSpeed = 0;        // 70 x the squared distance moved in the last frame
+    float currentSpeed = 0;         // 70 x the squared distance moved in the last frame
     engine::Vec3 prevPos;
 
     static void Reflect(engine::TypeBuilder<HorseController>& t);

@@ -18,8 +18,9 @@ class HorseController;
 class HorseLegs : public engine::Component {
     TR_COMPONENT(HorseLegs, engine::Component)
 public:
-    std::vector<engine::Ref<engine::Transform>> legs;  // front left, front right, back left, back right
-    float swing = 35;     // degrees either way at a full gallop
+    std::vector<engine::Ref<engine::Transform>>
+        legs;              // front left, front right, back left, back right
+    float swing = 35;      // degrees either way at a full gallop
     float strideRate = 9;  // radians of stride per second at top speed
 
     static void Reflect(engine::TypeBuilder<HorseLegs>& t);

@@ -52,7 +52,8 @@ void PlaneCamera::Enable() {
     engine::Transform* t = Target();
     engine::Vec3 flat = t ? t->Forward() : engine::Vec3::Forward();
     flat.y = 0;
-    if (flat.SqrMagnitude() > 0) rig->GetTransform().SetRotation(engine::Quat::LookRotation(flat.Normalized()));
+    if (flat.SqrMagnitude() > 0)
+        rig->GetTransform().SetRotation(engine::Quat::LookRotation(flat.Normalized()));
     engine::Entity* pivot = GetWorld().CreateEntity("camPivot", &rig->GetTransform());
     pivot->GetTransform().SetLocalPosition(kPivotOffset);
     pivot->GetTransform().SetLocalRotation(engine::Quat::Identity());
@@ -89,17 +90,18 @@ void PlaneCamera::FollowTarget(float deltaTime) {
     if (m_FollowVelocity && body && body->Velocity().Magnitude() > m_TargetVelocityLowerLimit) {
         f = body->Velocity().Normalized();
         u = engine::Vec3::Up();
-        m_CurrentTurnAmount = engine::Math::SmoothDamp(m_CurrentTurnAmount, 1,
-                                                       m_TurnSpeedVelocityChange, m_SmoothTurnTime,
-                                                       deltaTime);
+        m_CurrentTurnAmount = engine::Math::SmoothDamp(
+            m_CurrentTurnAmount, 1, m_TurnSpeedVelocityChange, m_SmoothTurnTime, deltaTime);
     } else {
         float flatAngle = std::atan2(f.x, f.z) * engine::Math::Rad2Deg;
         if (m_SpinTurnLimit > 0) {
-            float spin = std::fabs(engine::Math::DeltaAngle(m_LastFlatAngle, flatAngle)) / deltaTime;
-            float desired = engine::Math::InverseLerp(m_SpinTurnLimit, m_SpinTurnLimit * 0.75f, spin);
+            float spin =
+                std::fabs(engine::Math::DeltaAngle(m_LastFlatAngle, flatAngle)) / deltaTime;
+            float desired =
+                engine::Math::InverseLerp(m_SpinTurnLimit, m_SpinTurnLimit * 0.75f, spin);
             float time = m_CurrentTurnAmount > desired ? 0.1f : 1.0f;
-            m_CurrentTurnAmount = engine::Math::SmoothDamp(m_CurrentTurnAmount, desired,
-                                                           m_TurnSpeedVelocityChange, time, deltaTime);
+            m_CurrentTurnAmount = engine::Math::SmoothDamp(
+                m_CurrentTurnAmount, desired, m_TurnSpeedVelocityChange, time, deltaTime);
         } else {
             m_CurrentTurnAmount = 1;
         }
@@ -114,8 +116,8 @@ void PlaneCamera::FollowTarget(float deltaTime) {
     m_RollUp = m_RollSpeed > 0 ? engine::Vec3::Slerp(m_RollUp, u, m_RollSpeed * deltaTime)
                                : engine::Vec3::Up();
     engine::Quat wanted = engine::Quat::LookRotation(f, m_RollUp);
-    rig.SetRotation(engine::Quat::Lerp(rig.Rotation(), wanted,
-                                       m_TurnSpeed * m_CurrentTurnAmount * deltaTime));
+    rig.SetRotation(
+        engine::Quat::Lerp(rig.Rotation(), wanted, m_TurnSpeed * m_CurrentTurnAmount * deltaTime));
 }
 
 }  // namespace game

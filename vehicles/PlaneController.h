@@ -20,8 +20,8 @@ public:
 
     engine::Ref<engine::AeroplaneFlightModel> aeroplaneMotor;
     engine::Ref<engine::Rigidbody> rb;
-    engine::Vec2 delta;    // x rolls, y pitches
-    float liftForce = 0;   // throttle change: -1, 0 or 1
+    engine::Vec2 delta;   // x rolls, y pitches
+    float liftForce = 0;  // throttle change: -1, 0 or 1
     float maxSpeed = 45;
 
     static void Reflect(engine::TypeBuilder<PlaneController>& t);

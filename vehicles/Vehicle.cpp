@@ -297,7 +297,8 @@ void Vehicle::StopShootRPC() {
 
 void Vehicle::PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot,
                             float timeSinceGameStart) {
-    if (BaseWeaponScript* gun = gunController.Get()) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
+    if (BaseWeaponScript* gun = gunController.Get())
+        gun->ShootFromRPC(pos, rot, timeSinceGameStart);
 }
 
 void Vehicle::ApplyHeal(float val) {

@@ -124,7 +124,8 @@ protected:
     void WireGun(IShootable* relay);
     void RelayStartShoot();
     void RelayStopShooting();
-    void RelayPushBullet(const engine::Vec3& pos, const engine::Vec3& rot, float timeSinceGameStart);
+    void RelayPushBullet(const engine::Vec3& pos, const engine::Vec3& rot,
+                         float timeSinceGameStart);
 
     bool physicsOn_ = false;
     bool crashing_ = false;

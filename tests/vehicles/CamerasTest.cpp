@@ -120,8 +120,8 @@ TEST_F(Cameras, TheHelicopterCameraHangsBehindTheBodyAndHasACockpitView) {
     EXPECT_NEAR(camera->GetTransform().LocalEulerAngles().x, 9, 0.01f);
     In(a, [&] { Switcher(a)->TottleCameras(); });
     Step(2);
-    EXPECT_NEAR((camera->GetTransform().Position() - heli->cameraFPSPivot->Position()).Magnitude(), 0,
-                1e-4f);
+    EXPECT_NEAR((camera->GetTransform().Position() - heli->cameraFPSPivot->Position()).Magnitude(),
+                0, 1e-4f);
     In(a, [&] { Switcher(a)->TottleCameras(); });
     EXPECT_FALSE(camera->InFPSMode());
 }

@@ -5,8 +5,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -196,8 +196,8 @@ TEST_F(Driving, CopiesFollowTheDriversCarAndSpinTheirWheels) {
     Key(a, engine::KeyCode::W, false);
     Key(a, engine::KeyCode::Space, true);
     Step(180);
-    EXPECT_NEAR((copy->GetTransform().Position() - driven->GetTransform().Position()).Magnitude(), 0,
-                0.05f);
+    EXPECT_NEAR((copy->GetTransform().Position() - driven->GetTransform().Position()).Magnitude(),
+                0, 0.05f);
 }
 
 struct RunOverCase {

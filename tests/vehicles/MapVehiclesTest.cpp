@@ -46,7 +46,8 @@ protected:
         Log::SetEcho(false);
         World::Scope scope(world);
         world.Scenes().AddScene(
-            "TestMenu", R"({"objects": [{"name": "DataModel", "components": [{"type": "DataModel"}]}]})");
+            "TestMenu",
+            R"({"objects": [{"name": "DataModel", "components": [{"type": "DataModel"}]}]})");
         ASSERT_TRUE(world.Scenes().LoadSceneNow("TestMenu"));
         world.RunFrames(1);
         ASSERT_TRUE(world.Scenes().LoadSceneNow(GetParam().map)) << LastError();
@@ -72,23 +73,27 @@ TEST_P(MapsBring, VehiclesOfItsKindsStandingFreeOnTheGround) {
         auto* view = v->VehicleView();
         ASSERT_NE(view, nullptr);
         EXPECT_GT(view->ViewId(), 0) << v->GetEntity().name;
-        EXPECT_TRUE(views.insert(view->ViewId()).second) << "two vehicles share view " << view->ViewId();
-        EXPECT_EQ(view->ownershipOption, ViewOwnership::Takeover) << "a driver must be able to take it";
+        EXPECT_TRUE(views.insert(view->ViewId()).second)
+            << "two vehicles share view " << view->ViewId();
+        EXPECT_EQ(view->ownershipOption, ViewOwnership::Takeover)
+            << "a driver must be able to take it";
         Vec3 at = v->GetTransform().Position();
         RaycastHit hit;
         EXPECT_TRUE(Physics::Raycast(at + Vec3(0, 1, 0), Vec3(0, -1, 0), &hit, 3,
                                      Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
             << v->GetEntity().name << " has no ground under it";
         std::string blockers;
-        for (Collider* c : Physics::OverlapSphere(at + Vec3(0, 1.3f, 0), 1.0f,
-                                                  Layers::DefaultRaycastMask(),
-                                                  QueryTriggerInteraction::Ignore))
-            if (!c->GetTransform().IsChildOf(v->GetTransform()) && &c->GetEntity() != &v->GetEntity())
+        for (Collider* c :
+             Physics::OverlapSphere(at + Vec3(0, 1.3f, 0), 1.0f, Layers::DefaultRaycastMask(),
+                                    QueryTriggerInteraction::Ignore))
+            if (!c->GetTransform().IsChildOf(v->GetTransform()) &&
+                &c->GetEntity() != &v->GetEntity())
                 blockers += c->GetEntity().name + " ";
         EXPECT_EQ(blockers, "") << v->GetEntity().name << " stands in something";
     }
     for (game::VehicleType kind : GetParam().kinds)
-        EXPECT_TRUE(kinds.count(kind)) << "no " << engine::EnumInfo<game::VehicleType>::Name(kind) << " on " << GetParam().map;
+        EXPECT_TRUE(kinds.count(kind))
+            << "no " << engine::EnumInfo<game::VehicleType>::Name(kind) << " on " << GetParam().map;
     for (const auto& line : world.Logs().Lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }

@@ -26,7 +26,8 @@ TEST_F(Seats, TheDriverTakesTheCarOverAndAPassengerDoesNot) {
 
     GetIn(b, car);
     for (auto& cl : clients) {
-        EXPECT_EQ(On(*cl, car)->VehicleView()->Owner(), b.net->LocalActor()) << cl->world->Options().name;
+        EXPECT_EQ(On(*cl, car)->VehicleView()->Owner(), b.net->LocalActor())
+            << cl->world->Options().name;
         EXPECT_EQ(V(*cl, car)->myDriver.Get(), P(*cl, driver));
         EXPECT_TRUE(V(*cl, car)->isBusyByPlayer);
     }

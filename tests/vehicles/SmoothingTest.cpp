@@ -29,10 +29,12 @@ protected:
                     kMover, R"({"components": [{"type": "NetworkView"}, {"type": "SmoothMove"}]})");
             });
         In(*owner, [&] {
-            engine::NetworkView* view = owner->net->Instantiate(kMover, {1, 2, 3}, Quat::Identity(), 0, {});
+            engine::NetworkView* view =
+                owner->net->Instantiate(kMover, {1, 2, 3}, Quat::Identity(), 0, {});
             mine = view->GetEntity().GetComponent<game::SmoothMove>();
         });
-        ASSERT_TRUE(StepUntil([&] { return On(*viewer, mine) && On(*viewer, mine)->HasStarted(); }));
+        ASSERT_TRUE(
+            StepUntil([&] { return On(*viewer, mine) && On(*viewer, mine)->HasStarted(); }));
         copy = On(*viewer, mine);
     }
     void Receive(Vec3 pos, float yaw = 0) {
@@ -107,7 +109,8 @@ TEST(Spinning, RotorsTurnAboutTheirOwnAxesAndSyncedOnesAboutTheWorldUp) {
     world.RunFrames(30);
     // Its own z is the world's down-pointing axis after the pitch: the world yaw stays put.
     Vec3 up = rotor->GetTransform().Up();
-    EXPECT_NEAR(Vec3::Angle(up, Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 30) * Vec3::Up()), 0, 0.5f);
+    EXPECT_NEAR(Vec3::Angle(up, Quat::Euler(90, 0, 0) * Quat::Euler(0, 0, 30) * Vec3::Up()), 0,
+                0.5f);
     spin->Stop();
     Quat stopped = rotor->GetTransform().Rotation();
     world.RunFrames(30);

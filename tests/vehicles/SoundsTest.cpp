@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SoundCase{"MuscleStart", CarSoundFamily::Muscle, SoundID::EngineStart, 0, "MuscleStart"},
         SoundCase{"MuscleIdle", CarSoundFamily::Muscle, SoundID::EngineIdle, 0, "MuscleIdle"},
-        SoundCase{"MuscleTopSpeed", CarSoundFamily::Muscle, SoundID::StableMaxSpeed, 0, "MuscleTop"},
+        SoundCase{"MuscleTopSpeed", CarSoundFamily::Muscle, SoundID::StableMaxSpeed, 0,
+                  "MuscleTop"},
         SoundCase{"TruckExplosion", CarSoundFamily::Truck, SoundID::Explosion, 0, "TruckBang"},
         SoundCase{"ClassicDrift", CarSoundFamily::Classic, SoundID::Drift, 0, "ClassicDrift"},
         SoundCase{"HardHit", CarSoundFamily::SportsCar, SoundID::Hit, 1, "HardHit"},

@@ -8,12 +8,12 @@
 #include "engine/scene/TemplateLibrary.h"
 #include "vehicles/AircraftInputControllers.h"
 #include "vehicles/CarCamera.h"
-#include "vehicles/HeliCamera.h"
-#include "vehicles/HorseCamera.h"
-#include "vehicles/PlaneCamera.h"
 #include "vehicles/CarInputController.h"
 #include "vehicles/CarOrPlayerSwitcher.h"
+#include "vehicles/HeliCamera.h"
+#include "vehicles/HorseCamera.h"
 #include "vehicles/HorseInputController.h"
+#include "vehicles/PlaneCamera.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace vehtest {
@@ -29,7 +29,8 @@ std::string CarJson(const char* controller, const char* kind, const char* extra 
     {"type": "WheeledVehicle", "topSpeed": 28},
     {"type": "SmoothMove"},
     {"type": "CarCloneAssist", "wheelPivot": "Axle"},
-    {"type": ")") + controller + R"(", "vehicleType": ")" + kind + R"(", "maxHP": 100,
+    {"type": ")") +
+           controller + R"(", "vehicleType": ")" + kind + R"(", "maxHP": 100,
      "expPoints": 25, "PlayerPlacePivot": "Seat", "cameraFPSPivot": "Eyes", "hudPivot": "Tag",
      "FumePivot": "Fume", "FrontWheelPivots": ["FL", "FR"], "BackWheelPivots": ["RL", "RR"])" +
            extra + R"(}],
