@@ -5,6 +5,7 @@
 #include "character/CharacterMotor.h"
 #include "character/ICarOrPlayerSwitcher.h"
 #include "core/DamageReciver2.h"
+#include "core/ISelectable.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -142,7 +143,9 @@ bool Vehicle::AreFreeForSitting() {
     // Whoever drives sits under the seat; a vehicle without a seat object counts its driver.
     engine::Transform* seat = PlayerPlacePivot.Get();
     isBusyByPlayer = seat ? seat->ChildCount() > 0 : myDriver.Get() != nullptr;
-    return _hp > 0 && !isBusyByPlayer;
+    // A sandbox vehicle in somebody's hands is not to be driven off.
+    auto* selectable = GetEntity().GetComponent<ISelectable>();
+    return _hp > 0 && !isBusyByPlayer && !(selectable && selectable->isSelected());
 }
 
 void Vehicle::SetDriver(CharacterMotor* driver) {

@@ -1,9 +1,13 @@
 // Getting into and out of vehicles in a room of three: who takes the vehicle over, who rides
 // along, how the riders show, and what every client sees of it.
 #include "VehicleRoom.h"
+#include "core/ISelectable.h"
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicles/CarController.h"
 
 using namespace vehtest;
@@ -125,6 +129,61 @@ TEST_F(Seats, APlayerWhoJoinsLaterSeesTheDriverInTheCarWhereItIs) {
     EXPECT_NEAR((V(late, car)->GetTransform().Position() - V(a, car)->GetTransform().Position())
                     .Magnitude(),
                 0, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the sandbox's hold on an object.
+class HeldInSandbox : public engine::Component, public game::ISelectable {
+    TR_COMPONENT(HeldInSandbox, engine::Component)
+public:
+    bool held = false;
+    static void Reflect(engine::TypeBuilder<HeldInSandbox>&) {}
+    void Select() override { held = true; }
+    void Select(int) override { held = true; }
+    void Deselect() override { held = false; }
+    void Deselect(int) override { held = false; }
+    bool isSelected() const override { return held; }
+};
+
+TEST_F(Seats, AVehicleHeldInTheSandboxIsNotFreeToDrive) {
+    Client& a = Join();
+    Spawn(a, {0, 0, -5});
+    game::Vehicle* car = Place(a, kCar, {0, 0.6f, 0});
+    HeldInSandbox* hold = nullptr;
+    In(a, [&] { hold = car->GetEntity().AddComponent<HeldInSandbox>(); });
+    In(a, [&] { EXPECT_TRUE(car->AreFreeForSitting()); });
+    hold->Select();
+    In(a, [&] { EXPECT_FALSE(car->AreFreeForSitting()); });
+    hold->Deselect();
+    In(a, [&] { EXPECT_TRUE(car->AreFreeForSitting()); });
+}
+
+}  // namespace
+
+TR_REGISTER_COMPONENT(HeldInSandbox)
+
+namespace {
+
+TEST_F(Seats, AHeldSandboxCarStaysFrozenButADrivenOneDrives) {
+    Client& a = Join();
+    Spawn(a, {0, 0, -5});
+    game::Vehicle* car = Place(a, kCar, {0, 0.6f, 0});
+    HeldInSandbox* hold = nullptr;
+    In(a, [&] { hold = car->GetEntity().AddComponent<HeldInSandbox>(); });
+    auto* body = car->GetEntity().GetComponent<engine::Rigidbody>();
+    hold->Select();
+    In(a, [&] { car->EnablePhysics(true); });
+    EXPECT_TRUE(body->IsKinematic()) << "in a player's hands it does not fall or roll";
+    hold->Deselect();
+    GetIn(a, car);
+    // The sandbox counts a car with a driver as selected, so nobody grabs it from under him.
+    hold->Select();
+    In(a, [&] { car->EnablePhysics(true); });
+    EXPECT_FALSE(body->IsKinematic()) << "the driver's car still drives";
+    EXPECT_TRUE(body->UseGravity());
 }
 
 }  // namespace
