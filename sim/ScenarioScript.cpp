@@ -22,8 +22,11 @@ constexpr Control kControls[] = {
     {"joystick", ScriptEvent::Kind::Joystick}, {"look", ScriptEvent::Kind::Look},
     {"press", ScriptEvent::Kind::Press},       {"release", ScriptEvent::Kind::Release},
     {"key", ScriptEvent::Kind::Key},           {"keyUp", ScriptEvent::Kind::KeyUp},
-    {"probe", ScriptEvent::Kind::Probe},
+    {"probe", ScriptEvent::Kind::Probe},       {"weapon", ScriptEvent::Kind::Weapon},
+    {"teleport", ScriptEvent::Kind::Teleport},
 };
+// Goes with "teleport" only.
+constexpr std::string_view kYaw = "yaw";
 
 std::string ControlNames() {
     std::string names;
@@ -57,6 +60,7 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
     const Control* control = nullptr;
     const engine::JsonValue* argument = nullptr;
     bool hasTime = false, hasClient = false;
+    const engine::JsonValue* yaw = nullptr;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
         std::string_view key(member->name.GetString(), member->name.GetStringLength());
         const engine::JsonValue& value = member->value;
@@ -74,6 +78,8 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             }
             event.client = value.GetInt();
             hasClient = true;
+        } else if (key == kYaw) {
+            yaw = &value;
         } else if (const Control* named = FindControl(key)) {
             if (control) {
                 why = std::string("has both \"") + control->name + "\" and \"" + named->name +
@@ -102,6 +108,17 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
         return false;
     }
     event.kind = control->kind;
+    if (yaw) {
+        if (control->kind != ScriptEvent::Kind::Teleport) {
+            why = "has \"yaw\", which goes with \"teleport\" only";
+            return false;
+        }
+        if (!yaw->IsNumber()) {
+            why = "\"yaw\" takes a heading in degrees";
+            return false;
+        }
+        event.yaw = yaw->GetFloat();
+    }
     switch (control->kind) {
         case ScriptEvent::Kind::Joystick:
             if (!ReadPair(*argument, event.value) || std::fabs(event.value.x) > 1 ||
@@ -145,6 +162,23 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
                 why = "\"probe\" takes true";
                 return false;
             }
+            return true;
+        case ScriptEvent::Kind::Weapon:
+            // Whether the game has that weapon is for the run to check against its content.
+            if (!argument->IsString() || argument->GetStringLength() == 0) {
+                why = "\"weapon\" takes the shop id of a weapon";
+                return false;
+            }
+            event.weapon = argument->GetString();
+            return true;
+        case ScriptEvent::Kind::Teleport:
+            if (!argument->IsArray() || argument->Size() != 3 || !(*argument)[0].IsNumber() ||
+                !(*argument)[1].IsNumber() || !(*argument)[2].IsNumber()) {
+                why = "\"teleport\" takes [x, y, z]";
+                return false;
+            }
+            event.position = {(*argument)[0].GetFloat(), (*argument)[1].GetFloat(),
+                              (*argument)[2].GetFloat()};
             return true;
     }
     return false;

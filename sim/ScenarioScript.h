@@ -9,6 +9,11 @@
 //   "release": "Shoot"   and released
 //   "key": "Space"       a key pressed, and "keyUp": "Escape" released
 //   "probe": true        a snapshot of the client's character and of its copies of the others
+//   "weapon": "shotgun"  the character takes this weapon (given it for the run if it lacks it)
+//                        into its hands, as the weapon picker does
+//   "teleport": [x, y, z] the character is put there at once; with "yaw": degrees beside it,
+//                        it and the camera turn to that heading, looking level
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +26,16 @@ namespace game {
 struct ControlButton;
 
 struct ScriptEvent {
-    enum class Kind { Joystick, Look, Press, Release, Key, KeyUp, Probe };
+    enum class Kind { Joystick, Look, Press, Release, Key, KeyUp, Probe, Weapon, Teleport };
     double t = 0;
     int client = 0;
     Kind kind = Kind::Probe;
     engine::Vec2 value;                     // joystick or look
     const ControlButton* button = nullptr;  // press or release
     engine::KeyCode key = engine::KeyCode::None;
+    std::string weapon;        // shop id
+    engine::Vec3 position;     // teleport
+    std::optional<float> yaw;  // teleport: degrees, +z towards +x
 };
 
 struct ScenarioScript {

@@ -1,6 +1,10 @@
 #include "sim/ScriptedPlayer.h"
 
+#include "character/CharacterMotor.h"
+#include "engine/core/Log.h"
 #include "sim/ScenarioScript.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
@@ -41,9 +45,33 @@ void ScriptedPlayer::Deliver(const ScriptEvent& event) {
         case ScriptEvent::Kind::KeyUp:
             controls_.KeyUp(event.key);
             break;
+        case ScriptEvent::Kind::Weapon:
+            TakeWeapon(event.weapon);
+            break;
+        case ScriptEvent::Kind::Teleport:
+            if (CharacterMotor* me = CharacterMotor::Local()) {
+                me->Teleport(event.position, event.yaw);
+            } else {
+                engine::Log::Info("ScriptedPlayer: no character to teleport yet");
+            }
+            break;
         case ScriptEvent::Kind::Probe:
             break;
     }
+}
+
+void ScriptedPlayer::TakeWeapon(const std::string& shopId) {
+    CharacterMotor* me = CharacterMotor::Local();
+    PlayerWeaponManager* weapons = me ? me->playerWeaponManager.Get() : nullptr;
+    if (!weapons) {
+        engine::Log::Info("ScriptedPlayer: no character to arm yet");
+        return;
+    }
+    // A scripted run may try any weapon: one it lacks it gets for the run, as from a pickup.
+    bool owned = false;
+    for (const auto& gun : weapons->ActiveGuns) owned = owned || (gun && gun->ID() == shopId);
+    if (!owned) weapons->PickupThisGun(shopId);
+    me->SelectWeapon(shopId);
 }
 
 }  // namespace game

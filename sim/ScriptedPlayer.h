@@ -2,6 +2,8 @@
 // Plays a scenario script's input events for one client through the walking panel's controls:
 // the run hands it each event when its time comes; the stick stays where an event put it and a
 // look drag lasts the frame it is given in.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "sim/HeldControls.h"
@@ -23,6 +25,7 @@ public:
     HeldControls& Controls() { return controls_; }
 
 private:
+    void TakeWeapon(const std::string& shopId);
     HeldControls controls_;
     bool stickTaken_ = false;
 };

@@ -53,10 +53,13 @@ TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
     };
     const Case cases[] = {
         {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "event 1 \"press\" names no button"},
-        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 2, "probe": true}])",
+         "names client 2, but the run has clients 0 to 1"},
         {R"([{"t": 1, "client": 0, "keyUp": "Esc"}])", "names no key"},
         {R"([{"t": 1, "client": 0, "wave": true}])", "unknown control \"wave\""},
         {R"([{"t": 1, "client": 0, )", "not JSON"},
+        {R"([{"t": 1, "client": 0, "weapon": "laser_sword"}])",
+         "the character has no weapon \"laser_sword\"; the weapons are pistol"},
         {"", "cannot read the script"},
     };
     int n = 0;
@@ -79,7 +82,7 @@ TEST_F(SimulatedRuns, TheAutopilotAndScriptsBelongToAMatchAndTheSeedIsANumber) {
     };
     const Case cases[] = {
         {{"--autopilot", "3"}, "need --mode MODE and --map MAPID"},
-        {{"--script", "s.json"}, "need --mode MODE and --map MAPID"},
+        {{"--script", "missing.json", "--seconds", "1"}, "missing.json"},
         {{"--mode", "PvP", "--map", "Empty", "--autopilot", "seven"}, "--autopilot"},
     };
     for (const Case& c : cases) {
@@ -145,6 +148,72 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
         EXPECT_TRUE(late["ours"].HasMember(key)) << key;
     EXPECT_GT(clients[0]["distanceMoved"].GetDouble(), 3) << "a second of the stick pushed";
     EXPECT_LT(clients[1]["distanceMoved"].GetDouble(), 1) << "nobody pushed its stick";
+}
+
+engine::JsonDocument ReadSummary(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    return doc;
+}
+
+TEST_F(SimulatedRuns, AScriptHandsOutAWeaponAndPutsACharacterWhereItSaysFacingItsHeading) {
+    std::string script = Write("arm.json", R"([
+        {"t": 2, "client": 0, "weapon": "shotgun"},
+        {"t": 2, "client": 1, "teleport": [12, 1, 20], "yaw": 90},
+        {"t": 3.5, "client": 1, "probe": true}
+    ])");
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "4",
+                             "--script", script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    EXPECT_STREQ(clients[0]["weapon"].GetString(), "shotgun");
+    ASSERT_EQ(clients[1]["otherPlayers"].Size(), 1u);
+    EXPECT_STREQ(clients[1]["otherPlayers"][0]["weapon"].GetString(), "shotgun")
+        << "the others see it in its hands";
+    EXPECT_STRNE(clients[1]["weapon"].GetString(), "shotgun") << "given to client 0 only";
+
+    const auto& probe = doc["probes"][0];
+    const auto& at = probe["ours"]["position"];
+    EXPECT_NEAR(at[0].GetDouble(), 12, 0.05);
+    EXPECT_NEAR(at[2].GetDouble(), 20, 0.05);
+    EXPECT_NEAR(at[1].GetDouble(), 0, 0.1) << "dropped onto the floor";
+    // The view looks along +x, level; the body turns to the crosshair just beside it.
+    const auto& forward = probe["camera"]["forward"];
+    EXPECT_NEAR(forward[0].GetDouble(), 1, 0.01);
+    EXPECT_NEAR(forward[1].GetDouble(), 0, 0.01);
+    EXPECT_NEAR(probe["ours"]["rotation"][1].GetDouble(), 90, 10);
+}
+
+TEST_F(SimulatedRuns, ACharacterThatWalksOffTheMapDiesAndComesBackOnIt) {
+    // From the west shore of the islands out over the sea.
+    std::string script = Write("fall.json", R"([
+        {"t": 2, "client": 0, "teleport": [-115, 1, 0], "yaw": 270},
+        {"t": 2.5, "client": 0, "joystick": [0, 1]},
+        {"t": 10, "client": 0, "joystick": [0, 0]}
+    ])");
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Islands", "--seconds",
+                             "20", "--script", script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    const auto& faller = doc["clients"][0];
+    EXPECT_EQ(faller["deaths"].GetInt(), 1);
+    EXPECT_EQ(faller["respawns"].GetInt(), 1);
+    ASSERT_EQ(faller["killedBy"].Size(), 1u);
+    EXPECT_STREQ(faller["killedBy"][0].GetString(), "") << "nobody pushed it";
+    EXPECT_DOUBLE_EQ(faller["hp"].GetDouble(), 70);
+    EXPECT_GT(faller["position"][1].GetDouble(), -1) << "back on the map";
+    // The other client shows it back too.
+    const auto& shown = doc["clients"][1]["otherPlayers"][0];
+    EXPECT_DOUBLE_EQ(shown["hp"].GetDouble(), 70);
+    EXPECT_NEAR(shown["position"][1].GetDouble(), faller["position"][1].GetDouble(), 0.05);
 }
 
 TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs) {
@@ -218,8 +287,8 @@ TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWher
     }
 }
 
-// The scripted tour of tools/scenarios: on the airport a helicopter climbs at 12 units a second
-// and hangs there, a car drives off and turns, the biplane takes off and is held at 45; on the
+// The scripted tour of tools/scenarios, the character put beside each vehicle to get in: on the
+// airport a helicopter climbs at 12 units a second and hangs there, a car drives off and turns, the biplane takes off and is held at 45; on the
 // farm the pony runs at 11.
 class ScriptedTour : public SimulatedRuns {
 protected:
@@ -267,7 +336,7 @@ protected:
 };
 
 TEST_F(ScriptedTour, AHelicopterACarAndABiplaneAtTheAirport) {
-    std::vector<Seen> seen = Play("Airport", "AirportVehicles.json", 61);
+    std::vector<Seen> seen = Play("Airport", "AirportVehicles.json", 39);
     std::vector<Seen> heli = Of(seen, "Heli");
     ASSERT_GE(heli.size(), 5u);
     EXPECT_NEAR(heli[1].position.y - heli[0].position.y, 24, 1) << "two seconds of engine up";
@@ -290,7 +359,7 @@ TEST_F(ScriptedTour, AHelicopterACarAndABiplaneAtTheAirport) {
 }
 
 TEST_F(ScriptedTour, APonyOnTheFarm) {
-    std::vector<Seen> horse = Of(Play("Farm", "FarmHorse.json", 26), "Horse");
+    std::vector<Seen> horse = Of(Play("Farm", "FarmHorse.json", 13), "Horse");
     ASSERT_GE(horse.size(), 3u);
     EXPECT_NEAR(horse[1].speed, 11, 0.5);
     EXPECT_NEAR(horse[2].speed, 11, 0.5);
