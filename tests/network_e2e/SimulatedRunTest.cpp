@@ -288,8 +288,8 @@ TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWher
 }
 
 // The scripted tour of tools/scenarios, the character put beside each vehicle to get in: on the
-// airport a helicopter climbs at 12 units a second and hangs there, a car drives off and turns, the biplane takes off and is held at 45; on the
-// farm the pony runs at 11.
+// airport a helicopter climbs at 12 units a second and hangs there, a car drives off and turns,
+// the biplane takes off and is held at 45; on the farm the pony runs at 11.
 class ScriptedTour : public SimulatedRuns {
 protected:
     struct Seen {
