@@ -31,6 +31,13 @@ protected:
 
     std::string File(const std::string& name) const { return (dir / name).string(); }
 
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(File(name)) << text;
         return File(name);
@@ -257,12 +264,9 @@ TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWher
                              "--autopilot", "5", "--seconds", "30", "--summary", File("v.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    std::ifstream in(File("v.json"));
-    std::stringstream text;
-    text << in.rdbuf();
     engine::JsonDocument doc;
     std::string error;
-    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    ASSERT_TRUE(engine::Json::Parse(Read("v.json"), doc, &error)) << error;
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 3u);
     // Each vehicle as its owner shows it.
@@ -305,12 +309,9 @@ protected:
                                  "--summary", File("tour.json")}));
         EXPECT_TRUE(game.Wait(120));
         EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
-        std::ifstream in(File("tour.json"));
-        std::stringstream text;
-        text << in.rdbuf();
         engine::JsonDocument doc;
         std::string error;
-        EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+        EXPECT_TRUE(engine::Json::Parse(Read("tour.json"), doc, &error)) << error;
         std::vector<Seen> seen;
         if (!doc.IsObject()) return seen;
         for (const auto& probe : doc["probes"].GetArray()) {

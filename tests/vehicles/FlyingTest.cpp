@@ -21,6 +21,14 @@ namespace {
 
 class Flying : public VehicleRoom {
 protected:
+    // `a` flies the helicopter that `b` brought.
+    game::HelicopterController* FlyOthersHeli(Client& a, Client& b) {
+        Spawn(a, {0, 0, -8});
+        Spawn(b, {10, 0, -8});
+        auto* heli = Place<game::HelicopterController>(b, kHeli, {0, 20, 0});
+        GetIn(a, heli);
+        return heli;
+    }
     // `a` alone in the room, flying a helicopter off the on-screen stick.
     game::HelicopterController* FlyHeli(Client& a) {
         Spawn(a, {0, 0, -8});
@@ -95,10 +103,7 @@ TEST_F(Flying, AnAbandonedAeroplaneWindsItsThrottleDown) {
 TEST_F(Flying, AHelicopterHangsStillWithTheEngineButtonsUpAndClimbsWithEngineUp) {
     Client& a = Join();
     Client& b = Join();
-    Spawn(a, {0, 0, -8});
-    Spawn(b, {10, 0, -8});
-    auto* heli = Place<game::HelicopterController>(b, kHeli, {0, 20, 0});
-    GetIn(a, heli);
+    game::HelicopterController* heli = FlyOthersHeli(a, b);
     auto* mine = dynamic_cast<game::HelicopterController*>(V(a, heli));
     ASSERT_TRUE(mine->PhysicsOn());
     float start = mine->GetTransform().Position().y;
@@ -144,10 +149,7 @@ TEST_F(Flying, FullSideStickTurnsAHundredDegreesASecond) {
 TEST_F(Flying, AHelicopterWithoutPhysicsIgnoresItsInputs) {
     Client& a = Join();
     Client& b = Join();
-    Spawn(a, {0, 0, -8});
-    Spawn(b, {10, 0, -8});
-    auto* heli = Place<game::HelicopterController>(b, kHeli, {0, 20, 0});
-    GetIn(a, heli);
+    game::HelicopterController* heli = FlyOthersHeli(a, b);
     auto* copy = dynamic_cast<game::HelicopterController*>(V(b, heli));
     copy->SetDelta({1, 1});
     copy->SetLiftForce(1);
