@@ -79,6 +79,7 @@ engine::Vec3 Autopilot::ViewForward(CharacterMotor& me) {
 void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
     t.Field("seed", &Autopilot::seed)
         .Field("armed", &Autopilot::armed)
+        .Field("drives", &Autopilot::drives)
         // After the stick reports and before the input controller reads it; its look drag goes
         // in after the controller's own, before the cameras read it after all updates.
         .ExecutionOrder(-250);
@@ -119,7 +120,14 @@ void Autopilot::Update() {
     }
     float dt = engine::Time::DeltaTime();
     if (me->HP() <= 0 || deadFor_ >= 0) {
+        driving_.Reset();
         WaitToContinue(*me, dt);
+        return;
+    }
+    // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
+    if (drives && driving_.Step(*me, controls_, random_, dt,
+                      [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
+        controls_.ApplyStick();
         return;
     }
     Wander(*me, dt);

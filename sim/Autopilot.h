@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/RandomSource.h"
 #include "engine/math/Vec.h"
+#include "sim/AutopilotDriving.h"
 #include "sim/HeldControls.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ public:
     std::uint64_t seed = 1;
     // Fires, swings and throws grenades; unarmed it only walks, jumps, flies and aims.
     bool armed = true;
+    // Walks to free vehicles it finds and drives them a while.
+    bool drives = true;
 
     static void Reflect(engine::TypeBuilder<Autopilot>& t);
 
@@ -94,6 +97,7 @@ private:
     float cameraSearchIn_ = 0;
     engine::RandomSource random_;
     HeldControls controls_;
+    AutopilotDriving driving_;
     bool letGo_ = false;
     bool homeKnown_ = false;
     engine::Vec3 home_;

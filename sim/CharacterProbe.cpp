@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
+#include "sim/VehicleReport.h"
+#include "vehicles/Vehicle.h"
 
 namespace game {
 
@@ -102,6 +104,14 @@ void Write(JsonWriter& w, const CharacterSnapshot& c) {
         Write(w, *c.animator);
     else
         w.Null();
+    if (c.hasMotor) {
+        WriteSeat(w, c.seat);
+        w.Key("vehicleState");
+        if (c.vehicle)
+            WriteVehicle(w, *c.vehicle);
+        else
+            w.Null();
+    }
     w.EndObject();
 }
 
@@ -124,6 +134,9 @@ CharacterSnapshot SnapshotOf(IMatchCharacter& character) {
         snapshot.isGrounded = motor->IsGrounded();
         snapshot.timeInAir = motor->timeInAir;
         snapshot.isJetFlying = motor->isJetFlying;
+        snapshot.seat = SeatOf(*motor);
+        if (auto* vehicle = dynamic_cast<Vehicle*>(motor->myCar.Get()); vehicle && motor->isInCar)
+            snapshot.vehicle = SnapshotOf(*vehicle);
     }
     // The character's animator is whichever one sits in its hierarchy (the body's).
     if (auto* animator = entity.GetComponentInChildren<engine::Animator>())

@@ -11,6 +11,7 @@
 
 #include "engine/math/Vec.h"
 #include "sim/UiControls.h"
+#include "sim/VehicleSnapshot.h"
 
 namespace game {
 
@@ -46,6 +47,9 @@ struct CharacterSnapshot {
     bool isJetFlying = false;
     // The animator in the character's hierarchy, when it has one.
     std::optional<AnimatorSnapshot> animator;
+    // The vehicle it sits in, and its seat there.
+    std::optional<SeatSnapshot> seat;
+    std::optional<VehicleSnapshot> vehicle;
 };
 
 struct ProbeSnapshot {

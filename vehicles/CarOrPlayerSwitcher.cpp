@@ -2,25 +2,26 @@
 
 #include "character/CharacterMotor.h"
 #include "character/FPSCamera.h"
+#include "character/ICharacterWindow.h"
 #include "character/IVehicle.h"
-#include "character/KillerCamera.h"
 #include "character/IVehicleWindow.h"
+#include "character/KillerCamera.h"
 #include "character/TPSCamera.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "vehicles/AircraftInputControllers.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarInputController.h"
+#include "vehicles/HeliCamera.h"
+#include "vehicles/HelicopterController.h"
+#include "vehicles/HorseCamera.h"
+#include "vehicles/HorseInputController.h"
+#include "vehicles/PlaneCamera.h"
 
 namespace game {
 
 TR_REGISTER_COMPONENT(CarOrPlayerSwitcher)
-
-namespace {
-// The window shows the scope exactly while the first-person camera looks through it.
-void ShowScope(const BaseCamera* active, const FPSCamera* fps) {
-    if (IVehicleWindow* window = IVehicleWindow::current->Get())
-        window->OnEnterSniperMode(fps && active == fps && fps->isInSniperMode);
-}
-}  // namespace
 
 void CarOrPlayerSwitcher::Reflect(engine::TypeBuilder<CarOrPlayerSwitcher>& t) {
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar)
@@ -51,17 +52,29 @@ void CarOrPlayerSwitcher::FindCameras() {
     }
     fpsCam = mainCamera->GetComponent<FPSCamera>();
     tpsCam = mainCamera->GetComponent<TPSCamera>();
+    carCamera = mainCamera->GetComponent<CarCamera>();
+    heliCamera = mainCamera->GetComponent<HeliCamera>();
+    horseCamera = mainCamera->GetComponent<HorseCamera>();
+    planeCamera = mainCamera->GetComponent<PlaneCamera>();
     // Every map's main camera can look at a killer; it waits switched off until a death.
-    killerCam = mainCamera->GetComponent<KillerCamera>();
-    if (!killerCam) {
-        killerCam = mainCamera->AddComponent<KillerCamera>();
-        killerCam->SetEnabled(false);
+    killerCamera = mainCamera->GetComponent<KillerCamera>();
+    if (!killerCamera) {
+        killerCamera = mainCamera->AddComponent<KillerCamera>();
+        killerCamera->SetEnabled(false);
     }
     // The camera the scene starts with is the one that drives.
     if (tpsCam && tpsCam->IsEnabled())
         activeCamera = tpsCam.Get();
     else if (fpsCam && fpsCam->IsEnabled())
         activeCamera = fpsCam.Get();
+}
+
+void CarOrPlayerSwitcher::Update() {
+    // The local character arrives after the scene: hear of its death once it is there.
+    CharacterMotor* player = CharacterMotor::Local();
+    if (!player || subscribedPlayer_.Get() == player) return;
+    subscribedPlayer_ = player;
+    player->PlayerCrashed.Add(this, [this](CharacterMotor* sender) { OnPlayerDied(sender); });
 }
 
 void CarOrPlayerSwitcher::UseFirstPerson() {
@@ -76,21 +89,118 @@ void CarOrPlayerSwitcher::UseThirdPerson() {
     activeCamera = tpsCam.Get();
 }
 
+void CarOrPlayerSwitcher::DisableVehicleCameras() {
+    if (carCamera) carCamera->Disable();
+    if (heliCamera) heliCamera->Disable();
+    if (horseCamera) horseCamera->Disable();
+    if (planeCamera) planeCamera->Disable();
+}
+
+void CarOrPlayerSwitcher::EnableCameraFor(IVehicle& vehicle) {
+    DisableVehicleCameras();
+    engine::Transform& root = vehicle.VehicleTransform();
+    switch (vehicle.Kind()) {
+        case VehicleType::Heli:
+            if (HeliCamera* camera = heliCamera.Get()) {
+                auto* heli = dynamic_cast<HelicopterController*>(&vehicle);
+                camera->SeTarget(heli ? heli->CamTarget() : &root);
+                camera->Enable();
+            }
+            activeCamera = heliCamera.Get();
+            break;
+        case VehicleType::Plane:
+            if (PlaneCamera* camera = planeCamera.Get()) {
+                camera->SeTarget(&root);
+                camera->Enable();
+            }
+            activeCamera = nullptr;
+            break;
+        case VehicleType::Horse:
+            if (HorseCamera* camera = horseCamera.Get()) {
+                camera->SeTarget(&root);
+                camera->Enable();
+            }
+            activeCamera = horseCamera.Get();
+            break;
+        case VehicleType::Car:
+        case VehicleType::Moto:
+            if (CarCamera* camera = carCamera.Get()) {
+                camera->SetTarget(&root);
+                camera->Enable();
+            }
+            activeCamera = carCamera.Get();
+            break;
+    }
+}
+
 void CarOrPlayerSwitcher::EnterCar() {
     CharacterMotor* player = CharacterMotor::Local();
     if (!player || !player->triggerdCar) return;
     player->OnEnterCar();
     if (fpsCam) fpsCam->Disable();
     if (tpsCam) tpsCam->Disable();
-    // The vehicle's own camera takes the view once vehicles carry one.
-    activeCamera = nullptr;
+    IVehicle* vehicle = player->triggerdCar.Get();
+    if (!vehicle) return;
+    // Seated, the character touches no sensor any more: nothing else would hide the button.
+    if (ICharacterWindow* window = ICharacterWindow::current->Get()) window->HideGetInCarBtn();
+    EnableCameraFor(*vehicle);
+    EnterVehicleControls(vehicle->Kind(), player->isInCar && !player->IsMainDriver());
 }
 
 void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* player = CharacterMotor::Local();
-    if (!player || !player->triggerdCar) return;
-    player->OnLeaveCar(player->triggerdCar.Get());
-    UseFirstPerson();
+    if (!player) return;
+    // The vehicle sat in, not whatever sensor was touched last on the way.
+    IVehicle* vehicle =
+        player->isInCar && player->myCar ? player->myCar.Get() : player->triggerdCar.Get();
+    if (!vehicle) return;
+    player->OnLeaveCar(vehicle);
+    if (tpsCam) tpsCam->Disable();
+    DisableVehicleCameras();
+    if (fpsCam) fpsCam->Enable();
+    activeCamera = fpsCam.Get();
+    EnterPlayerControls();
+}
+
+void CarOrPlayerSwitcher::EnterVehicleControls(VehicleType kind, bool asPassenger) {
+    // The game window shows the kind's panel and, for cars and motorbikes, switches the car
+    // input itself (driving buttons for the driver only).
+    IVehicleWindow* window = IVehicleWindow::current->Get();
+    if (window) window->OnEnterVehicleMode(kind);
+    else EnterPlayerControls();
+    if (asPassenger) return;
+    engine::World& world = GetWorld();
+    switch (kind) {
+        case VehicleType::Car:
+        case VehicleType::Moto:
+            if (!window)
+                if (auto* car = world.FindObjectOfType<CarInputController>(true))
+                    car->EnterCarMode(false);
+            break;
+        case VehicleType::Heli:
+            if (auto* heli = world.FindObjectOfType<HeliInputController>(true))
+                heli->SetEnabled(true);
+            break;
+        case VehicleType::Plane:
+            if (auto* plane = world.FindObjectOfType<PlaneInputController>(true))
+                plane->SetEnabled(true);
+            break;
+        case VehicleType::Horse:
+            if (auto* horse = world.FindObjectOfType<HorseInputController>(true))
+                horse->SetEnabled(true);
+            break;
+    }
+}
+
+void CarOrPlayerSwitcher::EnterPlayerControls() {
+    engine::World& world = GetWorld();
+    if (IVehicleWindow* window = IVehicleWindow::current->Get())
+        window->OnEnterPlayerMode();
+    else if (auto* car = world.FindObjectOfType<CarInputController>(true))
+        car->EnterPlayerMode();
+    if (auto* heli = world.FindObjectOfType<HeliInputController>(true)) heli->SetEnabled(false);
+    if (auto* plane = world.FindObjectOfType<PlaneInputController>(true)) plane->SetEnabled(false);
+    if (auto* horse = world.FindObjectOfType<HorseInputController>(true)) horse->SetEnabled(false);
 }
 
 // A camera still in its opening routine would take the view back when that routine ends, so
@@ -101,15 +211,24 @@ bool CarOrPlayerSwitcher::ActiveCameraOpened() const {
 }
 
 void CarOrPlayerSwitcher::TottleCameras() {
+    BaseCamera* active = activeCamera.Get();
+    if (active && active == carCamera.Get()) {
+        previousCamera = activeCamera;
+        carCamera->EnterFPSMode();
+        return;
+    }
+    if (active && active == heliCamera.Get()) {
+        previousCamera = activeCamera;
+        heliCamera->EnterFPSMode();
+        return;
+    }
     if (!ActiveCameraOpened()) return;
     previousCamera = activeCamera;
-    BaseCamera* active = activeCamera.Get();
     if (active && active == tpsCam.Get())
         UseFirstPerson();
     else if (active && active == fpsCam.Get())
         UseThirdPerson();
-    // Otherwise a vehicle holds the view and the on-foot cameras stay off.
-    ShowScope(activeCamera.Get(), fpsCam.Get());
+    TellSniperMode();
 }
 
 void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
@@ -128,20 +247,37 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
             UseThirdPerson();
     }
     previousCamera = old;
-    ShowScope(activeCamera.Get(), fps);
+    TellSniperMode();
+}
+
+void CarOrPlayerSwitcher::TellSniperMode() {
+    FPSCamera* fps = fpsCam.Get();
+    bool shown = fps && activeCamera.Get() == fps && fps->isInSniperMode;
+    if (IVehicleWindow* window = IVehicleWindow::current->Get()) window->OnEnterSniperMode(shown);
+}
+
+void CarOrPlayerSwitcher::OnPlayerDied(CharacterMotor*) {
+    FPSCamera* fps = fpsCam.Get();
+    if (fps && activeCamera.Get() == fps && fps->isInSniperMode)
+        if (IVehicleWindow* window = IVehicleWindow::current->Get()) window->OnEnterSniperMode(false);
 }
 
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform& target) {
-    KillerCamera* killer = killerCam.Get();
-    if (!killer) return;
     if (fpsCam) fpsCam->Disable();
     if (tpsCam) tpsCam->Disable();
-    killer->SetTarget(&target);
-    killer->Enable();
+    if (carCamera) carCamera->Disable();
+    if (heliCamera) heliCamera->Disable();
+    if (horseCamera) horseCamera->Disable();
+    if (planeCamera) planeCamera->Disable();
+    if (KillerCamera* killer = killerCamera.Get()) {
+        killer->SetTarget(&target);
+        killer->Enable();
+    }
+    activeCamera = killerCamera.Get();
 }
 
 void CarOrPlayerSwitcher::DisableKillerCamera() {
-    KillerCamera* killer = killerCam.Get();
+    KillerCamera* killer = killerCamera.Get();
     if (!killer || !killer->IsEnabled()) return;
     killer->Disable();
     UseFirstPerson();

@@ -31,6 +31,7 @@
 #include "sandbox/PauseWindow.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -152,6 +153,22 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     for (const std::string& killer : counts.killedBy)
         w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
     w.EndArray();
+    w.Key("vehicleSeconds");
+    w.Double(counts.vehicleSeconds);
+    w.Key("vehiclesEntered");
+    w.Int(counts.vehiclesEntered);
+    w.Key("runOverKills");
+    w.Int(counts.runOverKills);
+}
+
+// The seat of the client's own character, and every vehicle as this client shows it.
+void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(ours);
+    game::WriteSeat(w, motor ? game::SeatOf(*motor) : std::nullopt);
+    w.Key("vehicles");
+    w.StartArray();
+    for (const game::VehicleSnapshot& v : game::VehiclesShown(world)) game::WriteVehicle(w, v);
+    w.EndArray();
 }
 
 // The screen or panel in front: a menu screen (or the panel open over it), the map's pause
@@ -267,6 +284,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
+    Vehicles(w, ours, *client.world);
     Economy(w, ours);
     Tables(w);
     Rewards(w, client, *client.world);

@@ -1,6 +1,7 @@
 // The cost of one frame of one client world in a match of ten clients on one in-process room
 // server, PvP on City, each character played by its autopilot: the figure that says how many
-// simulated players one core can carry. Every world steps in turn on one thread, as the game
+// simulated players one core can carry. A third case puts six of them in cars and two in
+// aircraft, driven through the driving keys, while the other two fight on. Every world steps in turn on one thread, as the game
 // binary's --clients runs do; the time reported is that of one world's frame.
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,14 @@
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
 #include "network/MultiplayerController.h"
+#include "character/CharacterMotor.h"
+#include "character/ICarOrPlayerSwitcher.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/net/NetworkView.h"
 #include "sim/Autopilot.h"
+#include "sim/HeldControls.h"
+#include "vehicles/Vehicle.h"
 
 namespace {
 
@@ -38,6 +46,7 @@ struct Client {
     std::unique_ptr<engine::World> world;
     engine::NetworkService* net = nullptr;
     engine::Ref<game::Autopilot> pilot;
+    game::HeldControls hands;  // a driver's, once its autopilot has let go
     bool connectAsked = false;
     bool roomAsked = false;
 };
@@ -81,11 +90,69 @@ public:
 
     int Clients() const { return static_cast<int>(clients_.size()); }
 
-    // Whether the autopilots fire, swing and throw, or only move and aim.
+    // Whether the autopilots fire, swing and throw, or only move and aim; they walk past the
+    // map's vehicles.
     void Arm(bool armed) {
         for (auto& c : clients_)
-            if (game::Autopilot* pilot = c.pilot.Get()) pilot->armed = armed;
+            if (game::Autopilot* pilot = c.pilot.Get()) {
+                pilot->armed = armed;
+                pilot->drives = false;
+            }
     }
+
+    // Six clients get into cars and two into aircraft of their own on the avenues, and drive
+    // off with the throttle open, turning now and then; the other two fight on.
+    bool SeatDrivers() {
+        static const char* kRides[] = {"Car_Sedan", "Car_StockCar", "Car_Pickup", "Car_Police",
+                                       "Car_MonsterTruck", "Car_Sedan", "Air_Helicopter",
+                                       "Air_Biplane"};
+        for (int i = 0; i < 8; ++i) {
+            Client& c = clients_[static_cast<size_t>(i)];
+            engine::World::Scope scope(*c.world);
+            if (game::Autopilot* pilot = c.pilot.Get()) pilot->LetGoOfEverything();
+            // Along the avenues at x = 25 and x = -75.
+            engine::Vec3 at = i < 6 ? engine::Vec3{i % 2 ? 28.0f : 22.0f, 0.3f, -90.0f + 30 * (i / 2)}
+                                    : engine::Vec3{-75, 0.3f, i == 6 ? -60.0f : 60.0f};
+            engine::NetworkView* view = c.net->Instantiate(kRides[i], at, engine::Quat::Identity(), 0, {});
+            if (!view) return false;
+            rides_.push_back(view->GetEntity().GetComponent<game::Vehicle>());
+        }
+        for (int frame = 0; frame < 30; ++frame) Frame(nullptr);
+        for (int i = 0; i < 8; ++i) {
+            Client& c = clients_[static_cast<size_t>(i)];
+            engine::World::Scope scope(*c.world);
+            game::CharacterMotor* me = game::CharacterMotor::Local();
+            game::ICarOrPlayerSwitcher* switcher = game::ICarOrPlayerSwitcher::current->Get();
+            if (!me || !switcher || !rides_[static_cast<size_t>(i)]) return false;
+            me->triggerdCar = rides_[static_cast<size_t>(i)].Get();
+            switcher->EnterCar();
+            c.hands.KeyDown(engine::KeyCode::W);
+            if (i >= 6) c.hands.KeyDown(engine::KeyCode::Q);
+        }
+        for (int frame = 0; frame < 30; ++frame) Frame(nullptr);
+        for (int i = 0; i < 8; ++i) {
+            engine::World::Scope scope(*clients_[static_cast<size_t>(i)].world);
+            game::CharacterMotor* me = game::CharacterMotor::Local();
+            if (!me || !me->isInCar) return false;
+        }
+        drivers_ = 8;
+        return true;
+    }
+
+    // Now and then a driver turns the other way; a helicopter stops climbing after a while.
+    void Steer(int frame) {
+        for (int i = 0; i < drivers_; ++i) {
+            Client& c = clients_[static_cast<size_t>(i)];
+            engine::World::Scope scope(*c.world);
+            if ((frame + 37 * i) % 120 != 0) continue;
+            bool left = ((frame + 37 * i) / 120 + i) % 2 == 0;
+            c.hands.KeyUp(left ? engine::KeyCode::D : engine::KeyCode::A);
+            c.hands.KeyDown(left ? engine::KeyCode::A : engine::KeyCode::D);
+            if (i == 6 && frame > 180) c.hands.KeyUp(engine::KeyCode::Q);
+        }
+    }
+
+    bool Seated() const { return drivers_ > 0; }
 
 private:
     Client MakeClient(int index) {
@@ -152,6 +219,8 @@ private:
     std::unique_ptr<netservice::ServerTransport> serverTransport_;
     std::unique_ptr<netservice::RoomServer> server_;
     std::vector<Client> clients_;
+    std::vector<engine::Ref<game::Vehicle>> rides_;
+    int drivers_ = 0;
 };
 
 void BM_ClientWorldFrame(benchmark::State& state) {
@@ -170,11 +239,17 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         return;
     }
     match->Arm(state.range(0) != 0);
+    if (state.range(0) == 2 && !match->Seated() && !match->SeatDrivers()) {
+        state.SkipWithError("the drivers did not get in");
+        return;
+    }
     // Let the last setting's shots and effects die away before measuring.
     for (int i = 0; i < 3 * 60; ++i) match->Frame(nullptr);
     double total = 0;
+    int frame = 0;
     for (auto _ : state) {
         double worlds = 0;
+        match->Steer(frame++);
         match->Frame(&worlds);
         // One world's share of the frame.
         state.SetIterationTime(worlds / match->Clients());
@@ -185,11 +260,13 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
 }
 // armed:0 — the characters only (walking, jumping, flying, aiming); armed:1 — with their weapons
-// firing, grenades thrown and projectiles flying.
+// firing, grenades thrown and projectiles flying; armed:2 — armed, with six of the ten driving
+// cars and two flying aircraft (it comes last: the drivers stay seated).
 BENCHMARK(BM_ClientWorldFrame)
     ->ArgName("armed")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/json/Json.h"
+#include "engine/math/Vec.h"
 #include "net/ProcessRunner.h"
 
 namespace {
@@ -29,6 +30,13 @@ protected:
     ~SimulatedRuns() override { fs::remove_all(dir); }
 
     std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream in(File(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(File(name)) << text;
@@ -290,3 +298,110 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
 }
 
 }  // namespace
+
+TEST_F(SimulatedRuns, AutopilotsDriveTheParkedCarsAndEveryCopyOfAVehicleEndsWhereItsOwnerHasIt) {
+    ProcessRunner game(Game({"--clients", "3", "--mode", "PvP", "--map", "BigParking",
+                             "--autopilot", "5", "--seconds", "30", "--summary", File("v.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(engine::Json::Parse(Read("v.json"), doc, &error)) << error;
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 3u);
+    // Each vehicle as its owner shows it.
+    std::map<int, const engine::JsonValue*> owned;
+    for (const auto& client : clients.GetArray()) {
+        EXPECT_GE(client["vehiclesEntered"].GetInt(), 1) << client["name"].GetString();
+        EXPECT_GT(client["vehicleSeconds"].GetDouble(), 1) << client["name"].GetString();
+        for (const auto& v : client["vehicles"].GetArray())
+            if (std::string(v["owner"].GetString()) == client["name"].GetString())
+                owned[v["viewId"].GetInt()] = &v;
+    }
+    for (const auto& client : clients.GetArray()) {
+        ASSERT_GE(client["vehicles"].Size(), 9u);
+        for (const auto& v : client["vehicles"].GetArray()) {
+            auto owner = owned.find(v["viewId"].GetInt());
+            ASSERT_NE(owner, owned.end()) << "nobody owns " << v["template"].GetString();
+            for (rapidjson::SizeType k = 0; k < 3; ++k)
+                EXPECT_NEAR(v["position"][k].GetDouble(), (*owner->second)["position"][k].GetDouble(),
+                            0.05)
+                    << client["name"].GetString() << " shows " << v["template"].GetString();
+        }
+    }
+}
+
+// The scripted tour of tools/scenarios, the character put beside each vehicle to get in: on the
+// airport a helicopter climbs at 12 units a second and hangs there, a car drives off and turns,
+// the biplane takes off and is held at 45; on the farm the pony runs at 11.
+class ScriptedTour : public SimulatedRuns {
+protected:
+    struct Seen {
+        double t;
+        std::string kind;  // "" on foot
+        engine::Vec3 position;
+        double speed = 0;
+    };
+    std::vector<Seen> Play(const std::string& map, const std::string& script, double seconds) {
+        ProcessRunner game(Game({"--clients", "1", "--mode", "Sandbox", "--map", map, "--seconds",
+                                 std::to_string(seconds), "--script",
+                                 std::string(TR_SOURCE_DIR) + "/tools/scenarios/" + script,
+                                 "--summary", File("tour.json")}));
+        EXPECT_TRUE(game.Wait(120));
+        EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+        engine::JsonDocument doc;
+        std::string error;
+        EXPECT_TRUE(engine::Json::Parse(Read("tour.json"), doc, &error)) << error;
+        std::vector<Seen> seen;
+        if (!doc.IsObject()) return seen;
+        for (const auto& probe : doc["probes"].GetArray()) {
+            const auto& ours = probe["ours"];
+            Seen s{probe["t"].GetDouble(), "", {}, 0};
+            if (ours.IsObject() && ours["vehicleState"].IsObject()) {
+                const auto& v = ours["vehicleState"];
+                s.kind = v["kind"].GetString();
+                s.position = {float(v["position"][0].GetDouble()), float(v["position"][1].GetDouble()),
+                              float(v["position"][2].GetDouble())};
+                s.speed = v["speed"].GetDouble();
+            }
+            seen.push_back(s);
+        }
+        return seen;
+    }
+    static std::vector<Seen> Of(const std::vector<Seen>& all, const std::string& kind) {
+        std::vector<Seen> out;
+        for (const Seen& s : all)
+            if (s.kind == kind) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(ScriptedTour, AHelicopterACarAndABiplaneAtTheAirport) {
+    std::vector<Seen> seen = Play("Airport", "AirportVehicles.json", 39);
+    std::vector<Seen> heli = Of(seen, "Heli");
+    ASSERT_GE(heli.size(), 5u);
+    EXPECT_NEAR(heli[1].position.y - heli[0].position.y, 24, 1) << "two seconds of engine up";
+    EXPECT_NEAR(heli[3].position.y, heli[2].position.y, 0.01) << "buttons up: it hangs still";
+    EXPECT_LT(heli[4].position.y, heli[3].position.y - 15) << "engine down sinks it";
+    std::vector<Seen> car = Of(seen, "Car");
+    ASSERT_GE(car.size(), 5u);
+    EXPECT_GT(car[2].speed, 15);
+    EXPECT_GT(engine::Vec3::Distance(car[4].position, car[0].position), 40);
+    EXPECT_LT(car[4].speed, 1) << "the emergency brake stops it";
+    std::vector<Seen> plane = Of(seen, "Plane");
+    ASSERT_GE(plane.size(), 5u);
+    double highest = 0;
+    for (const Seen& s : plane) {
+        EXPECT_LE(s.speed, 45.5);
+        highest = std::max<double>(highest, s.position.y);
+    }
+    EXPECT_GT(highest, 50) << "it took off";
+    EXPECT_EQ(seen.back().kind, "") << "out again at the end";
+}
+
+TEST_F(ScriptedTour, APonyOnTheFarm) {
+    std::vector<Seen> horse = Of(Play("Farm", "FarmHorse.json", 13), "Horse");
+    ASSERT_GE(horse.size(), 3u);
+    EXPECT_NEAR(horse[1].speed, 11, 0.5);
+    EXPECT_NEAR(horse[2].speed, 11, 0.5);
+}
