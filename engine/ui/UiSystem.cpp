@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/OnScreenKeyboard.h"
@@ -108,10 +107,7 @@ void UiSystem::Walk(Entity& e, std::optional<Rect> clip, bool blocks, std::vecto
     for (auto* g : e.GetComponents<Graphic>()) {
         if (!g->IsEnabled()) continue;
         items.push_back({g, clip, blocks});
-        // A clear image (a touch area) still takes pointers but has nothing to draw; on a
-        // software rasteriser each full-screen one costs a whole blended pass.
-        bool clear = alpha <= 0 || (g->color.a <= 0 && dynamic_cast<Image*>(g));
-        if (mesh && rect && !clear) {
+        if (mesh && rect) {
             mesh->SetMatrix(e.GetTransform().LocalToWorldMatrix());
             mesh->SetClip(clip);
             mesh->SetAlpha(alpha);
