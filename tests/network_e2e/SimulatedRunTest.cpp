@@ -35,6 +35,15 @@ protected:
         return File(name);
     }
 
+    // The summary file the run wrote; fails the test when it does not parse.
+    void ReadSummary(engine::JsonDocument& doc) const {
+        std::ifstream in(File("s.json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    }
+
     std::vector<std::string> Game(std::vector<std::string> args) const {
         std::vector<std::string> argv{TR_GAME_PATH, "--headless", "--quiet", "--data-dir",
                                       File("data")};
@@ -104,12 +113,8 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
                              "--script", script, "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    std::ifstream in(File("s.json"));
-    std::stringstream text;
-    text << in.rdbuf();
     engine::JsonDocument doc;
-    std::string error;
-    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
 
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
@@ -180,10 +185,6 @@ TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs
     EXPECT_EQ(run("b.json"), first) << "the same seed plays the same match";
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNotShow) {
     std::string script = Write("clicks.json", R"([
         {"t": 1.0, "client": 0, "key": "Escape"},
@@ -201,12 +202,8 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
         << game.Errors();
     EXPECT_NE(game.Errors().find("Jump (JUMP)"), std::string::npos) << game.Errors();
     // What happened before the refusal is still reported.
-    std::ifstream in(File("s.json"));
-    std::stringstream text;
-    text << in.rdbuf();
     engine::JsonDocument doc;
-    std::string error;
-    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
     const auto& probes = doc["probes"];
     ASSERT_EQ(probes.Size(), 2u);
     auto shows = [](const engine::JsonValue& list, const char* item) {

@@ -220,15 +220,11 @@ TEST_F(WindowTest, TappingTheWeaponCornerOpensTheListAndHidesTheCorner) {
     EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget/Icon"));
 }
 
-class FunPhysicsWindow : public WindowTest {
+class FunPhysicsWindow : public ModeWindowTest {
 protected:
     void SetUp() override {
-        game::GameConfigData::gameModeSource = [] { return game::GameMode::FunPhysics; };
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        game::GameConfigData::gameModeSource = nullptr;
-        WindowTest::TearDown();
+        mode = game::GameMode::FunPhysics;
+        ModeWindowTest::SetUp();
     }
 };
 
