@@ -217,4 +217,34 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
     EXPECT_TRUE(shows(probes[1]["ui"]["texts"], "FIRE"));
 }
 
+// Two players who only touch the screen: each drags the view round towards the other and holds
+// the stick forward, then the first one taps the fire button until the second one falls. The
+// script (TouchOnlyKill.json) has no stick, look or press events of its own.
+TEST_F(SimulatedRuns, APvPMatchPlayedWithTouchesAloneMovesLooksShootsAndKills) {
+    std::ifstream in(TR_TOUCH_KILL_SCRIPT);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument script;
+    ASSERT_TRUE(engine::Json::Parse(text.str(), script, nullptr));
+    for (const auto& event : script.GetArray())
+        for (const char* kind : {"joystick", "look", "press", "release", "key", "keyUp"})
+            ASSERT_FALSE(event.HasMember(kind)) << kind;
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "41",
+                             "--script", TR_TOUCH_KILL_SCRIPT, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
+    const auto& shooter = doc["clients"][0];
+    const auto& target = doc["clients"][1];
+    EXPECT_GT(shooter["distanceMoved"].GetDouble(), 30);
+    EXPECT_GT(target["distanceMoved"].GetDouble(), 30);
+    EXPECT_GT(shooter["shotsFired"].GetInt(), 5);
+    EXPECT_EQ(target["deaths"].GetInt(), 1);
+    EXPECT_EQ(shooter["frags"].GetInt(), 1);
+    // The view was turned off the straight-ahead start.
+    const auto& forward = doc["probes"][0]["camera"]["forward"];
+    EXPECT_LT(forward[0].GetDouble(), -0.2);
+}
+
 }  // namespace
