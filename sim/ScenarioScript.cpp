@@ -25,7 +25,10 @@ constexpr Control kControls[] = {
     {"probe", ScriptEvent::Kind::Probe},       {"click", ScriptEvent::Kind::Click},
     {"tap", ScriptEvent::Kind::Tap},           {"touch", ScriptEvent::Kind::Touch},
     {"type", ScriptEvent::Kind::Type},         {"screenshot", ScriptEvent::Kind::Screenshot},
+    {"weapon", ScriptEvent::Kind::Weapon},     {"teleport", ScriptEvent::Kind::Teleport},
 };
+// Goes with "teleport" only.
+constexpr std::string_view kYaw = "yaw";
 
 // A touch event's own members beside "touch".
 bool ReadTouch(const engine::JsonValue* finger, const engine::JsonValue* at,
@@ -88,6 +91,7 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
     bool hasTime = false, hasClient = false;
     const engine::JsonValue* finger = nullptr;
     const engine::JsonValue* at = nullptr;
+    const engine::JsonValue* yaw = nullptr;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
         std::string_view key(member->name.GetString(), member->name.GetStringLength());
         const engine::JsonValue& value = member->value;
@@ -109,6 +113,8 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             finger = &value;
         } else if (key == "at") {
             at = &value;
+        } else if (key == kYaw) {
+            yaw = &value;
         } else if (const Control* named = FindControl(key)) {
             if (control) {
                 why = std::string("has both \"") + control->name + "\" and \"" + named->name +
@@ -140,6 +146,17 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
     if ((finger || at) && control->kind != ScriptEvent::Kind::Touch) {
         why = "has \"finger\" or \"at\", which only a \"touch\" takes";
         return false;
+    }
+    if (yaw) {
+        if (control->kind != ScriptEvent::Kind::Teleport) {
+            why = "has \"yaw\", which goes with \"teleport\" only";
+            return false;
+        }
+        if (!yaw->IsNumber()) {
+            why = "\"yaw\" takes a heading in degrees";
+            return false;
+        }
+        event.yaw = yaw->GetFloat();
     }
     switch (control->kind) {
         case ScriptEvent::Kind::Joystick:
@@ -206,6 +223,23 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             return true;
         case ScriptEvent::Kind::Touch:
             return ReadTouch(finger, at, *argument, event, why);
+        case ScriptEvent::Kind::Weapon:
+            // Whether the game has that weapon is for the run to check against its content.
+            if (!argument->IsString() || argument->GetStringLength() == 0) {
+                why = "\"weapon\" takes the shop id of a weapon";
+                return false;
+            }
+            event.weapon = argument->GetString();
+            return true;
+        case ScriptEvent::Kind::Teleport:
+            if (!argument->IsArray() || argument->Size() != 3 || !(*argument)[0].IsNumber() ||
+                !(*argument)[1].IsNumber() || !(*argument)[2].IsNumber()) {
+                why = "\"teleport\" takes [x, y, z]";
+                return false;
+            }
+            event.position = {(*argument)[0].GetFloat(), (*argument)[1].GetFloat(),
+                              (*argument)[2].GetFloat()};
+            return true;
     }
     return false;
 }

@@ -17,6 +17,11 @@
 //                        "at": [x, y], so that a script can hold the stick or drag the view
 //   "type": "TEXT"       typed into the input field being edited
 //   "screenshot": "F"    in a window run, the screen after this frame written to F (PNG)
+//   "weapon": "shotgun"  the character takes this weapon (given it for the run if it lacks it)
+//                        into its hands, as the weapon picker does
+//   "teleport": [x, y, z] the character is put there at once; with "yaw": degrees beside it,
+//                        it and the camera turn to that heading, looking level
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +47,9 @@ struct ScriptEvent {
         Tap,
         Touch,
         Type,
-        Screenshot
+        Screenshot,
+        Weapon,
+        Teleport
     };
     double t = 0;
     int client = 0;
@@ -53,6 +60,9 @@ struct ScriptEvent {
     engine::TouchPhase phase = engine::TouchPhase::Began;
     const ControlButton* button = nullptr;  // press or release
     engine::KeyCode key = engine::KeyCode::None;
+    std::string weapon;        // shop id
+    engine::Vec3 position;     // teleport
+    std::optional<float> yaw;  // teleport: degrees, +z towards +x
 };
 
 struct ScenarioScript {

@@ -1,9 +1,13 @@
 #include "sim/ScriptedPlayer.h"
 
+#include "character/CharacterMotor.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "sim/ScenarioScript.h"
 #include "sim/UiControls.h"
+#include "weapons/BaseWeaponScript.h"
+#include "weapons/PlayerWeaponManager.h"
 
 namespace game {
 
@@ -73,11 +77,35 @@ bool ScriptedPlayer::Deliver(const ScriptEvent& event, std::string& refused) {
             if (engine::InputSystem* input = GetWorld().System<engine::InputSystem>())
                 input->QueueText(event.text);
             break;
+        case ScriptEvent::Kind::Weapon:
+            TakeWeapon(event.weapon);
+            break;
+        case ScriptEvent::Kind::Teleport:
+            if (CharacterMotor* me = CharacterMotor::Local()) {
+                me->Teleport(event.position, event.yaw);
+            } else {
+                engine::Log::Info("ScriptedPlayer: no character to teleport yet");
+            }
+            break;
         case ScriptEvent::Kind::Probe:
         case ScriptEvent::Kind::Screenshot:
             break;
     }
     return true;
+}
+
+void ScriptedPlayer::TakeWeapon(const std::string& shopId) {
+    CharacterMotor* me = CharacterMotor::Local();
+    PlayerWeaponManager* weapons = me ? me->playerWeaponManager.Get() : nullptr;
+    if (!weapons) {
+        engine::Log::Info("ScriptedPlayer: no character to arm yet");
+        return;
+    }
+    // A scripted run may try any weapon: one it lacks it gets for the run, as from a pickup.
+    bool owned = false;
+    for (const auto& gun : weapons->ActiveGuns) owned = owned || (gun && gun->ID() == shopId);
+    if (!owned) weapons->PickupThisGun(shopId);
+    me->SelectWeapon(shopId);
 }
 
 }  // namespace game

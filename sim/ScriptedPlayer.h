@@ -30,6 +30,7 @@ public:
 
 private:
     void PressAndLift(engine::Vec2 at);
+    void TakeWeapon(const std::string& shopId);
 
     HeldControls controls_;
     bool stickTaken_ = false;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/core/World.h"
+#include "engine/purchasing/PurchaseService.h"
+
 std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options) {
     CLI::App app{"Toy Rumble: a cartoon action sandbox with online matches of up to ten players.",
                  "toy-rumble"};
@@ -36,6 +39,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "Draw the icon of every item whose template names one, as PNG files in DIR "
                    "(content/textures for the game's own), then exit")
         ->type_name("DIR");
+    app.add_option("--purchases", options.purchases,
+                   "How coin pack purchases end without a window to ask in (default succeed); "
+                   "no real money is ever taken")
+        ->type_name("succeed|fail|cancel")
+        ->check(CLI::IsMember({"succeed", "fail", "cancel"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
@@ -60,4 +68,17 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     if (auto status = CheckMatchOptions(options.match)) return status;
     if (auto status = LoadMatchScript(options.match)) return status;
     return std::nullopt;
+}
+
+void ApplyPurchaseOptions(const GameOptions& options, engine::World& world, bool window) {
+    engine::PurchaseService* service = engine::PurchaseService::Of(world);
+    if (!service) return;
+    // A screenshot is taken without anyone to answer.
+    service->playerCanBeAsked = window && options.screenshot.empty();
+    if (options.purchases == "fail")
+        service->scriptedOutcome = engine::PurchaseOutcome::Fail;
+    else if (options.purchases == "cancel")
+        service->scriptedOutcome = engine::PurchaseOutcome::Cancel;
+    else
+        service->scriptedOutcome = engine::PurchaseOutcome::Succeed;
 }

@@ -148,6 +148,8 @@ int RenderIcons(const GameOptions& options) {
             return 1;
         }
         engine::Entity* item = world.InstantiateTemplate(job.templateName);
+        // Some items wait inactive in their holder until chosen; on the stage they show.
+        if (item && !item->ActiveSelf()) item->SetActive(true);
         engine::Vec3 lo, hi;
         if (!item) {
             std::fprintf(stderr, "toy-rumble: %s: no template %s\n", job.icon.c_str(),

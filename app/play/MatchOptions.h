@@ -28,6 +28,12 @@ struct MatchOptions {
     static constexpr int kMaxClients = 10;  // a room holds 1 to 10 players
 
     bool Active() const { return !mode.empty() || !map.empty(); }
+    // A run without --mode and --map that starts every client at its own main menu, where the
+    // script plays on by clicks.
+    bool MenuRun() const {
+        return !Active() && (seconds || clients || !server.empty() || !name.empty() ||
+                             !summary.empty() || !script.empty());
+    }
 };
 
 void AddMatchOptions(CLI::App& app, MatchOptions& options);

@@ -27,11 +27,14 @@
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
 #include "network/MultiplayerController.h"
+#include "network/RoomServerAddress.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
+#include "sim/ContinueAfterDeath.h"
 #include "sim/PlayStats.h"
 #include "sim/ScenarioScript.h"
 #include "sim/ScriptedPlayer.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace {
 
@@ -76,6 +79,8 @@ public:
 
 private:
     bool Setup();
+    // Every weapon the script names is one a character can hold; false says which is not.
+    bool CheckScriptWeapons(engine::World& world);
     std::unique_ptr<Client> MakeClient(int index);
     void Drive(Client& c);
     void StartRoom(Client& c, MultiplayerController& session);
@@ -97,6 +102,8 @@ private:
     game::MapID map_ = game::MapID::MilitaryBase;
     bool inProcess_ = false;
     bool offline_ = false;
+    // Every client starts at its main menu and the script plays on from there.
+    bool menuOnly_ = false;
     // Network time follows game time, except against a real server, whose clock is real time.
     netservice::ManualClock clock_{0};
     std::unique_ptr<netservice::InProcessNetwork> network_;
@@ -108,13 +115,18 @@ private:
     size_t nextProbe_ = 0;
     std::vector<game::ProbeSnapshot> probes_;
     std::vector<std::string> screenshotsDue_;
+    int setupStatus_ = 1;  // the exit status of a run that could not be set up
 };
 
 bool MatchRun::Setup() {
-    mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
-    map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    menuOnly_ = match_.MenuRun();
+    if (!menuOnly_) {
+        mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
+        map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    }
     inProcess_ = match_.clients.has_value();
-    offline_ = !inProcess_ && match_.server.empty();
+    // A menu run goes online the game's own way: the chosen server, else this machine's.
+    offline_ = !inProcess_ && match_.server.empty() && !menuOnly_;
     if (inProcess_) {
         network_ = std::make_unique<netservice::InProcessNetwork>(clock_);
         serverTransport_ = network_->Listen(kInProcessServer);
@@ -129,6 +141,34 @@ bool MatchRun::Setup() {
         auto client = MakeClient(i);
         if (!client) return false;
         clients_.push_back(std::move(client));
+        if (i == 0 && !CheckScriptWeapons(*clients_.front()->world)) {
+            setupStatus_ = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MatchRun::CheckScriptWeapons(engine::World& world) {
+    std::vector<std::string> known;
+    {
+        engine::World::Scope scope(world);
+        if (const engine::Entity* player = world.Templates().Get(GameController::PlayerPrefabName))
+            for (game::BaseWeaponScript* gun :
+                 player->GetComponentsInChildren<game::BaseWeaponScript>(true))
+                known.push_back(gun->ID());
+    }
+    const auto& events = match_.scenario.events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != game::ScriptEvent::Kind::Weapon) continue;
+        if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;
+        std::string names;
+        for (const std::string& id : known) names += (names.empty() ? "" : ", ") + id;
+        std::fprintf(
+            stderr,
+            "toy-rumble: script %s: the character has no weapon \"%s\"; the weapons are %s\n",
+            match_.script.c_str(), events[i].weapon.c_str(), names.c_str());
+        return false;
     }
     return true;
 }
@@ -154,7 +194,10 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         platform->applicationIdentifier = "com.toyrumble.game";
         platform->version = "1.0.0";
     }
+    // Only the first client is in the window.
+    ApplyPurchaseOptions(options_, world, !options_.headless && index == 0);
     for (const char* scene : {kMenuScene, match_.map.c_str()}) {
+        if (menuOnly_ && scene != kMenuScene) continue;
         if (!world.Scenes().Exists(scene)) {
             std::fprintf(stderr, "toy-rumble: there is no scene '%s'\n", scene);
             return nullptr;
@@ -186,13 +229,19 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         c->net->UseClock(&clock_);
     } else if (offline_) {
         c->net->UseClock(&clock_);
-    } else {
+    } else if (!match_.server.empty()) {
         std::string host;
         unsigned short port = 0;
         ParseServerAddress(match_.server, host, port);
         c->net->UseServer(host, port);
     }
+    // The connection screen takes the server from here, as the settings' field would give it.
+    *game::RoomServerAddress::commandLineAddress = match_.server;
     if (!world.Scenes().LoadSceneNow(kMenuScene)) return nullptr;
+    // The in-process server stands in for the game's own.
+    if (inProcess_)
+        if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
+            address->startsLocalServer = false;
     if (!MultiplayerController::instance) {
         std::fprintf(stderr, "toy-rumble: the scene '%s' has no MultiplayerController\n",
                      kMenuScene);
@@ -216,6 +265,12 @@ void MatchRun::AddPlayers(Client& c) {
         engine::Entity* e = world.CreateEntity("ScriptedPlayer");
         e->KeepAcrossScenes();
         c.scripted = e->AddComponent<game::ScriptedPlayer>();
+    }
+    if (!match_.autopilot) {
+        // Nobody else presses continue after a death (a fall, a shot) for these players.
+        engine::Entity* e = world.CreateEntity("ContinueAfterDeath");
+        e->KeepAcrossScenes();
+        e->AddComponent<game::ContinueAfterDeath>();
     }
 }
 
@@ -278,6 +333,7 @@ bool MatchRun::InMap(Client& c) const {
 
 // Plays the menus' part for this client: the choices, the connection, the room, the team.
 void MatchRun::Drive(Client& c) {
+    if (menuOnly_) return;
     engine::World::Scope scope(*c.world);
     MultiplayerController* session = MultiplayerController::instance;
     if (!session) return;
@@ -368,7 +424,7 @@ int MatchRun::Run() {
     engine::Log::SetEcho(!options_.quiet);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    if (!Setup()) return 1;
+    if (!Setup()) return setupStatus_;
     if (!options_.headless && !OpenWindow()) return 2;
 
     bool screenshot = !options_.screenshot.empty();
@@ -376,6 +432,7 @@ int MatchRun::Run() {
     if (screenshot && !frames) frames = GameOptions::kScreenshotFrames;
     // Fixed frames repeat exactly; a window or a real server runs in real time.
     bool realTime = (window_ && !screenshot) || (!inProcess_ && !offline_);
+    // Without --seconds a menu run lasts until the window closes (or forever, headless).
     auto started = std::chrono::steady_clock::now();
     auto last = started;
     double played = 0;
@@ -433,7 +490,8 @@ int MatchRun::Run() {
     }
 
     for (auto& c : clients_) {
-        if (!InMap(*c)) {
+        // A run of no time at all is over before anyone could reach the map.
+        if (!menuOnly_ && played > 0 && !InMap(*c)) {
             std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
                          match_.map.c_str());
             status = 1;
@@ -451,8 +509,12 @@ int MatchRun::Run() {
             status = 1;
         }
     }
-    engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)", played,
-                                     match_.mode, match_.map, clients_.size()));
+    if (menuOnly_)
+        engine::Log::Info(engine::Format("Played {0} seconds from the main menu with {1} client(s)",
+                                         played, clients_.size()));
+    else
+        engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)",
+                                         played, match_.mode, match_.map, clients_.size()));
     // A refused script event is the script's fault, whatever else the run found.
     if (refused) status = 2;
     // The window lets go of its world, and the worlds go before the server they are clients of.

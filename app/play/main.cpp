@@ -31,7 +31,7 @@ void RequestStop(int) {
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
-    if (options.match.Active()) return RunMatch(options);
+    if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     if (!options.renderIcons.empty()) return RenderIcons(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         platform->version = "1.0.0";
     }
 
+    ApplyPurchaseOptions(options, world, !options.headless);
     std::string scene = options.scene.empty() ? "MainMenu" : options.scene;
     if (!world.Scenes().Exists(scene)) {
         std::fprintf(stderr, "toy-rumble: unknown scene '%s'\n", scene.c_str());

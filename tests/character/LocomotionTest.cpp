@@ -278,6 +278,28 @@ TEST_F(Locomotion, HeldJetpackClimbsAtASteadySpeedWhateverTheFall) {
     EXPECT_LT(Y(motor), released + 2.1f);
 }
 
+TEST_F(Locomotion, TouchingDownFromAFallWithTheJetpackHeldKeepsTheClimb) {
+    Ground();
+    game::CharacterMotor* motor = Spawn({0, 3, 0});
+    // Falling until the frame the ground is first reported: a landing, after long in the air.
+    int frames = 0;
+    while (!motor->IsGrounded() && frames < 120) {
+        Step();
+        ++frames;
+    }
+    ASSERT_TRUE(motor->IsGrounded());
+    ASSERT_GT(motor->timeInAir, 0.1f) << "a landing, not standing";
+    ASSERT_LT(motor->vertVelocity, -1.0f) << "coming down fast";
+    JetPackOf(motor)->StartFlight();
+    Step();
+    EXPECT_FLOAT_EQ(motor->vertVelocity, 8.95f) << "the landing takes nothing off the climb";
+    EXPECT_FLOAT_EQ(motor->timeInAir, 0) << "it did land";
+    EXPECT_TRUE(motor->isJetFlying);
+    float start = Y(motor);
+    Step(30);
+    EXPECT_NEAR(Y(motor) - start, 8.95f * 30 / 60, 0.05f);
+}
+
 TEST_F(Locomotion, LandingWithTheJetpackHeldKeepsTheClimb) {
     Ground();
     game::CharacterMotor* motor = Spawn({0, 0, 0});

@@ -61,6 +61,17 @@ TEST(ConnectFailure, ALostConnectionIsReportedAfterTheBackgroundTimeOut) {
     EXPECT_EQ(c.Session()->LastConnectionLog(), "Connection fail, try again");
 }
 
+TEST(ConnectFailure, ASilentServerIsGivenThirtyEightSeconds) {
+    SessionWorlds w;
+    SessionClient& c = w.Add();
+    ASSERT_TRUE(w.Connect(c));
+    w.network.Sever(c.transportName);
+    w.StepFor(37.5, 0.1);
+    EXPECT_EQ(c.connectionFailed, 0) << "still waiting at 37.5 s";
+    w.StepFor(1.5, 0.1);
+    EXPECT_EQ(c.connectionFailed, 1) << "given up by 39 s";
+}
+
 TEST(ConnectFailure, TheUserLimitIsOnlyLogged) {
     SessionWorlds w;
     w.serverConfig.maxConnections = 1;

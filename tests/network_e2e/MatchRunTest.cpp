@@ -65,7 +65,7 @@ TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
         {{"--mode", "Duel", "--map", "City"}, "the modes are PvP, TeamFight, Sandbox"},
         {{"--mode", "PvP", "--map", "Atlantis"}, "the maps are MilitaryBase, City, Airport"},
         {{"--mode", "PvP"}, "--mode and --map go together"},
-        {{"--seconds", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--team", "A"}, "need --mode MODE and --map MAPID"},
         {{"--mode", "PvP", "--map", "City", "--clients", "11"}, "--clients"},
         {{"--mode", "PvP", "--map", "City", "--server", "localhost"}, "HOST:PORT"},
         {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
@@ -134,6 +134,17 @@ TEST_F(MatchRuns, AnInterruptEndsTheRunWithItsSummary) {
     EXPECT_GT(doc["seconds"].GetDouble(), 0);
 }
 
+TEST_F(MatchRuns, AZeroSecondRunIsAValidRunWithItsSummary) {
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "0",
+                             "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    EXPECT_EQ(doc["clients"].Size(), 2u);
+    EXPECT_DOUBLE_EQ(doc["seconds"].GetDouble(), 0);
+}
+
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
     std::string line = server.ReadLine(10);
@@ -165,6 +176,21 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ASSERT_EQ(bob["otherPlayers"].Size(), 1u);
     EXPECT_STREQ(bob["otherPlayers"][0]["name"].GetString(), "Alice");
     EXPECT_EQ(bob["otherPlayers"][0]["viewId"].GetInt(), alice["viewId"].GetInt());
+}
+
+TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
+    ProcessRunner game(Game({"--clients", "2", "--seconds", "1", "--summary", File("m.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("m.json"), doc));
+    ASSERT_EQ(doc["clients"].Size(), 2u);
+    for (const auto& client : doc["clients"].GetArray()) {
+        EXPECT_STREQ(client["scene"].GetString(), "MainMenu");
+        EXPECT_STREQ(client["screen"].GetString(), "MainMenu");
+        EXPECT_FALSE(client["isJoinedRoom"].GetBool());
+    }
+    EXPECT_STREQ(doc["clients"][1]["name"].GetString(), "Player2");
 }
 
 }  // namespace

@@ -18,6 +18,17 @@ namespace {
 using nettest::ProcessRunner;
 namespace fs = std::filesystem;
 
+// The summary a run wrote; a test fails when it does not parse.
+engine::JsonDocument ReadSummary(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    return doc;
+}
+
 class SimulatedRuns : public testing::Test {
 protected:
     SimulatedRuns() {
@@ -33,15 +44,6 @@ protected:
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(File(name)) << text;
         return File(name);
-    }
-
-    // The summary file the run wrote; fails the test when it does not parse.
-    void ReadSummary(engine::JsonDocument& doc) const {
-        std::ifstream in(File("s.json"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
     }
 
     std::vector<std::string> Game(std::vector<std::string> args) const {
@@ -65,6 +67,8 @@ TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
         {R"([{"t": 1, "client": 0, "keyUp": "Esc"}])", "names no key"},
         {R"([{"t": 1, "client": 0, "wave": true}])", "unknown control \"wave\""},
         {R"([{"t": 1, "client": 0, )", "not JSON"},
+        {R"([{"t": 1, "client": 0, "weapon": "laser_sword"}])",
+         "the character has no weapon \"laser_sword\"; the weapons are pistol"},
         {"", "cannot read the script"},
     };
     int n = 0;
@@ -87,7 +91,7 @@ TEST_F(SimulatedRuns, TheAutopilotAndScriptsBelongToAMatchAndTheSeedIsANumber) {
     };
     const Case cases[] = {
         {{"--autopilot", "3"}, "need --mode MODE and --map MAPID"},
-        {{"--script", "s.json"}, "need --mode MODE and --map MAPID"},
+        {{"--script", "missing.json", "--seconds", "1"}, "missing.json"},
         {{"--mode", "PvP", "--map", "Empty", "--autopilot", "seven"}, "--autopilot"},
     };
     for (const Case& c : cases) {
@@ -113,8 +117,8 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
                              "--script", script, "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    engine::JsonDocument doc;
-    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
 
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
@@ -149,6 +153,62 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
         EXPECT_TRUE(late["ours"].HasMember(key)) << key;
     EXPECT_GT(clients[0]["distanceMoved"].GetDouble(), 3) << "a second of the stick pushed";
     EXPECT_LT(clients[1]["distanceMoved"].GetDouble(), 1) << "nobody pushed its stick";
+}
+
+TEST_F(SimulatedRuns, AScriptHandsOutAWeaponAndPutsACharacterWhereItSaysFacingItsHeading) {
+    std::string script = Write("arm.json", R"([
+        {"t": 2, "client": 0, "weapon": "shotgun"},
+        {"t": 2, "client": 1, "teleport": [12, 1, 20], "yaw": 90},
+        {"t": 3.5, "client": 1, "probe": true}
+    ])");
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "4",
+                             "--script", script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    EXPECT_STREQ(clients[0]["weapon"].GetString(), "shotgun");
+    ASSERT_EQ(clients[1]["otherPlayers"].Size(), 1u);
+    EXPECT_STREQ(clients[1]["otherPlayers"][0]["weapon"].GetString(), "shotgun")
+        << "the others see it in its hands";
+    EXPECT_STRNE(clients[1]["weapon"].GetString(), "shotgun") << "given to client 0 only";
+
+    const auto& probe = doc["probes"][0];
+    const auto& at = probe["ours"]["position"];
+    EXPECT_NEAR(at[0].GetDouble(), 12, 0.05);
+    EXPECT_NEAR(at[2].GetDouble(), 20, 0.05);
+    EXPECT_NEAR(at[1].GetDouble(), 0, 0.1) << "dropped onto the floor";
+    // The view looks along +x, level; the body turns to the crosshair just beside it.
+    const auto& forward = probe["camera"]["forward"];
+    EXPECT_NEAR(forward[0].GetDouble(), 1, 0.01);
+    EXPECT_NEAR(forward[1].GetDouble(), 0, 0.01);
+    EXPECT_NEAR(probe["ours"]["rotation"][1].GetDouble(), 90, 10);
+}
+
+TEST_F(SimulatedRuns, ACharacterThatWalksOffTheMapDiesAndComesBackOnIt) {
+    // From the west shore of the islands out over the sea.
+    std::string script = Write("fall.json", R"([
+        {"t": 2, "client": 0, "teleport": [-115, 1, 0], "yaw": 270},
+        {"t": 2.5, "client": 0, "joystick": [0, 1]},
+        {"t": 10, "client": 0, "joystick": [0, 0]}
+    ])");
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Islands", "--seconds",
+                             "20", "--script", script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    const auto& faller = doc["clients"][0];
+    EXPECT_EQ(faller["deaths"].GetInt(), 1);
+    EXPECT_EQ(faller["respawns"].GetInt(), 1);
+    ASSERT_EQ(faller["killedBy"].Size(), 1u);
+    EXPECT_STREQ(faller["killedBy"][0].GetString(), "") << "nobody pushed it";
+    EXPECT_DOUBLE_EQ(faller["hp"].GetDouble(), 70);
+    EXPECT_GT(faller["position"][1].GetDouble(), -1) << "back on the map";
+    // The other client shows it back too.
+    const auto& shown = doc["clients"][1]["otherPlayers"][0];
+    EXPECT_DOUBLE_EQ(shown["hp"].GetDouble(), 70);
+    EXPECT_NEAR(shown["position"][1].GetDouble(), faller["position"][1].GetDouble(), 0.05);
 }
 
 TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs) {
@@ -202,8 +262,8 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
         << game.Errors();
     EXPECT_NE(game.Errors().find("Jump (JUMP)"), std::string::npos) << game.Errors();
     // What happened before the refusal is still reported.
-    engine::JsonDocument doc;
-    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
     const auto& probes = doc["probes"];
     ASSERT_EQ(probes.Size(), 2u);
     auto shows = [](const engine::JsonValue& list, const char* item) {
@@ -217,9 +277,9 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
     EXPECT_TRUE(shows(probes[1]["ui"]["texts"], "FIRE"));
 }
 
-// Two players who only touch the screen: each drags the view round towards the other and holds
-// the stick forward, then the first one taps the fire button until the second one falls. The
-// script (TouchOnlyKill.json) has no stick, look or press events of its own.
+// Two players who only touch the screen: set 40 m apart facing each other, both hold the stick
+// forward, the first looks round to its left and back onto the other, then taps the fire button
+// until the other falls. The script (TouchOnlyKill.json) has no stick, look or press events.
 TEST_F(SimulatedRuns, APvPMatchPlayedWithTouchesAloneMovesLooksShootsAndKills) {
     std::ifstream in(TR_TOUCH_KILL_SCRIPT);
     std::stringstream text;
@@ -229,22 +289,25 @@ TEST_F(SimulatedRuns, APvPMatchPlayedWithTouchesAloneMovesLooksShootsAndKills) {
     for (const auto& event : script.GetArray())
         for (const char* kind : {"joystick", "look", "press", "release", "key", "keyUp"})
             ASSERT_FALSE(event.HasMember(kind)) << kind;
-    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "41",
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "17",
                              "--script", TR_TOUCH_KILL_SCRIPT, "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    engine::JsonDocument doc;
-    ASSERT_NO_FATAL_FAILURE(ReadSummary(doc));
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
     const auto& shooter = doc["clients"][0];
     const auto& target = doc["clients"][1];
-    EXPECT_GT(shooter["distanceMoved"].GetDouble(), 30);
-    EXPECT_GT(target["distanceMoved"].GetDouble(), 30);
+    EXPECT_GT(shooter["distanceMoved"].GetDouble(), 5);
+    EXPECT_GT(target["distanceMoved"].GetDouble(), 5);
     EXPECT_GT(shooter["shotsFired"].GetInt(), 5);
     EXPECT_EQ(target["deaths"].GetInt(), 1);
     EXPECT_EQ(shooter["frags"].GetInt(), 1);
-    // The view was turned off the straight-ahead start.
-    const auto& forward = doc["probes"][0]["camera"]["forward"];
-    EXPECT_LT(forward[0].GetDouble(), -0.2);
+    // The view was turned off the straight-ahead start, a little to the left.
+    const auto& start = doc["probes"][0]["camera"]["forward"];
+    const auto& aimed = doc["probes"][1]["camera"]["forward"];
+    EXPECT_NEAR(start[0].GetDouble(), 0, 0.01);
+    EXPECT_LT(aimed[0].GetDouble(), -0.05);
+    EXPECT_STREQ(target["killedBy"][0].GetString(), "Player1");
 }
 
 }  // namespace

@@ -82,6 +82,28 @@ TEST(ScenarioScript, ReadsTheInterfaceEvents) {
     EXPECT_EQ(e[6].text, "/tmp/shot.png");
 }
 
+TEST(ScenarioScript, ReadsAWeaponAndATeleportWithAndWithoutAHeading) {
+    const char* text = R"([
+        {"t": 1, "client": 0, "weapon": "shotgun"},
+        {"t": 2, "client": 1, "teleport": [1.5, 2, -3], "yaw": 270},
+        {"t": 3, "client": 0, "teleport": [4, 5, 6]}
+    ])";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(game::ParseScenarioScript(text, 2, script, error)) << error;
+    ASSERT_EQ(script.events.size(), 3u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, ScriptKind::Weapon);
+    EXPECT_EQ(e[0].weapon, "shotgun");
+    EXPECT_EQ(e[1].kind, ScriptKind::Teleport);
+    EXPECT_EQ(e[1].client, 1);
+    EXPECT_EQ(e[1].position, (engine::Vec3{1.5f, 2, -3}));
+    ASSERT_TRUE(e[1].yaw.has_value());
+    EXPECT_FLOAT_EQ(*e[1].yaw, 270);
+    EXPECT_EQ(e[2].position, (engine::Vec3{4, 5, 6}));
+    EXPECT_FALSE(e[2].yaw.has_value()) << "without a heading it keeps its own";
+}
+
 TEST(ScenarioScript, TakesTheListUnderEventsToo) {
     ScenarioScript script;
     std::string error;
@@ -123,11 +145,13 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": -1, "client": 0, "probe": true}])", "\"t\" must be a number"},
         {R"([{"t": "soon", "client": 0, "probe": true}])", "\"t\" must be a number"},
         {R"([{"t": 1, "probe": true}])", "has no \"client\""},
-        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 2, "probe": true}])",
+         "names client 2, but the run has clients 0 to 1"},
         {R"([{"t": 1, "client": -1, "probe": true}])", "names client -1"},
         {R"([{"t": 1, "client": 0}])", "does nothing"},
         {R"([{"t": 1, "client": 0, "jump": true}])", "unknown control \"jump\""},
-        {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "names no button: \"Jmp\"; the buttons are Pointer, Shoot, Jump"},
+        {R"([{"t": 1, "client": 0, "press": "Jmp"}])",
+         "names no button: \"Jmp\"; the buttons are Pointer, Shoot, Jump"},
         {R"([{"t": 1, "client": 0, "release": "OnJumpBtnUp"}])", "\"release\" names no button"},
         {R"([{"t": 1, "client": 0, "press": 3}])", "names no button: 3"},
         {R"([{"t": 1, "client": 0, "key": "Spacebar"}])", "\"key\" names no key: \"Spacebar\""},
@@ -149,6 +173,14 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": 1, "client": 0, "tap": [1, 2], "finger": 1}])", "only a \"touch\" takes"},
         {R"([{"t": 1, "client": 0, "type": 5}])", "\"type\" takes a text"},
         {R"([{"t": 1, "client": 0, "screenshot": ""}])", "\"screenshot\" takes a file name"},
+        {R"([{"t": 1, "client": 0, "weapon": ""}])", "\"weapon\" takes the shop id"},
+        {R"([{"t": 1, "client": 0, "weapon": 3}])", "\"weapon\" takes the shop id"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2]}])", "\"teleport\" takes [x, y, z]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, "up", 2]}])", "\"teleport\" takes [x, y, z]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2, 3], "yaw": "north"}])",
+         "\"yaw\" takes a heading"},
+        {R"([{"t": 1, "client": 0, "joystick": [0, 1], "yaw": 90}])",
+         "goes with \"teleport\" only"},
     };
     for (const Case& c : cases) {
         ScenarioScript script;

@@ -20,6 +20,10 @@ PROPS_LAYER = "Props"
 
 # Where characters wait while a match is over: a closed room well below and beside the map.
 HIDDEN_ROOM_DEPTH = -50
+# One place in the hidden room for each of up to twelve waiting players, two units apart, so that
+# nobody is put into another (the room is 8 x 8 inside).
+HIDDEN_PLACES_X = (-3, -1, 1, 3)
+HIDDEN_PLACES_Z = (-2, 0, 2)
 RESPAWN_LIFT = 0.6  # points float a little above the floor; characters drop onto it
 
 
@@ -145,7 +149,10 @@ class Level:
                 zombies.add(Node(f"ZombieSpawn{i + 1:02d}", pos=p))
         fields.update(self.arena_fields)
         arena.components = [fields]
-        arena.add(Node(HIDDEN_POINT, pos=self.hidden_room_origin(y=RESPAWN_LIFT)))
+        hidden = arena.add(Node(HIDDEN_POINT, pos=self.hidden_room_origin(y=RESPAWN_LIFT)))
+        places = [(x, z) for z in HIDDEN_PLACES_Z for x in HIDDEN_PLACES_X]
+        for i, (x, z) in enumerate(places):
+            hidden.add(Node(f"Place{i + 1:02d}", pos=(x, 0, z)))
         return arena
 
     def hidden_room_origin(self, y=0.0):
