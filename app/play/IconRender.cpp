@@ -172,8 +172,12 @@ int RenderIcons(const GameOptions& options) {
         camera->backgroundColor = engine::Color(1, 0, 1, 1);
         camera->nearClipPlane = radius * 0.05f;
         camera->farClipPlane = radius * 20;
-        // From the left side and a little from the front and above: a gun shows its outline.
-        engine::Vec3 view = engine::Vec3{-1, 0.35f, 0.35f}.Normalized();
+        // From the left side and a little from the front and above, where a gun shows its
+        // outline; a flat thing worn on the face (eyes, a smile) is seen from the front.
+        engine::Vec3 size = hi - lo;
+        bool flat = size.z < 0.5f * std::max(size.x, size.y);
+        engine::Vec3 view =
+            (flat ? engine::Vec3{-0.3f, 0.2f, 1} : engine::Vec3{-1, 0.35f, 0.35f}).Normalized();
         float distance = radius / std::sin(15.0f * 3.14159265f / 180) * 1.05f;
         cam->GetTransform().SetPosition(centre + view * distance);
         cam->GetTransform().LookAt(centre);
