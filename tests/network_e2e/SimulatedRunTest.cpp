@@ -310,4 +310,17 @@ TEST_F(SimulatedRuns, APvPMatchPlayedWithTouchesAloneMovesLooksShootsAndKills) {
     EXPECT_STREQ(target["killedBy"][0].GetString(), "Player1");
 }
 
+TEST_F(SimulatedRuns, TheNumberKeysPickTheGunsInTheOrderTheyAreCarried) {
+    std::string script = Write("keys.json", R"([
+        {"t": 2.0, "client": 0, "key": "Alpha2"}, {"t": 2.05, "client": 0, "keyUp": "Alpha2"}
+    ])");
+    ProcessRunner game(Game({"--mode", "PvP", "--map", "Empty", "--seconds", "3", "--script",
+                             script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    // The loadout carries the pistol first and the assault rifle second.
+    EXPECT_STREQ(doc["clients"][0]["weapon"].GetString(), "assault_rifle");
+}
+
 }  // namespace
