@@ -92,6 +92,7 @@ Client& RoomTest::AddClient(game::CameraMode cameraMode) {
     c.world->Templates().AddFromJson(kCharacterTemplate,
                                      characterJson ? characterJson : kCharacterJson);
     c.world->Templates().AddFromJson(kVehicleTemplate, kVehicleJson);
+    if (prepareWorld) prepareWorld(*c.world);
     c.net = engine::NetworkService::Of(*c.world);
     c.net->UseTransport([this, name] { return network.MakeClient("server", name); });
     c.net->UseClock(&clock);
