@@ -32,6 +32,13 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    app.add_option("--export-save", options.exportSave,
+                   "Write the saved sandbox world TITLE to FILE (its record text), then exit")
+        ->expected(2)
+        ->type_name("TITLE FILE");
+    app.add_option("--import-save", options.importSave,
+                   "Take the saved sandbox world in FILE in as a new save, then exit")
+        ->type_name("FILE");
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
@@ -47,6 +54,15 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     }
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
+        return 2;
+    }
+    bool saveFiles = !options.exportSave.empty() || !options.importSave.empty();
+    if (!options.exportSave.empty() && !options.importSave.empty()) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save go one at a time\n");
+        return 2;
+    }
+    if (saveFiles && (options.match.Active() || options.match.MenuRun())) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save run on their own\n");
         return 2;
     }
     if (auto status = CheckMatchOptions(options.match)) return status;

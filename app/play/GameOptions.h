@@ -2,6 +2,7 @@
 // Every command-line option of the game binary, in one place.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "MatchOptions.h"
 
@@ -20,6 +21,9 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // Saved sandbox worlds as files: --export-save TITLE FILE, --import-save FILE.
+    std::vector<std::string> exportSave;
+    std::string importSave;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };
