@@ -7,7 +7,7 @@
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 #include "vehicles/Vehicle.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@
 #include "match/GameController.h"
 #include "sandbox/InventoryConnectionLine.h"
 #include "sandbox/InventoryInputController.h"
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 #include "vehicles/Vehicle.h"
 
 namespace game {

@@ -24,11 +24,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
-bool IsMapName(std::string_view scene) {
-    for (MapID id : engine::EnumInfo<MapID>::Values())
-        if (SameLetters(engine::EnumName(id), scene)) return true;
-    return false;
-}
 
 // A template of the game's content that the inventory can make. Names are checked for being
 // plain content names first, so a record cannot send the loader anywhere else.
@@ -44,6 +39,12 @@ bool Listed(const std::string& title) {
 }
 
 }  // namespace
+
+std::optional<MapID> MapOf(std::string_view sceneName) {
+    for (MapID id : engine::EnumInfo<MapID>::Values())
+        if (SameLetters(engine::EnumName(id), sceneName)) return id;
+    return std::nullopt;
+}
 
 bool Export(const std::string& title, const std::string& path, std::string& error) {
     engine::World* world = engine::World::Current();
@@ -74,7 +75,7 @@ std::string CheckImport(const std::string& record, std::string* title) {
     std::string why;
     auto info = GameSavingManager::ParseRecord(record, &why);
     if (!info) return why;
-    if (!IsMapName(info->sceneName)) return "it names the map \"" + info->sceneName + "\", which the game does not have";
+    if (!MapOf(info->sceneName)) return "it names the map \"" + info->sceneName + "\", which the game does not have";
     if (!GameSavingManager::IsValidTitle(info->gameTitle))
         return "its title \"" + info->gameTitle + "\" contains \"|||\"";
     if (info->gameTitle.empty()) return "it has an empty title";

@@ -18,7 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "sandbox/GameSavingManager.h"
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 
 using engine::Vec3;
 using game::GameSavingManager;

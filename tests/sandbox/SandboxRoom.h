@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RoomFixture.h"
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 #include "sandbox/PlayerInventaryManager.h"
 
 namespace sandboxtest {

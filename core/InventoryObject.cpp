@@ -1,4 +1,4 @@
-#include "sandbox/InventoryObject.h"
+#include "core/InventoryObject.h"
 
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
