@@ -67,5 +67,6 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     }
     if (auto status = CheckMatchOptions(options.match)) return status;
     if (auto status = LoadMatchScript(options.match)) return status;
+    if (auto status = LoadMatchSave(options.match, options.dataDir, options.contentDir)) return status;
     return std::nullopt;
 }
