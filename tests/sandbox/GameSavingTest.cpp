@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "sandbox/GameSavingManager.h"
+#include "sandbox/SaveGamePanel.h"
 #include "core/InventoryObject.h"
 
 using engine::Vec3;
@@ -315,5 +316,32 @@ TEST(LargeSavedWorld, OfThousandsOfObjectsIsStoredAndReadBackFromTheFile) {
     ASSERT_EQ(info->items->size(), 5000u);
     EXPECT_EQ(GameSavingManager::BuildRecord(info->sceneName, info->gameTitle, *info->items), text);
 }
+
+}  // namespace
+
+namespace {
+
+struct TitleCase {
+    const char* name;
+    const char* typed;
+    int h, m, s;
+    const char* title;
+};
+
+class SaveTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(SaveTitles, CarryTheTimeOfDayOnTheTwelveHourClock) {
+    const TitleCase& c = GetParam();
+    EXPECT_EQ(game::SaveGamePanel::BuildTitle(c.typed, c.h, c.m, c.s), c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveTitles,
+    ::testing::Values(TitleCase{"Afternoon", "My city", 15, 7, 45, "My city game_03:07:45"},
+                      TitleCase{"Midnight", "Night", 0, 5, 0, "Night game_12:05:00"},
+                      TitleCase{"Noon", "Lunch", 12, 30, 9, "Lunch game_12:30:09"},
+                      TitleCase{"Morning", "Early", 9, 0, 1, "Early game_09:00:01"},
+                      TitleCase{"NoName", "", 23, 59, 59, " game_11:59:59"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
