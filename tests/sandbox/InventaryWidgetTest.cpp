@@ -122,3 +122,17 @@ TEST_F(InventoryWindow, ASpawnLocksTheWindowForAMoment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InventoryWindow, EveryButtonOfEveryTabSpawnsAnInventoryObject) {
+    for (engine::Transform* tab : tabs->GetTransform().Children()) {
+        Click(tab->GetEntity().GetComponent<game::InventaryItemButton>());
+        Run(1.0 / 60);
+        for (auto& b : widget->items)
+            EXPECT_NE(widget->ItemOf(*b), nullptr)
+                << tab->GetEntity().name << ": " << b->Title() << " cannot be spawned";
+    }
+}
+
+}  // namespace
