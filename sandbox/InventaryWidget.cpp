@@ -1,6 +1,8 @@
 #include "sandbox/InventaryWidget.h"
 
 #include "core/DataModel.h"
+#include "core/GameEnums.h"
+#include "network/MultiplayerController.h"
 #include "core/InventoryObject.h"
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
@@ -56,8 +58,18 @@ void InventaryWidget::Reflect(engine::TypeBuilder<InventaryWidget>& t) {
 }
 
 void InventaryWidget::Start() {
+    if (engine::Entity* call = mainCallBtn.Get())
+        if (auto* button = call->GetComponent<engine::Button>())
+            button->onClick.AddListener(this, [this] { Show(); });
+    if (engine::Entity* w = window.Get())
+        if (engine::Transform* close = w->GetTransform().Find("Close"))
+            if (auto* button = close->GetEntity().GetComponent<engine::Button>())
+                button->onClick.AddListener(this, [this] { CloseWidget(); });
     CteateCategories();
     CloseWidget();
+    // Only the sandbox modes spawn objects.
+    GameMode mode = *MultiplayerController::gameType;
+    if (mode != GameMode::Sandbox && mode != GameMode::FunPhysics) GetEntity().SetActive(false);
 }
 
 void InventaryWidget::CteateCategories() {

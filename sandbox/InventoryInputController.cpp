@@ -2,8 +2,11 @@
 
 #include "character/LongTapButton.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
 #include "sandbox/PlayerInventaryManager.h"
 
 namespace game {
@@ -34,7 +37,31 @@ void InventoryInputController::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
+namespace {
+void OnClick(const engine::Ref<engine::Entity>& ref, engine::Object* owner, std::function<void()> f) {
+    if (engine::Entity* e = ref.Get())
+        if (auto* button = e->GetComponent<engine::Button>()) button->onClick.AddListener(owner, std::move(f));
+}
+void OnHold(engine::Entity* e, engine::Object* owner, std::function<void()> down, std::function<void()> up) {
+    auto* trigger = e ? e->GetComponent<engine::PointerEventTrigger>() : nullptr;
+    if (!trigger) return;
+    trigger->onPointerDown.AddListener(owner, std::move(down));
+    trigger->onPointerUp.AddListener(owner, std::move(up));
+}
+}  // namespace
+
 void InventoryInputController::Start() {
+    OnClick(selectItemBtn, this, [this] { SelectBtnClick(); });
+    OnClick(deselectItemBtn, this, [this] { DeselectBtnClick(); });
+    OnClick(removeItemBtn, this, [this] { RemoveSelectedItemBtnClick(); });
+    if (engine::Entity* panel = plusMinusButtonsPanel.Get()) {
+        engine::Transform& t = panel->GetTransform();
+        if (engine::Transform* plus = t.Find("Plus"))
+            OnHold(&plus->GetEntity(), this, [this] { PlusBtnDown(); }, [this] { PlusBtnUp(); });
+        if (engine::Transform* minus = t.Find("Minus"))
+            OnHold(&minus->GetEntity(), this, [this] { MinusBtnDown(); }, [this] { MinusBtnUp(); });
+    }
+    OnHold(rotationPanel.Get(), this, [this] { RotationAreaDown(); }, [this] { RotationAreaUp(); });
     if (engine::Entity* btn = throwBtn.Get()) {
         if (auto* hold = btn->GetComponent<LongTapButton>())
             hold->OnLongTapUpIncomplete.AddListener(this, [this](float k) { OnThrowBtn(k); });

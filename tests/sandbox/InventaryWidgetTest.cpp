@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "network/MultiplayerController.h"
 #include "sandbox/InventaryItemButton.h"
 #include "sandbox/InventaryWidget.h"
 
@@ -31,6 +32,7 @@ protected:
         engine::Log::SetEcho(false);
         world = std::make_unique<engine::World>(engine::WorldOptions{});
         scope = std::make_unique<engine::World::Scope>(*world);
+        *game::MultiplayerController::gameType = mode;
         ASSERT_NE(world->InstantiateTemplate("DataModel"), nullptr);
         world->Templates().AddFromJson("TestInvButton", kButtonJson);
         Run(0.3);  // the catalogue numbers its inventory shortly after it comes up
@@ -76,7 +78,20 @@ protected:
     std::unique_ptr<engine::World::Scope> scope;
     engine::Entity *tabs = nullptr, *grid = nullptr, *windowPanel = nullptr, *lock = nullptr;
     game::InventaryWidget* widget = nullptr;
+    game::GameMode mode = game::GameMode::Sandbox;
 };
+
+class InventoryWindowInAMatch : public InventoryWindow {
+protected:
+    void SetUp() override {
+        mode = game::GameMode::TeamFight;
+        InventoryWindow::SetUp();
+    }
+};
+
+TEST_F(InventoryWindowInAMatch, IsNotShownOutsideTheSandbox) {
+    EXPECT_FALSE(widget->GetEntity().ActiveSelf());
+}
 
 TEST_F(InventoryWindow, HasATabPerCategoryAndOpensClosedOnTheFirst) {
     const auto& categories = game::DataModel::instance->InventoryCategories;
