@@ -60,7 +60,7 @@ constexpr const char* kCarJson = R"({"components": [
     {"type": "Vehicle", "PlayerPlacePivot": "Seat", "hudPivot": "Tag", "maxHP": 100},
     {"type": "DamageReciver2"},
     {"type": "BoxCollider", "size": [2, 1, 4], "center": [0, 0.5, 0]},
-    {"type": "InventoryObject", "category": "Vehicles"}],
+    {"type": "InventoryCarObject", "category": "Vehicles"}],
   "children": [
     {"name": "Seat", "position": [0, 1, 0]},
     {"name": "Tag", "position": [0, 3, 0]}]})";

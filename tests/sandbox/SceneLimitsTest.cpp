@@ -13,6 +13,7 @@
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicles/Vehicle.h"
 
 using engine::Vec3;
@@ -131,6 +132,43 @@ TEST_F(SceneLimits, AtTheVehicleLimitTheFreeVehicleMakesWayForTheNewCar) {
     ASSERT_NE(spawned, nullptr);
     ASSERT_TRUE(StepUntil([&] { return CountVehicles(master) == 10 && CountVehicles(builder) == 10; }));
     for (auto& c : clients) EXPECT_EQ(ObjectOn(*c, freeOne), nullptr) << c->world->Options().name;
+}
+
+}  // namespace
+}  // namespace sandboxtest
+
+namespace sandboxtest {
+namespace {
+
+class SandboxCars : public SandboxRoom {};
+
+TEST_F(SandboxCars, ACarWithSomebodyInItReadsHeldOnEveryClient) {
+    Client& owner = AddPlayer({0, 0, 0});
+    Client& other = AddPlayer({6, 0, 0});
+    int id = 0;
+    In(owner, [&] { id = owner.net->Instantiate(kCar, Vec3(0, 0, 10), engine::Quat::Identity())->ViewId(); });
+    ASSERT_TRUE(StepUntil([&] { return ObjectOn(other, id) != nullptr; }));
+    for (auto& c : clients) EXPECT_FALSE(ObjectOn(*c, id)->isSelected());
+    for (auto& c : clients) {
+        In(*c, [&] {
+            auto* car = ObjectOn(*c, id)->GetEntity().GetComponent<game::Vehicle>();
+            c->world->CreateEntity("Driver")->GetTransform().SetParent(car->PlayerPlacePivot.Get());
+            car->AreFreeForSitting();
+        });
+        EXPECT_TRUE(ObjectOn(*c, id)->isSelected()) << c->world->Options().name;
+        EXPECT_TRUE(ObjectOn(*c, id)->HasPlayerInside());
+    }
+}
+
+TEST_F(SandboxCars, AThrownCarDoesNotFreezeWhereItLands) {
+    Client& owner = AddPlayer({0, 0, 0});
+    int id = 0;
+    In(owner, [&] { id = owner.net->Instantiate(kCar, Vec3(0, 3, 10), engine::Quat::Identity())->ViewId(); });
+    InventoryObject* car = ObjectOn(owner, id);
+    In(owner, [&] { car->Thow(Vec3(0, 0, 2)); });
+    Step(120);
+    EXPECT_FALSE(car->rb->IsKinematic()) << "cars roll on after touching the ground";
+    EXPECT_LT(car->GetTransform().Position().y, 2.0f);
 }
 
 }  // namespace
