@@ -9,32 +9,10 @@ namespace sandboxtest {
 namespace {
 
 // The character of the character tests, with inventory hands, a holding point and its line.
-constexpr const char* kSandboxCharacterJson = R"({"components": [
-    {"type": "NetworkView"},
-    {"type": "CharacterController", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
-    {"type": "CharacterMotor", "Arms": "Arms", "bodyContainer": "Body",
-     "FPSCameraPosition": "Arms/Head", "shadowPlane": "Shadow", "ghostPrefab": "Ghost",
-     "grenagePivot": "Arms/Hand", "hudPivot": "HudPivot"},
-    {"type": "PlayerWeaponManager", "InActiveGunsContainer": "Arms/Guns"},
-    {"type": "DamageReciver2"},
-    {"type": "CharacterInputController"},
-    {"type": "PlayerInventaryManager", "bodyContainer": "Body", "itemPivotContainer": "ItemPivot",
-     "connectionLine": "Line"},
-    {"type": "LifeProbe"}],
-  "children": [
-    {"name": "Arms", "position": [0, 1.5, 0], "children": [
-        {"name": "Head"},
-        {"name": "Hand", "position": [0.5, 0, 0.5]},
-        {"name": "Guns", "children": [
-            {"name": "Pistol", "active": false, "components": [
-                {"type": "TestWeapon", "magazineCapacity": 10, "totalAmmoCount": 30},
-                {"type": "ShopItem", "id": "pistol", "isFreeGood": true}]}]}]},
-    {"name": "Body", "position": [0, 1, 0]},
-    {"name": "ItemPivot"},
-    {"name": "Line", "components": [{"type": "InventoryConnectionLine"}]},
-    {"name": "Shadow"},
-    {"name": "HudPivot", "position": [0, 2.7, 0]},
-    {"name": "Ghost", "active": false, "components": [{"type": "PlayerGhost"}]}]})";
+constexpr const char* kHands = R"({"type": "PlayerInventaryManager", "bodyContainer": "Body",
+     "itemPivotContainer": "ItemPivot", "connectionLine": "Line"})";
+constexpr const char* kHandsChildren = R"({"name": "ItemPivot"},
+    {"name": "Line", "components": [{"type": "InventoryConnectionLine"}]})";
 
 constexpr const char* kCrateJson = R"({"components": [
     {"type": "NetworkView", "ownershipOption": "Request"},
@@ -69,7 +47,8 @@ constexpr const char* kCarJson = R"({"components": [
 
 void SandboxRoom::SetUp() {
     RoomTest::SetUp();
-    characterJson = kSandboxCharacterJson;
+    sandboxCharacterJson = CharacterJsonWith(kHands, kHandsChildren);
+    characterJson = sandboxCharacterJson.c_str();
     mode = game::GameMode::Sandbox;
     prepareWorld = [](engine::World& world) {
         auto& templates = world.Templates();

@@ -35,6 +35,9 @@ public:
     // `where`'s copy of an inventory object (by view identifier); none when it is gone there.
     game::InventoryObject* ObjectOn(Client& where, int viewId);
     int CountObjects(Client& where);
+
+private:
+    std::string sandboxCharacterJson;
 };
 
 }  // namespace sandboxtest
