@@ -3,6 +3,7 @@
 // its saved pose.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,44 @@ TEST_F(SavedWorldRoom, ShowsEverySavedObjectAtItsPoseOnEveryClient) {
         }
     }
     EXPECT_EQ(ActiveObjects(late).size(), 3u);
+}
+
+}  // namespace
+}  // namespace sandboxtest
+
+namespace sandboxtest {
+namespace {
+
+// A built-up world: a hundred objects saved by one client's hands come back on four clients.
+TEST_F(SavedWorldRoom, AHundredObjectsSavedFromAWorldComeBackOnFourClients) {
+    std::vector<InventoryItemRecord> items;
+    for (int i = 0; i < 100; ++i)
+        items.push_back(Saved(kRamp, {-45.5f + 0.9f * i, 0.25f * (i % 8), 30.125f - 0.6f * i},
+                              {0, static_cast<float>((i * 37) % 360) + 0.5f, 0}));
+    std::string record = GameSavingManager::BuildRecord("City", "Big town", items);
+    StartFrom("Big town", record);
+    AddPlayer({0, 0, 0});
+    for (int i = 1; i < 4; ++i) AddPlayer({6.0f * i, 0, 0});
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto& c : clients)
+            if (ActiveObjects(*c).size() != 100) return false;
+        return true;
+    }, 300));
+    // Every client shows each saved object where the record put it: the position to the
+    // record's digits, the heading to a thousandth of a degree.
+    for (auto& c : clients) {
+        std::vector<InventoryItemRecord> seen;
+        In(*c, [&] { seen = GameSavingManager::CollectObjects(*c->world); });
+        int matched = 0;
+        for (const auto& want : items)
+            for (const auto& got : seen)
+                if (GameSavingManager::FormatNumber(got.pos.x) == GameSavingManager::FormatNumber(want.pos.x) &&
+                    GameSavingManager::FormatNumber(got.pos.y) == GameSavingManager::FormatNumber(want.pos.y) &&
+                    GameSavingManager::FormatNumber(got.pos.z) == GameSavingManager::FormatNumber(want.pos.z) &&
+                    std::abs(got.rot.y - want.rot.y) < 1e-3f && got.prefabName == want.prefabName)
+                    ++matched;
+        EXPECT_EQ(matched, 100) << c->world->Options().name;
+    }
 }
 
 }  // namespace
