@@ -62,7 +62,9 @@ void InventoryObject::Select() {
     collisionsCounter = 0;
 }
 
-void InventoryObject::Select(int) { Select(); }
+void InventoryObject::Select(int) {
+    Select();
+}
 
 void InventoryObject::Deselect() {
     SetSelected(false);

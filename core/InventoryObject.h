@@ -23,7 +23,9 @@ class Sprite;
 
 namespace game {
 
-class InventoryObject : public InventoryItem, public ISelectable, public engine::ICollisionListener {
+class InventoryObject : public InventoryItem,
+                        public ISelectable,
+                        public engine::ICollisionListener {
     TR_COMPONENT(InventoryObject, InventoryItem)
 public:
     bool _isSelected = false;

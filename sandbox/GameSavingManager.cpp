@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/InventoryObject.h"
 #include "core/SavedGameStorage.h"
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
@@ -14,7 +15,6 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
-#include "core/InventoryObject.h"
 
 namespace game {
 
@@ -31,8 +31,8 @@ std::vector<std::string> SplitTitles(std::string_view list) {
     size_t from = 0;
     while (from <= list.size()) {
         size_t at = list.find(sep, from);
-        std::string_view piece = list.substr(from, at == std::string_view::npos ? list.size() - from
-                                                                               : at - from);
+        std::string_view piece =
+            list.substr(from, at == std::string_view::npos ? list.size() - from : at - from);
         if (!piece.empty()) titles.emplace_back(piece);
         if (at == std::string_view::npos) break;
         from = at + sep.size();
@@ -159,8 +159,7 @@ std::optional<SavedGameInfo> GameSavingManager::ParseRecord(std::string_view tex
         if (!ReadNumber(o, "catId", catId) || !ReadNumber(o, "id", id))
             return Fail(error, where + " has no category or item number");
         for (int i = 0; i < 6; ++i)
-            if (!ReadNumber(o, kPose[i], v[i]))
-                return Fail(error, where + " has no " + kPose[i]);
+            if (!ReadNumber(o, kPose[i], v[i])) return Fail(error, where + " has no " + kPose[i]);
         if (!ReadString(o, "prefab", item.prefabName))
             return Fail(error, where + " names no template");
         // Read as integers and narrowed to 8 bits, as the game always did.

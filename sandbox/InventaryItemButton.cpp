@@ -15,7 +15,8 @@ void InventaryItemButton::Reflect(engine::TypeBuilder<InventaryItemButton>& t) {
 }
 
 void InventaryItemButton::SetIcon(const std::string& spriteName) {
-    if (engine::Image* image = icon.Get(); image && !spriteName.empty()) image->SetSprite(spriteName);
+    if (engine::Image* image = icon.Get(); image && !spriteName.empty())
+        image->SetSprite(spriteName);
 }
 
 void InventaryItemButton::SetTitle(const std::string& text) {

@@ -2,13 +2,13 @@
 
 #include "core/DataModel.h"
 #include "core/GameEnums.h"
-#include "network/MultiplayerController.h"
 #include "core/InventoryObject.h"
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "network/MultiplayerController.h"
 #include "sandbox/InventaryItemButton.h"
 #include "sandbox/PlayerInventaryManager.h"
 
@@ -79,7 +79,8 @@ void InventaryWidget::CteateCategories() {
     DataModel* data = DataModel::instance;
     if (!data) return;
     for (const InventoryCategory& category : data->InventoryCategories) {
-        engine::Entity* tab = MakeButton(GetWorld(), categoryButtonPrefab, categoriesTabsContainer.Get());
+        engine::Entity* tab =
+            MakeButton(GetWorld(), categoryButtonPrefab, categoriesTabsContainer.Get());
         if (!tab) break;
         tab->name = "Tab_" + category.name;
         tabs_.emplace_back(tab);
@@ -106,7 +107,8 @@ void InventaryWidget::CreateItems(const InventoryCategory& category) {
     if (!data) return;
     for (const engine::TemplateRef& ref : category.items) {
         const engine::Entity* prototype = ref.Get();
-        const InventoryObject* inv = prototype ? prototype->GetComponent<InventoryObject>() : nullptr;
+        const InventoryObject* inv =
+            prototype ? prototype->GetComponent<InventoryObject>() : nullptr;
         // Only what the hands can spawn has a button.
         if (!inv) continue;
         engine::Entity* e = MakeButton(GetWorld(), inventaryItenButtonPrefab, itemsContainer.Get());
@@ -156,19 +158,25 @@ engine::Routine InventaryWidget::HideLockAfter(float seconds) {
     HideLoadingLock();
 }
 
-void InventaryWidget::HideLoadingLock() { SetShown(loadingLockPanel, false); }
+void InventaryWidget::HideLoadingLock() {
+    SetShown(loadingLockPanel, false);
+}
 
 void InventaryWidget::Show() {
     if (engine::Entity* w = window.Get()) w->SetActive(!w->ActiveSelf());
 }
 
-void InventaryWidget::CloseWidget() { SetShown(window, false); }
+void InventaryWidget::CloseWidget() {
+    SetShown(window, false);
+}
 
 void InventaryWidget::ShawAllInventoryWidgetUI(bool show) {
     SetShown(mainCallBtn, show);
     SetShown(window, show);
 }
 
-void InventaryWidget::ShawInventoryCallBtn(bool show) { SetShown(mainCallBtn, show); }
+void InventaryWidget::ShawInventoryCallBtn(bool show) {
+    SetShown(mainCallBtn, show);
+}
 
 }  // namespace game

@@ -10,7 +10,9 @@ namespace game {
 TR_REGISTER_COMPONENT(InventoryCarObject)
 TR_REGISTER_COMPONENT(InventoryMotoObject)
 
-void InventoryCarObject::Start() { MyCar(); }
+void InventoryCarObject::Start() {
+    MyCar();
+}
 
 Vehicle* InventoryCarObject::MyCar() {
     if (!myCar) myCar = GetEntity().GetComponent<Vehicle>();
@@ -22,7 +24,9 @@ bool InventoryCarObject::HasPlayerInside() const {
     return car && (car->isBusyByPlayer || car->Driver());
 }
 
-bool InventoryCarObject::isSelected() const { return HasPlayerInside() || _isSelected; }
+bool InventoryCarObject::isSelected() const {
+    return HasPlayerInside() || _isSelected;
+}
 
 void InventoryCarObject::Select() {
     if (isSelectable) SetSelected(true);
@@ -39,7 +43,9 @@ void InventoryCarObject::Select(int senderViewId) {
     }
 }
 
-void InventoryCarObject::Deselect() { SetSelected(false); }
+void InventoryCarObject::Deselect() {
+    SetSelected(false);
+}
 
 // A car let go of stays where it was put until somebody drives it.
 void InventoryCarObject::Deselect(int senderViewId) {

@@ -52,6 +52,8 @@ void InventoryConnectionLine::Show(bool show) {
     if (engine::LineRenderer* line = lineRenderer.Get()) line->GetEntity().SetActive(show);
 }
 
-void InventoryConnectionLine::SetEndPos(engine::Transform* end) { endPos = end; }
+void InventoryConnectionLine::SetEndPos(engine::Transform* end) {
+    endPos = end;
+}
 
 }  // namespace game

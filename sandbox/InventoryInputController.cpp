@@ -2,8 +2,8 @@
 
 #include "character/LongTapButton.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
@@ -31,18 +31,23 @@ void InventoryInputController::Reflect(engine::TypeBuilder<InventoryInputControl
         .Method("RotationAreaUp", &InventoryInputController::RotationAreaUp);
 }
 
-void InventoryInputController::OnCreate() { instance = this; }
+void InventoryInputController::OnCreate() {
+    instance = this;
+}
 
 void InventoryInputController::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
 namespace {
-void OnClick(const engine::Ref<engine::Entity>& ref, engine::Object* owner, std::function<void()> f) {
+void OnClick(const engine::Ref<engine::Entity>& ref, engine::Object* owner,
+             std::function<void()> f) {
     if (engine::Entity* e = ref.Get())
-        if (auto* button = e->GetComponent<engine::Button>()) button->onClick.AddListener(owner, std::move(f));
+        if (auto* button = e->GetComponent<engine::Button>())
+            button->onClick.AddListener(owner, std::move(f));
 }
-void OnHold(engine::Entity* e, engine::Object* owner, std::function<void()> down, std::function<void()> up) {
+void OnHold(engine::Entity* e, engine::Object* owner, std::function<void()> down,
+            std::function<void()> up) {
     auto* trigger = e ? e->GetComponent<engine::PointerEventTrigger>() : nullptr;
     if (!trigger) return;
     trigger->onPointerDown.AddListener(owner, std::move(down));
@@ -57,11 +62,14 @@ void InventoryInputController::Start() {
     if (engine::Entity* panel = plusMinusButtonsPanel.Get()) {
         engine::Transform& t = panel->GetTransform();
         if (engine::Transform* plus = t.Find("Plus"))
-            OnHold(&plus->GetEntity(), this, [this] { PlusBtnDown(); }, [this] { PlusBtnUp(); });
+            OnHold(
+                &plus->GetEntity(), this, [this] { PlusBtnDown(); }, [this] { PlusBtnUp(); });
         if (engine::Transform* minus = t.Find("Minus"))
-            OnHold(&minus->GetEntity(), this, [this] { MinusBtnDown(); }, [this] { MinusBtnUp(); });
+            OnHold(
+                &minus->GetEntity(), this, [this] { MinusBtnDown(); }, [this] { MinusBtnUp(); });
     }
-    OnHold(rotationPanel.Get(), this, [this] { RotationAreaDown(); }, [this] { RotationAreaUp(); });
+    OnHold(
+        rotationPanel.Get(), this, [this] { RotationAreaDown(); }, [this] { RotationAreaUp(); });
     if (engine::Entity* btn = throwBtn.Get()) {
         if (auto* hold = btn->GetComponent<LongTapButton>())
             hold->OnLongTapUpIncomplete.AddListener(this, [this](float k) { OnThrowBtn(k); });
@@ -71,7 +79,9 @@ void InventoryInputController::Start() {
     if (PlayerInventaryManager* local = PlayerInventaryManager::Local()) inventoryManager = local;
 }
 
-void InventoryInputController::Update() { UpdateRotationMouseDeltaMove(); }
+void InventoryInputController::Update() {
+    UpdateRotationMouseDeltaMove();
+}
 
 void InventoryInputController::SelectBtnClick() {
     if (PlayerInventaryManager* m = inventoryManager.Get()) m->SelectItemInFront();
@@ -97,7 +107,9 @@ void InventoryInputController::StartDistance(int sign) {
     StartRoutine(DistanceRoutine(sign), "DistanceRoutine");
 }
 
-void InventoryInputController::StopDistance() { StopRoutine("DistanceRoutine"); }
+void InventoryInputController::StopDistance() {
+    StopRoutine("DistanceRoutine");
+}
 
 engine::Routine InventoryInputController::DistanceRoutine(int sign) {
     co_await engine::NextFrame();
@@ -154,8 +166,12 @@ void ShowEntity(const engine::Ref<engine::Entity>& ref, bool show) {
 }
 }  // namespace
 
-void InventoryInputController::ShowSelectBtn(bool show) { ShowEntity(selectItemBtn, show); }
-void InventoryInputController::ShowDeselectBtn(bool show) { ShowEntity(deselectItemBtn, show); }
+void InventoryInputController::ShowSelectBtn(bool show) {
+    ShowEntity(selectItemBtn, show);
+}
+void InventoryInputController::ShowDeselectBtn(bool show) {
+    ShowEntity(deselectItemBtn, show);
+}
 void InventoryInputController::ShowDistanceButtons(bool show) {
     ShowEntity(plusMinusButtonsPanel, show);
 }
@@ -163,7 +179,9 @@ void InventoryInputController::ShowRemoveItemButton(bool show) {
     ShowEntity(removeItemBtn, show);
     ShowEntity(throwBtn, show);
 }
-void InventoryInputController::ShowRotationPanel(bool show) { ShowEntity(rotationPanel, show); }
+void InventoryInputController::ShowRotationPanel(bool show) {
+    ShowEntity(rotationPanel, show);
+}
 
 void InventoryInputController::OnItemSelected(bool selected) {
     ShowSelectBtn(!selected);

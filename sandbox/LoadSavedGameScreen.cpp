@@ -30,12 +30,15 @@ void LoadSavedGameScreen::Start() {
     CreateListOfSavedGames();
 }
 
-void LoadSavedGameScreen::GameModeSelected(GameMode mode) { *MultiplayerController::gameType = mode; }
+void LoadSavedGameScreen::GameModeSelected(GameMode mode) {
+    *MultiplayerController::gameType = mode;
+}
 
 void LoadSavedGameScreen::CreateListOfSavedGames() {
     for (auto& row : rows)
         if (engine::Entity* e = row.Get()) {
-            for (auto* button : e->GetComponentsInChildren<engine::Button>(true)) button->onClick.RemoveAllListeners();
+            for (auto* button : e->GetComponentsInChildren<engine::Button>(true))
+                button->onClick.RemoveAllListeners();
             GetWorld().Destroy(e);
         }
     rows.clear();

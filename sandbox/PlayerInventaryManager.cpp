@@ -6,23 +6,23 @@
 #include "character/CharacterMotor.h"
 #include "character/ICharacterWindow.h"
 #include "core/CatalogueEnums.h"
+#include "core/InventoryObject.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/RandomSource.h"
-#include "engine/platform/Screen.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
 #include "sandbox/InventoryConnectionLine.h"
 #include "sandbox/InventoryInputController.h"
-#include "core/InventoryObject.h"
 #include "vehicles/Vehicle.h"
 
 namespace game {
@@ -72,7 +72,9 @@ PlayerInventaryManager* PlayerInventaryManager::Local() {
     return local ? local->GetEntity().GetComponent<PlayerInventaryManager>() : nullptr;
 }
 
-engine::NetworkView* PlayerInventaryManager::View() const { return ViewOf(*this); }
+engine::NetworkView* PlayerInventaryManager::View() const {
+    return ViewOf(*this);
+}
 
 CharacterMotor* PlayerInventaryManager::Character() const {
     return GetEntity().GetComponent<CharacterMotor>();
@@ -89,8 +91,10 @@ int PlayerInventaryManager::ViewId() const {
 }
 
 void PlayerInventaryManager::Start() {
-    InventoryObject::CreatedEvent->Add(this, [this](InventoryObject* item) { OnSomeItemCreated(item); });
-    GameController::NewPlayerJoined->Add(this, [this](IMatchCharacter* c) { OnNewPlayerJoined(c); });
+    InventoryObject::CreatedEvent->Add(this,
+                                       [this](InventoryObject* item) { OnSomeItemCreated(item); });
+    GameController::NewPlayerJoined->Add(this,
+                                         [this](IMatchCharacter* c) { OnNewPlayerJoined(c); });
     if (CharacterMotor* character = Character()) {
         character->PlayerCrashed.Add(this, [this](CharacterMotor*) {
             if (IsLocal() && currentItemObject.Get()) DeselectCurrentItem();
@@ -217,7 +221,8 @@ void PlayerInventaryManager::OnSomeItemCreated(InventoryObject* item) {
     engine::Transform& t = item->GetTransform();
     if (depth > kDeepItem) t.SetPosition(t.Position() + forward * (depth * 0.5f));
     if (item->shouldDeselectAfterCreation) {
-        if (item->isPhysicsObject) t.SetPosition(t.Position() + engine::Vec3(0, kReleasedPhysicsLift, 0));
+        if (item->isPhysicsObject)
+            t.SetPosition(t.Position() + engine::Vec3(0, kReleasedPhysicsLift, 0));
         DecelectItemRPC(ViewId());
         return;
     }
@@ -244,7 +249,7 @@ void PlayerInventaryManager::UpdatePivotContainerPos() {
     engine::Ray ray = camera->ScreenPointToRay(aim);
     GameController* match = GameController::instance;
     float length = match && match->cameraMode == CameraMode::TPS ? kThirdPersonAimLength
-                                                                   : kFirstPersonAimLength;
+                                                                 : kFirstPersonAimLength;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(ray.origin, ray.direction, &hit, length, layerMaskForTarget)) {
         engine::Vec3 point = hit.point;
@@ -267,7 +272,8 @@ bool PlayerInventaryManager::SelectItemInFront() {
     engine::Ray ray = camera->ScreenPointToRay(aim);
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(ray.origin, ray.direction, &hit, kGrabRayLength)) return false;
-    InventoryObject* item = hit.entity ? hit.entity->GetComponentInParent<InventoryObject>() : nullptr;
+    InventoryObject* item =
+        hit.entity ? hit.entity->GetComponentInParent<InventoryObject>() : nullptr;
     if (!item || item->isSelected() || !item->isSelectable) return false;
     engine::NetworkView* itemView = ViewOf(*item);
     if (!itemView) return false;
@@ -301,7 +307,8 @@ void PlayerInventaryManager::Selection(std::int32_t itemViewId, std::int32_t sel
     grab.SetRotation(pivot ? pivot->Rotation() : engine::Quat::Identity());
     engine::NetworkService* net = engine::NetworkService::Get();
     engine::NetworkView* itemView = net ? net->Find(itemViewId) : nullptr;
-    InventoryObject* item = itemView ? itemView->GetEntity().GetComponent<InventoryObject>() : nullptr;
+    InventoryObject* item =
+        itemView ? itemView->GetEntity().GetComponent<InventoryObject>() : nullptr;
     if (!item) return;
     currentItemObject = item;
     item->Select(selectorViewId);

@@ -24,7 +24,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
-
 // A template of the game's content that the inventory can make. Names are checked for being
 // plain content names first, so a record cannot send the loader anywhere else.
 bool IsInventoryTemplate(engine::World& world, const std::string& name) {
@@ -56,7 +55,8 @@ bool Export(const std::string& title, const std::string& path, std::string& erro
     std::string record = SavedGameStorage::Read(world->Store(), title);
     std::string why;
     if (!GameSavingManager::ParseRecord(record, &why)) {
-        error = "the saved game \"" + title + "\" cannot be read: " + (record.empty() ? "it has no record" : why);
+        error = "the saved game \"" + title +
+                "\" cannot be read: " + (record.empty() ? "it has no record" : why);
         return false;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -75,7 +75,8 @@ std::string CheckImport(const std::string& record, std::string* title) {
     std::string why;
     auto info = GameSavingManager::ParseRecord(record, &why);
     if (!info) return why;
-    if (!MapOf(info->sceneName)) return "it names the map \"" + info->sceneName + "\", which the game does not have";
+    if (!MapOf(info->sceneName))
+        return "it names the map \"" + info->sceneName + "\", which the game does not have";
     if (!GameSavingManager::IsValidTitle(info->gameTitle))
         return "its title \"" + info->gameTitle + "\" contains \"|||\"";
     if (info->gameTitle.empty()) return "it has an empty title";

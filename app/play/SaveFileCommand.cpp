@@ -11,7 +11,8 @@ int RunSaveFileCommand(const GameOptions& options) {
     engine::Log::SetEcho(!options.quiet);
     engine::WorldOptions worldOptions;
     worldOptions.contentDir = options.contentDir;
-    std::string dataDir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
+    std::string dataDir =
+        options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
     worldOptions.storePath = dataDir + "/prefs.sqlite";
     engine::World world(worldOptions);
     engine::World::Scope scope(world);

@@ -28,13 +28,14 @@ std::vector<game::InventoryItemRecord> World(int count) {
 void BuildRecord(benchmark::State& state) {
     auto items = World(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(game::GameSavingManager::BuildRecord("BigParking", "Metropolis", items));
+        benchmark::DoNotOptimize(
+            game::GameSavingManager::BuildRecord("BigParking", "Metropolis", items));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void ReadRecord(benchmark::State& state) {
-    std::string text =
-        game::GameSavingManager::BuildRecord("BigParking", "Metropolis", World(static_cast<int>(state.range(0))));
+    std::string text = game::GameSavingManager::BuildRecord(
+        "BigParking", "Metropolis", World(static_cast<int>(state.range(0))));
     state.counters["bytes"] = static_cast<double>(text.size());
     for (auto _ : state) benchmark::DoNotOptimize(game::GameSavingManager::ParseRecord(text));
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -100,8 +100,8 @@ TEST_F(FallenSandboxThings, AVehicleThatFallsIsWreckedByItsOwnerAndStaysInTheRoo
     };
     ASSERT_TRUE(StepUntil([&] { return vehicleOn(watcher)->hp() > 0; }));
     Drop(owner, car);
-    EXPECT_TRUE(StepUntil([&] { return vehicleOn(owner)->hp() <= 0 && vehicleOn(watcher)->hp() <= 0; },
-                          120));
+    EXPECT_TRUE(StepUntil(
+        [&] { return vehicleOn(owner)->hp() <= 0 && vehicleOn(watcher)->hp() <= 0; }, 120));
     EXPECT_NE(ObjectOn(owner, car), nullptr) << "a wreck is not removed by the volume";
 }
 

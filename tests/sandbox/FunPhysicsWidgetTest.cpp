@@ -58,7 +58,8 @@ TEST_F(CleanUp, With501BodiesTheFirstCheckRemovesTheOddOnes) {
     Run(0.2);
     EXPECT_EQ(Alive(), 250);
     // Bodies 1, 3, 5 ... (counting from 1) are gone, 2, 4, 6 ... stay.
-    for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(refs[i].Get() == nullptr, i % 2 == 0) << i + 1;
+    for (size_t i = 0; i < refs.size(); ++i)
+        EXPECT_EQ(refs[i].Get() == nullptr, i % 2 == 0) << i + 1;
     Run(6);
     EXPECT_EQ(Alive(), 250) << "under the ceiling nothing more goes";
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InventoryObject.h"
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "sandbox/GameSavingManager.h"
 #include "sandbox/SaveGamePanel.h"
-#include "core/InventoryObject.h"
 
 using engine::Vec3;
 using game::GameSavingManager;
@@ -73,14 +73,15 @@ TEST(SavedRecord, WritesEveryObjectInItsFixedFormEndingInAComma) {
         "Sandbox", "A \"quoted\" back\\slash",
         {Item(0, 3, "Prop_Crate", {12.5f, -0.25f, 0}, {0, 359.5f, 1e-5f}),
          Item(1, 255, "Car_Sedan", {-3.75f, 2, 100}, {270, 90, 0})});
-    EXPECT_EQ(text,
-              "{ \"scene_name\": \"Sandbox\",\"custom_game_title\": \"A \\\"quoted\\\" back\\\\slash\","
-              "\"objects\": ["
-              "{\"catId\": 0,\"id\": 3,\"prefab\": \"Prop_Crate\",\"px\": 12.5,\"py\": -0.25,"
-              "\"pz\": 0,\"rx\": 0,\"ry\": 359.5,\"rz\": 1E-05},"
-              "{\"catId\": 1,\"id\": 255,\"prefab\": \"Car_Sedan\",\"px\": -3.75,\"py\": 2,"
-              "\"pz\": 100,\"rx\": 270,\"ry\": 90,\"rz\": 0},"
-              "]}");
+    EXPECT_EQ(
+        text,
+        "{ \"scene_name\": \"Sandbox\",\"custom_game_title\": \"A \\\"quoted\\\" back\\\\slash\","
+        "\"objects\": ["
+        "{\"catId\": 0,\"id\": 3,\"prefab\": \"Prop_Crate\",\"px\": 12.5,\"py\": -0.25,"
+        "\"pz\": 0,\"rx\": 0,\"ry\": 359.5,\"rz\": 1E-05},"
+        "{\"catId\": 1,\"id\": 255,\"prefab\": \"Car_Sedan\",\"px\": -3.75,\"py\": 2,"
+        "\"pz\": 100,\"rx\": 270,\"ry\": 90,\"rz\": 0},"
+        "]}");
 }
 
 TEST(SavedRecord, ReadsBackToTheSameObjectsAndTheSameText) {
@@ -130,7 +131,8 @@ TEST(SavedRecord, IgnoresTheLocale) {
         char do_decimal_point() const override { return ','; }
     };
     std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    std::string text = GameSavingManager::BuildRecord("City", "T", {Item(0, 0, "Prop_Crate", {12.5f, 0, 0}, {})});
+    std::string text =
+        GameSavingManager::BuildRecord("City", "T", {Item(0, 0, "Prop_Crate", {12.5f, 0, 0}, {})});
     auto info = GameSavingManager::ParseRecord(text);
     std::locale::global(before);
     EXPECT_NE(text.find("\"px\": 12.5,"), std::string::npos) << text;
@@ -155,12 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, BrokenRecords,
     ::testing::Values(
         BrokenCase{"Empty", ""}, BrokenCase{"NotJson", "hello"},
-        BrokenCase{"Truncated", "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": [{\"catId\": 0,"},
+        BrokenCase{
+            "Truncated",
+            "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": [{\"catId\": 0,"},
         BrokenCase{"AnArray", "[1, 2]"},
         BrokenCase{"NoObjects", "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\"}"},
-        BrokenCase{"ObjectsNotAList", "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": 5}"},
+        BrokenCase{"ObjectsNotAList",
+                   "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": 5}"},
         BrokenCase{"NoScene", "{\"custom_game_title\": \"T\",\"objects\": []}"},
-        BrokenCase{"SceneNotText", "{ \"scene_name\": 4,\"custom_game_title\": \"T\",\"objects\": []}"},
+        BrokenCase{"SceneNotText",
+                   "{ \"scene_name\": 4,\"custom_game_title\": \"T\",\"objects\": []}"},
         BrokenCase{"ObjectWithoutPosition",
                    "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
                    "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"py\": 0,\"pz\": 0,"
@@ -224,7 +230,8 @@ TEST_F(SavedGames, ASaveRecordsEveryInventoryObjectOfTheMapAtItsPose) {
     EXPECT_EQ(saved.id, 4);
     EXPECT_EQ(saved.pos, Vec3(10, 0.5f, 3.25f));
     EXPECT_NEAR(saved.rot.y, 180, 1e-3);
-    EXPECT_EQ(GameSavingManager::GetSavedGamesList(), std::vector<std::string>{"Farm game_01:02:03"});
+    EXPECT_EQ(GameSavingManager::GetSavedGamesList(),
+              std::vector<std::string>{"Farm game_01:02:03"});
 }
 
 TEST_F(SavedGames, DeletingTheFirstOfTwoLeavesTheSecondAloneWithoutSeparator) {

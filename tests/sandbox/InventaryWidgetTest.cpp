@@ -72,7 +72,9 @@ protected:
         }
         return nullptr;
     }
-    void Click(game::InventaryItemButton* b) { b->GetEntity().GetComponent<engine::Button>()->Press(); }
+    void Click(game::InventaryItemButton* b) {
+        b->GetEntity().GetComponent<engine::Button>()->Press();
+    }
 
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::World::Scope> scope;

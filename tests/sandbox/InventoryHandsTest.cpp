@@ -104,7 +104,8 @@ TEST_F(HeldObjects, LettingGoReleasesTheObjectOnEveryClientAndItHangsWhereItWasL
     In(holder, [&] { Hands(holder)->DeselectCurrentItem(); });
     Step(90);
     for (auto& c : clients) {
-        EXPECT_EQ(HandsOn(*c, holder)->currentItemObject.Get(), nullptr) << c->world->Options().name;
+        EXPECT_EQ(HandsOn(*c, holder)->currentItemObject.Get(), nullptr)
+            << c->world->Options().name;
         EXPECT_FALSE(ObjectOn(*c, id)->isSelected()) << c->world->Options().name;
     }
     EXPECT_EQ(crate->GetTransform().Parent(), nullptr);
@@ -134,9 +135,12 @@ TEST_F(HeldObjects, AThrownCrateFliesAtTheThrowSpeedAndStopsDeadWhereItLands) {
     Step(60);
     EXPECT_LT(Vec3::Distance(crate->GetTransform().Position(), landed), 1e-4f);
     int id = crate->ViewId();
-    EXPECT_TRUE(StepUntil([&] {
-        return Vec3::Distance(ObjectOn(watcher, id)->GetTransform().Position(), landed) < 0.05f;
-    }, 120)) << "the copy shows where it landed";
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return Vec3::Distance(ObjectOn(watcher, id)->GetTransform().Position(), landed) < 0.05f;
+        },
+        120))
+        << "the copy shows where it landed";
 }
 
 TEST_F(HeldObjects, TurningByDragTurnsTheHeldObjectAboutTheVertical) {
@@ -160,7 +164,8 @@ TEST_F(HeldObjects, AnObjectReleasedOnArrivalIsNotHeld) {
     Step(30);
     EXPECT_EQ(Hands(builder)->currentItemObject.Get(), nullptr);
     EXPECT_EQ(Hands(builder)->myCurrentCreatingObjPrfName, "-1");
-    for (auto* o : builder.world->FindObjectsOfType<InventoryObject>()) EXPECT_FALSE(o->isSelected());
+    for (auto* o : builder.world->FindObjectsOfType<InventoryObject>())
+        EXPECT_FALSE(o->isSelected());
     EXPECT_EQ(HandsOn(master, builder)->currentItemObject.Get(), nullptr);
 }
 
@@ -171,7 +176,8 @@ TEST_F(HeldObjects, RemovingTheHeldObjectTakesItOutOfTheRoom) {
     ASSERT_NE(crate, nullptr);
     ASSERT_TRUE(StepUntil([&] { return crate->networkView->IsMine(); }));
     In(builder, [&] { Hands(builder)->RemoveSelectedItem(); });
-    EXPECT_TRUE(StepUntil([&] { return RoomObjectsOn(master) == 0 && RoomObjectsOn(builder) == 0; }));
+    EXPECT_TRUE(
+        StepUntil([&] { return RoomObjectsOn(master) == 0 && RoomObjectsOn(builder) == 0; }));
     EXPECT_EQ(Hands(builder)->currentItemObject.Get(), nullptr);
 }
 

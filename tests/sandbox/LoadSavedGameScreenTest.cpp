@@ -55,7 +55,8 @@ protected:
         engine::Entity* label = world->CreateEntity("Message");
         message = label->AddComponent<engine::Text>();
         label->SetActive(false);
-        auto* screen = world->CreateEntity("LoadSavedGame")->AddComponent<game::LoadSavedGameScreen>();
+        auto* screen =
+            world->CreateEntity("LoadSavedGame")->AddComponent<game::LoadSavedGameScreen>();
         screen->rowPrefab = engine::TemplateRef("TestSaveRow");
         screen->container = &list->GetTransform();
         screen->messageLabel = message;
@@ -65,7 +66,12 @@ protected:
     std::vector<std::string> Rows(game::LoadSavedGameScreen& screen) {
         std::vector<std::string> out;
         for (auto& row : screen.rows)
-            if (row) out.push_back(row->GetTransform().GetChild(0)->GetEntity().GetComponent<engine::Text>()->text);
+            if (row)
+                out.push_back(row->GetTransform()
+                                  .GetChild(0)
+                                  ->GetEntity()
+                                  .GetComponent<engine::Text>()
+                                  ->text);
         return out;
     }
     void Press(engine::Entity& e) { e.GetComponent<engine::Button>()->Press(); }
@@ -78,7 +84,8 @@ protected:
 
 TEST_F(SavedGamesScreen, ListsEverySaveInOrderAndMarksTheDamagedOne) {
     game::LoadSavedGameScreen* screen = OpenScreen();
-    EXPECT_EQ(Rows(*screen), (std::vector<std::string>{"Farm", "Harbour", "Broken (damaged)", "Moon"}));
+    EXPECT_EQ(Rows(*screen),
+              (std::vector<std::string>{"Farm", "Harbour", "Broken (damaged)", "Moon"}));
     EXPECT_EQ(list->GetTransform().ChildCount(), 4);
 }
 

@@ -1,8 +1,8 @@
 #include "SandboxRoom.h"
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace sandboxtest {
 
@@ -63,7 +63,9 @@ void SandboxRoom::SetUp() {
     };
 }
 
-Client& SandboxRoom::AddSandboxClient() { return AddClient(); }
+Client& SandboxRoom::AddSandboxClient() {
+    return AddClient();
+}
 
 Client& SandboxRoom::AddPlayer(engine::Vec3 position) {
     Client& c = AddSandboxClient();

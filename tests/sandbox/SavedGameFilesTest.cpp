@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         dir = std::filesystem::temp_directory_path() /
-              ("tr-save-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tr-save-files-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         world = std::make_unique<engine::World>(engine::WorldOptions{});

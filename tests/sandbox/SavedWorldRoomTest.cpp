@@ -106,11 +106,13 @@ TEST_F(SavedWorldRoom, AHundredObjectsSavedFromAWorldComeBackOnFourClients) {
     StartFrom("Big town", record);
     AddPlayer({0, 0, 0});
     for (int i = 1; i < 4; ++i) AddPlayer({6.0f * i, 0, 0});
-    ASSERT_TRUE(StepUntil([&] {
-        for (auto& c : clients)
-            if (ActiveObjects(*c).size() != 100) return false;
-        return true;
-    }, 300));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (auto& c : clients)
+                if (ActiveObjects(*c).size() != 100) return false;
+            return true;
+        },
+        300));
     // Every client shows each saved object where the record put it: the position to the
     // record's digits, the heading to a thousandth of a degree.
     for (auto& c : clients) {
@@ -119,9 +121,12 @@ TEST_F(SavedWorldRoom, AHundredObjectsSavedFromAWorldComeBackOnFourClients) {
         int matched = 0;
         for (const auto& want : items)
             for (const auto& got : seen)
-                if (GameSavingManager::FormatNumber(got.pos.x) == GameSavingManager::FormatNumber(want.pos.x) &&
-                    GameSavingManager::FormatNumber(got.pos.y) == GameSavingManager::FormatNumber(want.pos.y) &&
-                    GameSavingManager::FormatNumber(got.pos.z) == GameSavingManager::FormatNumber(want.pos.z) &&
+                if (GameSavingManager::FormatNumber(got.pos.x) ==
+                        GameSavingManager::FormatNumber(want.pos.x) &&
+                    GameSavingManager::FormatNumber(got.pos.y) ==
+                        GameSavingManager::FormatNumber(want.pos.y) &&
+                    GameSavingManager::FormatNumber(got.pos.z) ==
+                        GameSavingManager::FormatNumber(want.pos.z) &&
                     std::abs(got.rot.y - want.rot.y) < 1e-3f && got.prefabName == want.prefabName)
                     ++matched;
         EXPECT_EQ(matched, 100) << c->world->Options().name;

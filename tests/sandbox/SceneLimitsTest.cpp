@@ -73,7 +73,8 @@ TEST_F(SceneLimits, AtTheObjectLimitASpawnTakesOutTheOneObjectNobodyHolds) {
         if (id != freeOne) ObjectOn(builder, id)->SetSelected(true);
     InventoryObject* spawned = SpawnFrom(builder, kCrate);
     ASSERT_NE(spawned, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return CountObjects(master) == 100 && CountObjects(builder) == 100; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return CountObjects(master) == 100 && CountObjects(builder) == 100; }));
     for (auto& c : clients) {
         EXPECT_EQ(ObjectOn(*c, freeOne), nullptr) << c->world->Options().name;
         for (int id : ids)
@@ -130,7 +131,8 @@ TEST_F(SceneLimits, AtTheVehicleLimitTheFreeVehicleMakesWayForTheNewCar) {
         if (id != freeOne) Occupy(builder, id);
     InventoryObject* spawned = SpawnFrom(builder, kCar);
     ASSERT_NE(spawned, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return CountVehicles(master) == 10 && CountVehicles(builder) == 10; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return CountVehicles(master) == 10 && CountVehicles(builder) == 10; }));
     for (auto& c : clients) EXPECT_EQ(ObjectOn(*c, freeOne), nullptr) << c->world->Options().name;
 }
 
@@ -146,7 +148,9 @@ TEST_F(SandboxCars, ACarWithSomebodyInItReadsHeldOnEveryClient) {
     Client& owner = AddPlayer({0, 0, 0});
     Client& other = AddPlayer({6, 0, 0});
     int id = 0;
-    In(owner, [&] { id = owner.net->Instantiate(kCar, Vec3(0, 0, 10), engine::Quat::Identity())->ViewId(); });
+    In(owner, [&] {
+        id = owner.net->Instantiate(kCar, Vec3(0, 0, 10), engine::Quat::Identity())->ViewId();
+    });
     ASSERT_TRUE(StepUntil([&] { return ObjectOn(other, id) != nullptr; }));
     for (auto& c : clients) EXPECT_FALSE(ObjectOn(*c, id)->isSelected());
     for (auto& c : clients) {
@@ -163,7 +167,9 @@ TEST_F(SandboxCars, ACarWithSomebodyInItReadsHeldOnEveryClient) {
 TEST_F(SandboxCars, AThrownCarDoesNotFreezeWhereItLands) {
     Client& owner = AddPlayer({0, 0, 0});
     int id = 0;
-    In(owner, [&] { id = owner.net->Instantiate(kCar, Vec3(0, 3, 10), engine::Quat::Identity())->ViewId(); });
+    In(owner, [&] {
+        id = owner.net->Instantiate(kCar, Vec3(0, 3, 10), engine::Quat::Identity())->ViewId();
+    });
     InventoryObject* car = ObjectOn(owner, id);
     In(owner, [&] { car->Thow(Vec3(0, 0, 2)); });
     Step(120);
