@@ -77,8 +77,11 @@ TEST_F(SceneLimits, AtTheObjectLimitASpawnTakesOutTheOneObjectNobodyHolds) {
         StepUntil([&] { return CountObjects(master) == 100 && CountObjects(builder) == 100; }));
     for (auto& c : clients) {
         EXPECT_EQ(ObjectOn(*c, freeOne), nullptr) << c->world->Options().name;
-        for (int id : ids)
-            if (id != freeOne) EXPECT_NE(ObjectOn(*c, id), nullptr) << id;
+        for (int id : ids) {
+            if (id != freeOne) {
+                EXPECT_NE(ObjectOn(*c, id), nullptr) << id;
+            }
+        }
     }
 }
 
