@@ -21,8 +21,9 @@ constexpr float kWreckingDamage = 10000;
 }
 
 void FloorTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetEntity().CompareTag("Player")) return;
     if (TakeFallenCharacter(other)) return;
+    // Whatever else a player carries (its pickup volume, its held line) is no sandbox thing.
+    if (other.GetEntity().CompareTag("Player")) return;
     if (TakeFallenVehicle(other)) return;
     TakeFallenObject(other);
 }

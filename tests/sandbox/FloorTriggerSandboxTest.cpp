@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SandboxRoom.h"
 #include "engine/core/Transform.h"
@@ -103,6 +104,27 @@ TEST_F(FallenSandboxThings, AVehicleThatFallsIsWreckedByItsOwnerAndStaysInTheRoo
     EXPECT_TRUE(StepUntil(
         [&] { return vehicleOn(owner)->hp() <= 0 && vehicleOn(watcher)->hp() <= 0; }, 120));
     EXPECT_NE(ObjectOn(owner, car), nullptr) << "a wreck is not removed by the volume";
+}
+
+}  // namespace
+}  // namespace sandboxtest
+
+namespace sandboxtest {
+namespace {
+
+// The game's characters are tagged as players; the sandbox rules must not spare them the fall.
+TEST_F(FallenSandboxThings, ACharacterTaggedAsAPlayerStillDiesOfTheFall) {
+    Client& faller = AddPlayerAboveVolume({0, 0, 0});
+    AddPlayerAboveVolume({6, 0, 0});
+    In(faller, [&] {
+        std::vector<engine::Transform*> parts{&faller.player->GetTransform()};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            parts[i]->GetEntity().tag = "Player";
+            for (engine::Transform* child : parts[i]->Children()) parts.push_back(child);
+        }
+        faller.player->GetTransform().SetPosition({30, -70, 40});
+    });
+    EXPECT_TRUE(StepUntil([&] { return HitPointsEverywhere(faller.player, 0); }, 300));
 }
 
 }  // namespace
