@@ -44,6 +44,13 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "no real money is ever taken")
         ->type_name("succeed|fail|cancel")
         ->check(CLI::IsMember({"succeed", "fail", "cancel"}));
+    app.add_option("--export-save", options.exportSave,
+                   "Write the saved sandbox world TITLE to FILE (its record text), then exit")
+        ->expected(2)
+        ->type_name("TITLE FILE");
+    app.add_option("--import-save", options.importSave,
+                   "Take the saved sandbox world in FILE in as a new save, then exit")
+        ->type_name("FILE");
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
@@ -65,8 +72,18 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         std::fprintf(stderr, "toy-rumble: --render-icons draws in a window; leave out --headless\n");
         return 2;
     }
+    bool saveFiles = !options.exportSave.empty() || !options.importSave.empty();
+    if (!options.exportSave.empty() && !options.importSave.empty()) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save go one at a time\n");
+        return 2;
+    }
+    if (saveFiles && (options.match.Active() || options.match.MenuRun())) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save run on their own\n");
+        return 2;
+    }
     if (auto status = CheckMatchOptions(options.match)) return status;
     if (auto status = LoadMatchScript(options.match)) return status;
+    if (auto status = LoadMatchSave(options.match, options.dataDir, options.contentDir)) return status;
     return std::nullopt;
 }
 

@@ -28,7 +28,10 @@
 #include "network/ShownTables.h"
 #include "match/GameController.h"
 #include "menu/ScreenManager.h"
+#include "sandbox/GameSavingManager.h"
+#include "core/InventoryObject.h"
 #include "sandbox/PauseWindow.h"
+#include "sandbox/PlayerInventaryManager.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 #include "sim/VehicleReport.h"
@@ -238,6 +241,43 @@ void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) 
     w.Bool(*game::KickOutWindow::wasKicked);
 }
 
+// Every inventory object this client shows, with whoever holds it (a character's view id; 0 for
+// nobody), and the titles of the saved worlds in its store.
+void Sandbox(Writer& w, engine::World& world) {
+    std::vector<game::PlayerInventaryManager*> hands =
+        world.FindObjectsOfType<game::PlayerInventaryManager>();
+    w.Key("sandboxObjects");
+    w.StartArray();
+    for (game::InventoryObject* o : world.FindObjectsOfType<game::InventoryObject>()) {
+        w.StartObject();
+        w.Key("viewId");
+        w.Int(o->ViewId());
+        w.Key("itemId");
+        w.Int(o->id);
+        w.Key("categoryId");
+        w.Int(o->categoryId);
+        Text(w, "category", engine::EnumName(o->category));
+        Text(w, "template", o->prefabName());
+        engine::NetworkView* view = o->networkView.Get();
+        w.Key("owner");
+        w.Int(view ? view->Owner() : 0);
+        int heldBy = 0;
+        for (game::PlayerInventaryManager* h : hands)
+            if (h->currentItemObject.Get() == o && o->isSelected()) heldBy = h->ViewId();
+        w.Key("heldBy");
+        w.Int(heldBy);
+        game::WriteVector(w, "position", o->GetTransform().Position());
+        game::WriteVector(w, "rotation", o->GetTransform().EulerAngles());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("saves");
+    w.StartArray();
+    for (const std::string& title : game::GameSavingManager::GetSavedGamesList())
+        w.String(title.c_str(), static_cast<rapidjson::SizeType>(title.size()));
+    w.EndArray();
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -295,6 +335,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
             if (const game::IMatchCharacter* c = other.Get()) Character(w, *c);
     }
     w.EndArray();
+    Sandbox(w, *client.world);
     w.EndObject();
 }
 
