@@ -40,6 +40,10 @@ int ZombieManager::AliveZombiesCount(const engine::World& world) {
     return count;
 }
 
+void ZombieManager::OnCreate() {
+    instance = this;
+}
+
 void ZombieManager::Start() {
     GameController* match = GameController::instance;
     if (match && match->Mode() == GameMode::ZombieSurvival)

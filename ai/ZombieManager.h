@@ -25,7 +25,7 @@ public:
     // No more zombies than this may be about at once, however they came.
     static constexpr int kMaxZombies = 5;
 
-    std::string zombiePrefab = "Zombie";
+    std::string zombiePrefab = "Fun_Zombie";
     float spawnPeriod = 3;      // seconds between two zombies brought in
     float scorePerZombie = 10;  // survival score of one zombie killed
     int killedCount = 0;        // zombies seen dying on this client
@@ -39,6 +39,7 @@ public:
         return ZombiesCount(world) < kMaxZombies;
     }
 
+    void OnCreate() override;
     void Start() override;
 
     // On the master client of a survival match: one more zombie while there is room for it.
