@@ -81,6 +81,9 @@ class Level:
                 self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(),
                 self._explodables(), self.geometry,
                 self._hidden_room()]
+        if self.zombie_points:
+            # Brings the zombies of a survival match to the spawn points.
+            objs.append(Node("ZombieManager", components=[{"type": "ZombieManager"}]))
         if self.surroundings:
             mat, y = self.surroundings
             if mat.endswith("Ground"):
