@@ -1,6 +1,7 @@
 // The cost of one frame of one client world in a match of ten clients on one in-process room
 // server, PvP on City, each character played by its autopilot: the figure that says how many
-// simulated players one core can carry. Every world steps in turn on one thread, as the game
+// simulated players one core can carry. Beside it, four clients fighting the most zombies a
+// survival match brings, on ZArena1. Every world steps in turn on one thread, as the game
 // binary's --clients runs do; the time reported is that of one world's frame.
 #include <benchmark/benchmark.h>
 
@@ -23,16 +24,26 @@
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
 #include "network/MultiplayerController.h"
+#include "ai/ZombieManager.h"
 #include "sim/Autopilot.h"
 
 namespace {
 
 using game::MultiplayerController;
 
-constexpr int kClients = 10;
 constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kMap = "City";
 constexpr const char* kServer = "room-server";
+
+// Who plays where.
+struct MatchSetup {
+    int clients;
+    game::GameMode mode;
+    game::MapID map;
+    const char* mapName;
+};
+
+constexpr MatchSetup kPvP{10, game::GameMode::PvP, game::MapID::City, "City"};
+constexpr MatchSetup kSurvival{4, game::GameMode::ZombieSurvival, game::MapID::ZArena1, "ZArena1"};
 
 struct Client {
     std::unique_ptr<engine::World> world;
@@ -42,20 +53,20 @@ struct Client {
     bool roomAsked = false;
 };
 
-// Ten clients that have met in one room on the map, each with its autopilot.
-class TenClientMatch {
+// Clients that have met in one room on the map, each with its autopilot.
+class AutopilotMatch {
 public:
-    TenClientMatch() {
+    explicit AutopilotMatch(const MatchSetup& setup) : setup_(setup) {
         engine::Log::SetEcho(false);
         serverTransport_ = network_.Listen(kServer);
         server_ = std::make_unique<netservice::RoomServer>(*serverTransport_, clock_,
                                                            netservice::RoomServerConfig{});
-        for (int i = 0; i < kClients; ++i) clients_.push_back(MakeClient(i));
+        for (int i = 0; i < setup_.clients; ++i) clients_.push_back(MakeClient(i));
     }
 
-    ~TenClientMatch() { clients_.clear(); }
+    ~AutopilotMatch() { clients_.clear(); }
 
-    // Until every client is on the map with its character and the nine others.
+    // Until every client is on the map with its character and all the others.
     bool Gather(int maxFrames) {
         for (int frame = 0; frame < maxFrames; ++frame) {
             Frame(nullptr);
@@ -80,6 +91,11 @@ public:
     }
 
     int Clients() const { return static_cast<int>(clients_.size()); }
+    // Zombies on the first client.
+    int Zombies() {
+        engine::World::Scope scope(*clients_.front().world);
+        return game::ZombieManager::AliveZombiesCount(*clients_.front().world);
+    }
 
     // Whether the autopilots fire, swing and throw, or only move and aim.
     void Arm(bool armed) {
@@ -119,9 +135,9 @@ private:
         MultiplayerController* session = MultiplayerController::instance;
         if (!session || c.roomAsked) return;
         if (!c.connectAsked) {
-            *MultiplayerController::gameType = game::GameMode::PvP;
-            session->selectedMapID = game::MapID::City;
-            session->maxPlayersCount = kClients;
+            *MultiplayerController::gameType = setup_.mode;
+            session->selectedMapID = setup_.map;
+            session->maxPlayersCount = setup_.clients;
             session->ConnectToNetwork();
             c.connectAsked = true;
             return;
@@ -129,24 +145,26 @@ private:
         if (!c.net->InLobby()) return;
         size_t index = static_cast<size_t>(&c - clients_.data());
         if (index > 0 && !clients_[index - 1].net->InRoom()) return;
-        session->JoinRandomRoomWithThisMap(game::MapID::City);
+        session->JoinRandomRoomWithThisMap(setup_.map);
         c.roomAsked = true;
     }
 
     bool AllMet() {
         for (auto& c : clients_) {
             engine::World::Scope scope(*c.world);
-            if (c.world->Scenes().ActiveSceneName() != kMap || c.net->IsLoadingLevel()) return false;
+            if (c.world->Scenes().ActiveSceneName() != setup_.mapName || c.net->IsLoadingLevel())
+                return false;
             game::GameController* match = game::GameController::instance;
             if (!match || !match->OurPlayer.Get()) return false;
             int others = 0;
             for (const auto& other : match->OtherPlayers)
                 if (other.Get()) ++others;
-            if (others < kClients - 1) return false;
+            if (others < setup_.clients - 1) return false;
         }
         return true;
     }
 
+    MatchSetup setup_;
     netservice::ManualClock clock_{0};
     netservice::InProcessNetwork network_{clock_};
     std::unique_ptr<netservice::ServerTransport> serverTransport_;
@@ -154,39 +172,70 @@ private:
     std::vector<Client> clients_;
 };
 
+// One world's frames of `match`, armed or not, reported per world.
+void MeasureWorldFrames(benchmark::State& state, AutopilotMatch& match) {
+    match.Arm(state.range(0) != 0);
+    // Let the last setting's shots and effects die away before measuring.
+    for (int i = 0; i < 3 * 60; ++i) match.Frame(nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        double worlds = 0;
+        match.Frame(&worlds);
+        // One world's share of the frame.
+        state.SetIterationTime(worlds / match.Clients());
+        total += worlds;
+    }
+    state.counters["worlds"] = match.Clients();
+    state.counters["frame_all_worlds_ms"] =
+        benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
+}
+
+std::unique_ptr<AutopilotMatch> Gathered(const MatchSetup& setup) {
+    auto m = std::make_unique<AutopilotMatch>(setup);
+    if (!m->Gather(60 * 60)) {
+        std::fprintf(stderr, "bench_sim: the %d clients never met on %s\n", setup.clients,
+                     setup.mapName);
+        return nullptr;
+    }
+    // The autopilots spread out and start fighting before anything is measured.
+    for (int i = 0; i < 5 * 60; ++i) m->Frame(nullptr);
+    return m;
+}
+
 void BM_ClientWorldFrame(benchmark::State& state) {
-    static std::unique_ptr<TenClientMatch> match = [] {
-        auto m = std::make_unique<TenClientMatch>();
-        if (!m->Gather(60 * 60)) {
-            std::fprintf(stderr, "bench_sim: the ten clients never met on %s\n", kMap);
-            return std::unique_ptr<TenClientMatch>();
-        }
-        // The autopilots spread out and start fighting before anything is measured.
-        for (int i = 0; i < 5 * 60; ++i) m->Frame(nullptr);
-        return m;
-    }();
+    static std::unique_ptr<AutopilotMatch> match = Gathered(kPvP);
     if (!match) {
         state.SkipWithError("the match did not come together");
         return;
     }
-    match->Arm(state.range(0) != 0);
-    // Let the last setting's shots and effects die away before measuring.
-    for (int i = 0; i < 3 * 60; ++i) match->Frame(nullptr);
-    double total = 0;
-    for (auto _ : state) {
-        double worlds = 0;
-        match->Frame(&worlds);
-        // One world's share of the frame.
-        state.SetIterationTime(worlds / match->Clients());
-        total += worlds;
+    MeasureWorldFrames(state, *match);
+}
+
+// Four clients among the most zombies a survival match keeps about at once.
+void BM_ZombieSurvivalFrame(benchmark::State& state) {
+    static std::unique_ptr<AutopilotMatch> match = [] {
+        std::unique_ptr<AutopilotMatch> m = Gathered(kSurvival);
+        for (int i = 0; m && i < 60 * 60 && m->Zombies() < game::ZombieManager::kMaxZombies; ++i)
+            m->Frame(nullptr);
+        return m;
+    }();
+    if (!match || match->Zombies() < game::ZombieManager::kMaxZombies) {
+        state.SkipWithError("the survival match never had all its zombies");
+        return;
     }
-    state.counters["worlds"] = match->Clients();
-    state.counters["frame_all_worlds_ms"] =
-        benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
+    MeasureWorldFrames(state, *match);
+    state.counters["zombies"] = match->Zombies();
 }
 // armed:0 — the characters only (walking, jumping, flying, aiming); armed:1 — with their weapons
 // firing, grenades thrown and projectiles flying.
 BENCHMARK(BM_ClientWorldFrame)
+    ->ArgName("armed")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_ZombieSurvivalFrame)
     ->ArgName("armed")
     ->Arg(0)
     ->Arg(1)
