@@ -20,7 +20,7 @@ Client& ZombieRoom::Join(engine::Vec3 at) {
         ground->GetTransform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->SetSize({120, 1, 120});
         // The arena asks for the catalogue, as in every map after the menu.
-        w.CreateEntity("DataModel")->AddComponent<game::DataModel>();
+        if (!game::DataModel::instance) w.InstantiateTemplate("DataModel");
         std::string points;
         for (size_t i = 0; i < zombiePoints.size(); ++i) {
             const engine::Vec3& p = zombiePoints[i];

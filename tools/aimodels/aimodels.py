@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the zombie's template, its materials and its animations (content/templates,
-content/materials, content/anim). The zombie is built like the players' characters (a round
-body on short legs, capsule arms) from the engine's primitives, so it belongs to the same
-cartoon world: green-grey skin, a torn shirt, arms held out in front, one drooping eye.
+"""Writes the zombie's and the bodyguards' templates, their materials and their animations
+(content/templates, content/materials, content/anim). They are built like the players'
+characters (a round body on short legs, capsule arms) from the engine's primitives, so they
+belong to the same cartoon world. The zombie: green-grey skin, a torn shirt, arms held out in
+front, one drooping eye. Each bodyguard: the colours and headgear of its shop entry.
 Run from the repository root: python3 tools/aimodels/aimodels.py"""
 import json
 import os
@@ -197,6 +198,174 @@ def controller():
     }
 
 
+GUARD_MATERIALS = {
+    "GuardSkin": {"color": "#F2C9A0", "smoothness": 0.4},
+    "GuardEyeWhite": {"color": "#FFFFFF", "smoothness": 0.7},
+    "GuardPupil": {"color": "#1B1B1F", "smoothness": 0.8},
+    "GuardMouth": {"color": "#5A2A2A", "smoothness": 0.4},
+    "GuardOlive": {"color": "#5C6B3A", "smoothness": 0.2},
+    "GuardOliveDark": {"color": "#3F4A27", "smoothness": 0.2},
+    "GuardLeather": {"color": "#8A5A32", "smoothness": 0.3},
+    "GuardDenim": {"color": "#3C5A8C", "smoothness": 0.2},
+    "GuardBlack": {"color": "#1E1E24", "smoothness": 0.3},
+    "GuardRed": {"color": "#B3262B", "smoothness": 0.4},
+    "GuardSteel": {"color": "#B8BEC8", "smoothness": 0.85},
+    "GuardSteelDark": {"color": "#6E7580", "smoothness": 0.8},
+    "GuardGold": {"color": "#E0B040", "smoothness": 0.8},
+    "GuardLamp": {"color": "#5CE0FF", "smoothness": 0.9},
+}
+
+# shop id -> (template, body, limbs, headgear meshes)
+GUARDS = {
+    "guard_soldier": ("Bodyguard_Soldier", "GuardOlive", "GuardOliveDark", [
+        ("Helmet", "Sphere", "GuardOliveDark", [0, 0.42, 0], [1.36, 0.8, 1.3]),
+        ("Brim", "Cylinder", "GuardOliveDark", [0, 0.3, 0], [1.46, 0.04, 1.4])]),
+    "guard_cowboy": ("Bodyguard_Cowboy", "GuardDenim", "GuardLeather", [
+        ("HatBrim", "Cylinder", "GuardLeather", [0, 0.6, 0], [1.7, 0.04, 1.7]),
+        ("HatCrown", "Cylinder", "GuardLeather", [0, 0.78, 0], [0.8, 0.2, 0.8]),
+        ("Bandana", "Cylinder", "GuardRed", [0, -0.42, 0], [1.0, 0.06, 1.0])]),
+    "guard_ninja": ("Bodyguard_Ninja", "GuardBlack", "GuardBlack", [
+        ("Hood", "Sphere", "GuardBlack", [0, 0.18, -0.03], [1.34, 1.0, 1.2]),
+        ("Band", "Cylinder", "GuardRed", [0, 0.46, 0], [1.3, 0.06, 1.2]),
+        ("Mask", "Sphere", "GuardBlack", [0, -0.2, 0.14], [1.1, 0.6, 0.96])]),
+    "guard_robot": ("Bodyguard_Robot", "GuardSteel", "GuardSteelDark", [
+        ("Antenna", "Cylinder", "GuardSteelDark", [0, 0.8, 0], [0.05, 0.18, 0.05]),
+        ("Lamp", "Sphere", "GuardLamp", [0, 1.0, 0], [0.14, 0.14, 0.14]),
+        ("Visor", "Box", "GuardLamp", [0, 0.2, 0.5], [0.7, 0.16, 0.1])]),
+    "guard_knight": ("Bodyguard_Knight", "GuardSteel", "GuardSteelDark", [
+        ("Helm", "Sphere", "GuardSteel", [0, 0.3, 0], [1.36, 1.0, 1.3]),
+        ("Slit", "Box", "GuardBlack", [0, 0.22, 0.62], [0.6, 0.06, 0.06]),
+        ("Plume", "Cone", "GuardGold", [0, 0.86, -0.1], [0.18, 0.3, 0.18])]),
+}
+
+
+def guard_model(body_mat, limb_mat, headgear):
+    eyes = group("EyesPivot", [0, 0.2, 0.5], [
+        group("EyeL", [-0.2, 0, 0], [
+            mesh("White", "Sphere", "GuardEyeWhite", scale=[0.26, 0.32, 0.16]),
+            mesh("Pupil", "Sphere", "GuardPupil", pos=[0.02, -0.02, 0.06], scale=[0.13, 0.16, 0.08])]),
+        group("EyeR", [0.2, 0, 0], [
+            mesh("White", "Sphere", "GuardEyeWhite", scale=[0.26, 0.32, 0.16]),
+            mesh("Pupil", "Sphere", "GuardPupil", pos=[-0.02, -0.02, 0.06], scale=[0.13, 0.16, 0.08])]),
+        # A frown: bodyguards mean business.
+        mesh("BrowL", "Box", "GuardPupil", pos=[-0.2, 0.2, 0.02], rot=[0, 0, -15], scale=[0.24, 0.05, 0.05]),
+        mesh("BrowR", "Box", "GuardPupil", pos=[0.2, 0.2, 0.02], rot=[0, 0, 15], scale=[0.24, 0.05, 0.05])])
+    body = group("Body", [0, 1.28, 0], [
+        mesh("BallBody", "Sphere", "GuardSkin", scale=[1.3, 1.3, 1.16]),
+        mesh("Suit", "Sphere", body_mat, pos=[0, -0.22, 0], scale=[1.34, 0.86, 1.2]),
+        mesh("Belt", "Cylinder", limb_mat, pos=[0, -0.5, 0], scale=[1.02, 0.06, 0.94]),
+        eyes,
+        mesh("Mouth", "Box", "GuardMouth", pos=[0, -0.16, 0.56], scale=[0.22, 0.04, 0.04]),
+        group("Headgear", None, [mesh(n, shape, mat, pos=p, scale=sc)
+                                 for n, shape, mat, p, sc in headgear]),
+    ])
+
+    def leg(side, x):
+        return group("Leg" + side, [x, 0.62, 0], [
+            mesh("Thigh", "Capsule", limb_mat, pos=[0, -0.25, 0], scale=[0.24, 0.28, 0.24]),
+            mesh("Boot", "Sphere", "GuardBlack", pos=[0, -0.5, 0.1], scale=[0.3, 0.2, 0.44])])
+
+    def arm(side, x):
+        return group("Arm" + side, [x, 0, 0.02], [
+            mesh("UpperArm", "Capsule", limb_mat, pos=[0, -0.22, 0], scale=[0.18, 0.24, 0.18]),
+            mesh("Fist" + side, "Sphere", "GuardSkin", pos=[0, -0.5, 0.04], scale=[0.28, 0.28, 0.28])])
+
+    model = group("Model", None, [
+        body,
+        group("Legs", None, [leg("L", -0.28), leg("R", 0.28)]),
+        group("Arms", [0, 1.2, 0], [arm("L", -0.62), arm("R", 0.62)]),
+    ])
+    model["scale"] = [1.3, 1.3, 1.3]
+    return model
+
+
+def guard_template(shop_item, body_mat, limb_mat, headgear):
+    return {
+        "layer": "Player",
+        "scale": [0.5, 0.5, 0.5],
+        "components": [
+            shop_item,
+            {"type": "NetworkView"},
+            {"type": "TransformSync"},
+            {"type": "CharacterController", "radius": 0.65, "height": 3.4, "stepOffset": 0.7,
+             "center": [0, 1.7, 0]},
+            {"type": "Animator", "controller": "BodyguardAnimator"},
+            {"type": "AudioSource", "spatialBlend": 1},
+            {"type": "Bodyguard", "hp": 150, "damagePerAttack": 15, "attackDist": 1.8,
+             "hitAudio": "HitAudio"},
+            {"type": "DamageReciver2"},
+        ],
+        "children": [
+            guard_model(body_mat, limb_mat, headgear),
+            {"name": "HitAudio", "components": [{"type": "AudioSource", "spatialBlend": 1}]},
+        ],
+    }
+
+
+def guard_clips():
+    walk = {"length": 0.5, "loop": True, "curves": [
+        swing("Model/Legs/LegL", [[0, 0, 0, 0], [0.125, 40, 0, 0], [0.375, -40, 0, 0], [0.5, 0, 0, 0]]),
+        swing("Model/Legs/LegR", [[0, 0, 0, 0], [0.125, -40, 0, 0], [0.375, 40, 0, 0], [0.5, 0, 0, 0]]),
+        swing("Model/Arms/ArmL", [[0, 0, 0, 0], [0.125, -30, 0, 0], [0.375, 30, 0, 0], [0.5, 0, 0, 0]]),
+        swing("Model/Arms/ArmR", [[0, 0, 0, 0], [0.125, 30, 0, 0], [0.375, -30, 0, 0], [0.5, 0, 0, 0]]),
+    ]}
+    idle = {"length": 2.0, "loop": True, "curves": [
+        {"path": "Model/Body", "property": "position",
+         "keys": [[0, 0, 1.28, 0], [1.0, 0, 1.31, 0], [2.0, 0, 1.28, 0]]},
+        swing("Model/Arms/ArmL", [[0, 0, 0, 8], [1.0, 0, 0, 12], [2.0, 0, 0, 8]]),
+        swing("Model/Arms/ArmR", [[0, 0, 0, -8], [1.0, 0, 0, -12], [2.0, 0, 0, -8]]),
+    ]}
+    # A straight punch with the right fist, the left one guarding; it lands at the reach.
+    attack = {"length": 0.6, "loop": True,
+              "events": [{"time": 0.25, "function": "DamageTarget"}],
+              "curves": [
+                  swing("Model/Arms/ArmR", [[0, -40, 0, 0], [0.15, -20, 0, 0], [0.25, -95, 0, 0],
+                                            [0.6, -40, 0, 0]]),
+                  swing("Model/Arms/ArmL", [[0, -70, 0, 0], [0.6, -70, 0, 0]]),
+                  swing("Model/Body", [[0, 0, 0, 0], [0.25, 8, -10, 0], [0.6, 0, 0, 0]]),
+              ]}
+    die = {"length": 0.8, "loop": False, "curves": [
+        {"path": "Model", "property": "rotation", "keys": [[0, 0, 0, 0], [0.6, -85, 0, 0], [0.8, -90, 0, 0]]},
+        {"path": "Model", "property": "position", "keys": [[0, 0, 0, 0], [0.8, 0, 0.45, 0]]},
+    ]}
+    return {"BodyguardWalk": walk, "BodyguardIdle": idle, "BodyguardAttack": attack,
+            "BodyguardDie": die}
+
+
+def guard_controller():
+    attack_on = {"parameter": "Attack", "mode": "if"}
+    return {
+        "parameters": [{"name": "Attack", "type": "bool", "default": False}],
+        "layers": [{
+            "name": "Base",
+            "defaultState": "Idle",
+            "states": [
+                {"name": "Idle", "clip": "BodyguardIdle", "transitions": [
+                    {"to": "Attack", "duration": 0.1, "conditions": [attack_on]}]},
+                {"name": "Run", "clip": "BodyguardWalk", "transitions": [
+                    {"to": "Attack", "duration": 0.1, "conditions": [attack_on]}]},
+                {"name": "Attack", "clip": "BodyguardAttack", "transitions": [
+                    {"to": "Idle", "duration": 0.15,
+                     "conditions": [{"parameter": "Attack", "mode": "ifNot"}]}]},
+                {"name": "Die", "clip": "BodyguardDie"},
+            ],
+        }],
+    }
+
+
+def write_guards():
+    for name, data in GUARD_MATERIALS.items():
+        write("materials", name, data)
+    for name, data in guard_clips().items():
+        write("anim/clips", name, data)
+    write("anim/controllers", "BodyguardAnimator", guard_controller())
+    for shop_id, (template, body_mat, limb_mat, headgear) in GUARDS.items():
+        path = os.path.join(ROOT, "templates", template + ".json")
+        with open(path) as f:
+            shop_item = next(c for c in json.load(f)["components"] if c["type"] == "ShopItem")
+        write("templates", template, guard_template(shop_item, body_mat, limb_mat, headgear))
+
+
 def main():
     for name, data in MATERIALS.items():
         write("materials", name, data)
@@ -204,6 +373,7 @@ def main():
         write("anim/clips", name, data)
     write("anim/controllers", "ZombieAnimator", controller())
     write("templates", "Fun_Zombie", zombie_template())
+    write_guards()
 
 
 if __name__ == "__main__":
