@@ -1,5 +1,6 @@
 #include "ai/Bodyguard.h"
 
+#include "core/OwnedNetworkObject.h"
 #include "character/CharacterMotor.h"
 #include "core/DamageReciver2.h"
 #include "engine/anim/Animator.h"
@@ -184,12 +185,7 @@ void Bodyguard::SyncAnimIdle() {
 }
 
 void Bodyguard::DestroySelf() {
-    engine::NetworkView* view = View();
-    if (!view || !view->IsMine() || view->GetEntity().IsDestroyRequested()) return;
-    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()))
-        net->Destroy(view);
-    else
-        GetWorld().Destroy(&view->GetEntity());
+    DestroyOwnedNetworkObject(*this);
 }
 
 }  // namespace game

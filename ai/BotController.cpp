@@ -1,5 +1,6 @@
 #include "ai/BotController.h"
 
+#include "core/OwnedNetworkObject.h"
 #include "character/CharacterMotor.h"
 #include "core/DamageReciver2.h"
 #include "core/GeneralUtils.h"
@@ -193,12 +194,7 @@ void BotController::UpdateHP(std::int16_t newHP) {
 }
 
 void BotController::DestroySelf() {
-    engine::NetworkView* view = View();
-    if (!view || !view->IsMine() || view->GetEntity().IsDestroyRequested()) return;
-    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()))
-        net->Destroy(view);
-    else
-        GetWorld().Destroy(&view->GetEntity());
+    DestroyOwnedNetworkObject(*this);
 }
 
 }  // namespace game

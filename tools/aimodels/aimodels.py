@@ -179,23 +179,19 @@ def clips():
     return {"ZombieRun": run, "ZombieAttack": attack, "ZombieDie": die}
 
 
-def controller():
-    return {
-        "parameters": [{"name": "Attack", "type": "bool", "default": False}],
-        "layers": [{
-            "name": "Base",
-            "defaultState": "Run",
-            "states": [
-                {"name": "Run", "clip": "ZombieRun", "transitions": [
-                    {"to": "Attack", "duration": 0.1,
-                     "conditions": [{"parameter": "Attack", "mode": "if"}]}]},
-                {"name": "Attack", "clip": "ZombieAttack", "transitions": [
-                    {"to": "Run", "duration": 0.15,
-                     "conditions": [{"parameter": "Attack", "mode": "ifNot"}]}]},
-                {"name": "Die", "clip": "ZombieDie"},
-            ],
-        }],
-    }
+def melee_controller(states, attack_clip, die_clip, back_to):
+    """A bool "Attack" takes every state of `states` ((name, clip), the first the default) into
+    the attack, and its end goes back to `back_to`; "Die" is played by name."""
+    attack_on = {"parameter": "Attack", "mode": "if"}
+    layer = [{"name": name, "clip": clip, "transitions": [
+        {"to": "Attack", "duration": 0.1, "conditions": [attack_on]}]}
+        for name, clip in states]
+    layer.append({"name": "Attack", "clip": attack_clip, "transitions": [
+        {"to": back_to, "duration": 0.15,
+         "conditions": [{"parameter": "Attack", "mode": "ifNot"}]}]})
+    layer.append({"name": "Die", "clip": die_clip})
+    return {"parameters": [{"name": "Attack", "type": "bool", "default": False}],
+            "layers": [{"name": "Base", "defaultState": states[0][0], "states": layer}]}
 
 
 GUARD_MATERIALS = {
@@ -332,33 +328,14 @@ def guard_clips():
             "BodyguardDie": die}
 
 
-def guard_controller():
-    attack_on = {"parameter": "Attack", "mode": "if"}
-    return {
-        "parameters": [{"name": "Attack", "type": "bool", "default": False}],
-        "layers": [{
-            "name": "Base",
-            "defaultState": "Idle",
-            "states": [
-                {"name": "Idle", "clip": "BodyguardIdle", "transitions": [
-                    {"to": "Attack", "duration": 0.1, "conditions": [attack_on]}]},
-                {"name": "Run", "clip": "BodyguardWalk", "transitions": [
-                    {"to": "Attack", "duration": 0.1, "conditions": [attack_on]}]},
-                {"name": "Attack", "clip": "BodyguardAttack", "transitions": [
-                    {"to": "Idle", "duration": 0.15,
-                     "conditions": [{"parameter": "Attack", "mode": "ifNot"}]}]},
-                {"name": "Die", "clip": "BodyguardDie"},
-            ],
-        }],
-    }
-
-
 def write_guards():
     for name, data in GUARD_MATERIALS.items():
         write("materials", name, data)
     for name, data in guard_clips().items():
         write("anim/clips", name, data)
-    write("anim/controllers", "BodyguardAnimator", guard_controller())
+    write("anim/controllers", "BodyguardAnimator",
+          melee_controller([("Idle", "BodyguardIdle"), ("Run", "BodyguardWalk")],
+                           "BodyguardAttack", "BodyguardDie", "Idle"))
     for shop_id, (template, body_mat, limb_mat, headgear) in GUARDS.items():
         path = os.path.join(ROOT, "templates", template + ".json")
         with open(path) as f:
@@ -371,7 +348,8 @@ def main():
         write("materials", name, data)
     for name, data in clips().items():
         write("anim/clips", name, data)
-    write("anim/controllers", "ZombieAnimator", controller())
+    write("anim/controllers", "ZombieAnimator",
+          melee_controller([("Run", "ZombieRun")], "ZombieAttack", "ZombieDie", "Run"))
     write("templates", "Fun_Zombie", zombie_template())
     write_guards()
 
