@@ -1,8 +1,8 @@
 #include "ai/Bodyguard.h"
 
-#include "core/OwnedNetworkObject.h"
 #include "character/CharacterMotor.h"
 #include "core/DamageReciver2.h"
+#include "core/OwnedNetworkObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
@@ -64,9 +64,8 @@ void Bodyguard::Start() {
     CharacterMotor* owner = myOwner.Get();
     if (!IsMine() || !owner || listening_) return;
     listening_ = true;
-    owner->DamagedBySomeone.Add(this, [this](CharacterMotor* sender, int from) {
-        OnMyOwnerDamaged(sender, from);
-    });
+    owner->DamagedBySomeone.Add(
+        this, [this](CharacterMotor* sender, int from) { OnMyOwnerDamaged(sender, from); });
 }
 
 void Bodyguard::LateUpdate() {
@@ -86,7 +85,8 @@ void Bodyguard::OnMyOwnerDamaged(CharacterMotor*, int frommWhomViewId) {
     if (!owner || !net || frommWhomViewId == 0) return;
     engine::NetworkView* attacker = net->Find(frommWhomViewId);
     if (!attacker) return;
-    float d2 = (attacker->GetTransform().Position() - owner->GetTransform().Position()).SqrMagnitude();
+    float d2 =
+        (attacker->GetTransform().Position() - owner->GetTransform().Position()).SqrMagnitude();
     if (d2 < kDefendRange * kDefendRange) myEnemy = attacker;
 }
 

@@ -56,7 +56,8 @@ void BodyguardsWidget::CreateListOfBodyguards() {
         button->name = item->id;
         button->SetActive(true);
         button->GetTransform().SetLocalScale({1, 1, 1});
-        if (auto* image = button->GetComponentInChildren<engine::Image>(true)) image->sprite = item->icon;
+        if (auto* image = button->GetComponentInChildren<engine::Image>(true))
+            image->sprite = item->icon;
         if (auto* press = button->GetComponentInChildren<engine::Button>(true)) {
             std::string id = item->id;
             press->onClick.AddListener(this, [this, id] { CallGuard(id); });

@@ -1,9 +1,9 @@
 #include "ai/BotController.h"
 
-#include "core/OwnedNetworkObject.h"
 #include "character/CharacterMotor.h"
 #include "core/DamageReciver2.h"
 #include "core/GeneralUtils.h"
+#include "core/OwnedNetworkObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
@@ -67,7 +67,8 @@ void BotController::UpdateNewcomer(int actor) {
     engine::NetworkView* view = View();
     // The service keeps no calls for late joiners, so they would see a fresh, idle bot.
     if (!view || !view->IsMine() || hp <= 0 || actor == view->Owner()) return;
-    view->Call("UpdateHP", netservice::CallTarget::Player(actor), {engine::Value(GeneralUtils::ShortIt(hp))});
+    view->Call("UpdateHP", netservice::CallTarget::Player(actor),
+               {engine::Value(GeneralUtils::ShortIt(hp))});
     if (isAttacking) view->Call("StartAttackR", netservice::CallTarget::Player(actor));
 }
 
@@ -115,7 +116,8 @@ void BotController::UpdateTarget() {
 void BotController::StartAttack() {
     if (agent && agent->IsEnabled()) agent->Stop();
     attackVariant_ = engine::Random::Range(0, attackTypesCount);
-    if (engine::NetworkView* view = View()) view->Call("StartAttackR", netservice::CallTarget::All());
+    if (engine::NetworkView* view = View())
+        view->Call("StartAttackR", netservice::CallTarget::All());
 }
 
 void BotController::StartAttackR() {
@@ -128,7 +130,8 @@ void BotController::StartAttackR() {
 
 void BotController::StopAttack() {
     if (agent && agent->IsEnabled()) agent->Resume();
-    if (engine::NetworkView* view = View()) view->Call("StopAttackR", netservice::CallTarget::All());
+    if (engine::NetworkView* view = View())
+        view->Call("StopAttackR", netservice::CallTarget::All());
 }
 
 void BotController::StopAttackR() {
@@ -153,7 +156,8 @@ void BotController::DamageTarget() {
 
 void BotController::ApplyDamage(float val, int) {
     if (engine::NetworkView* view = View())
-        view->Call("DamageRPC", netservice::CallTarget::All(), {engine::Value(GeneralUtils::ShortIt(val))});
+        view->Call("DamageRPC", netservice::CallTarget::All(),
+                   {engine::Value(GeneralUtils::ShortIt(val))});
 }
 
 void BotController::ApplyHeal(float) {}
@@ -162,7 +166,8 @@ void BotController::DamageRPC(std::int16_t dmg) {
     if (!IsMine() || hp <= 0) return;
     hp -= dmg;
     if (engine::NetworkView* view = View())
-        view->Call("UpdateHP", netservice::CallTarget::All(), {engine::Value(GeneralUtils::ShortIt(hp))});
+        view->Call("UpdateHP", netservice::CallTarget::All(),
+                   {engine::Value(GeneralUtils::ShortIt(hp))});
 }
 
 void BotController::UpdateHP(std::int16_t newHP) {

@@ -90,8 +90,9 @@ TEST_F(Guarding, ItStaysPutCloseByAndWalksAfterItsOwnerFartherAway) {
     EXPECT_LT(Flat(guard->GetTransform().Position(), a.player->GetTransform().Position()), 2.2f);
     Step(30);
     EXPECT_TRUE(On(b, guard)->animator->GetCurrentStateInfo(0).IsName("Idle"));
-    EXPECT_LT(Vec3::Distance(On(b, guard)->GetTransform().Position(), guard->GetTransform().Position()),
-              0.05f);
+    EXPECT_LT(
+        Vec3::Distance(On(b, guard)->GetTransform().Position(), guard->GetTransform().Position()),
+        0.05f);
 }
 
 TEST_F(Guarding, ItFightsAnAttackerWhoHurtsItsOwnerFromCloseBy) {

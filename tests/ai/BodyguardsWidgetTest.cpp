@@ -41,7 +41,8 @@ protected:
                     ->GetComponent<game::ShopItem>()
                     ->SetIsBought(true);
             c.world->Templates().AddFromJson("TestGuardPanel", kWidgetJson);
-            widget = c.world->InstantiateTemplate("TestGuardPanel")->GetComponent<BodyguardsWidget>();
+            widget =
+                c.world->InstantiateTemplate("TestGuardPanel")->GetComponent<BodyguardsWidget>();
         });
         Step(2);
         return widget;
@@ -49,7 +50,8 @@ protected:
     static std::vector<std::string> Entries(BodyguardsWidget* w) {
         std::vector<std::string> names;
         engine::Transform& content = *w->scrollContent;
-        for (int i = 0; i < content.ChildCount(); ++i) names.push_back(content.GetChild(i)->GetEntity().name);
+        for (int i = 0; i < content.ChildCount(); ++i)
+            names.push_back(content.GetChild(i)->GetEntity().name);
         return names;
     }
 };
@@ -72,7 +74,8 @@ TEST_F(GuardPanel, AClickedEntryCallsItsBodyguardAndShowsItsIcon) {
     engine::Entity* ninja = nullptr;
     engine::Transform& content = *w->scrollContent;
     for (int i = 0; i < content.ChildCount(); ++i)
-        if (content.GetChild(i)->GetEntity().name == "guard_ninja") ninja = &content.GetChild(i)->GetEntity();
+        if (content.GetChild(i)->GetEntity().name == "guard_ninja")
+            ninja = &content.GetChild(i)->GetEntity();
     ASSERT_NE(ninja, nullptr);
     EXPECT_EQ(ninja->GetComponent<engine::Image>()->sprite.Name(), "Icon_guard_ninja");
     In(a, [&] { ninja->GetComponent<engine::Button>()->onClick.Invoke(); });
@@ -83,7 +86,11 @@ TEST_F(GuardPanel, AClickedEntryCallsItsBodyguardAndShowsItsIcon) {
     EXPECT_FALSE(w->scroll->ActiveSelf());
     EXPECT_FALSE(w->callButton->ActiveSelf());
     EXPECT_TRUE(w->currentBodyguardIcon->ActiveSelf());
-    EXPECT_EQ(w->currentBodyguardIcon->GetTransform().GetChild(0)->GetEntity().GetComponent<engine::Image>()->sprite.Name(),
+    EXPECT_EQ(w->currentBodyguardIcon->GetTransform()
+                  .GetChild(0)
+                  ->GetEntity()
+                  .GetComponent<engine::Image>()
+                  ->sprite.Name(),
               "Icon_guard_ninja");
 
     // With a bodyguard out the list stays shut; dismissing it brings the call button back.

@@ -44,14 +44,14 @@ TEST_P(SurvivalEnd, ShowsTheRunAndKeepsTheBest) {
     In(a, [&] { EXPECT_EQ(game::StorageController::instance->survivalScore(), c.bestAfter); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SurvivalEnd,
-    ::testing::Values(
-        EndCase{"below the best", 99.9f, 120, "Your score: 99", "Best score: 120", "Reward: 24", 120},
-        EndCase{"a new record", 130, 120, "Your score: 130", "New record!", "Reward: 32", 130},
-        EndCase{"equal to the best", 120, 120, "Your score: 120", "Best score: 120", "Reward: 30",
-                120}),
-    testsupport::NamedByWhat<EndCase>);
+INSTANTIATE_TEST_SUITE_P(Runs, SurvivalEnd,
+                         ::testing::Values(EndCase{"below the best", 99.9f, 120, "Your score: 99",
+                                                   "Best score: 120", "Reward: 24", 120},
+                                           EndCase{"a new record", 130, 120, "Your score: 130",
+                                                   "New record!", "Reward: 32", 130},
+                                           EndCase{"equal to the best", 120, 120, "Your score: 120",
+                                                   "Best score: 120", "Reward: 30", 120}),
+                         testsupport::NamedByWhat<EndCase>);
 
 }  // namespace
 }  // namespace aitest

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ZombieRoom.h"
-#include "support/CaseNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
@@ -11,6 +10,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "support/CaseNames.h"
 
 namespace aitest {
 namespace {

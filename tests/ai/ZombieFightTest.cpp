@@ -98,9 +98,11 @@ TEST_F(ZombieFight, WeaponsKillItOnEveryClientAndItsOwnerRemovesIt) {
     ASSERT_NE(zombie, nullptr);
     // Shot on a client that does not own it: the owner lowers its health for everybody.
     Hit(b, ZombieOn(b, zombie), 60);
-    ASSERT_TRUE(StepUntil([&] { return Everywhere(zombie, [](InvZombie& z) { return z.hp == 40; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return Everywhere(zombie, [](InvZombie& z) { return z.hp == 40; }); }));
     Hit(b, ZombieOn(b, zombie), 60);
-    ASSERT_TRUE(StepUntil([&] { return Everywhere(zombie, [](InvZombie& z) { return z.hp == -20; }); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return Everywhere(zombie, [](InvZombie& z) { return z.hp == -20; }); }));
     // A dead zombie takes no more damage.
     Hit(a, zombie, 60);
     Step(10);
@@ -122,9 +124,8 @@ TEST_F(ZombieFight, DamageTravelsAsASixteenBitNumber) {
     InvZombie* zombie = SpawnZombie(a, {30, 0, 0});
     ASSERT_NE(zombie, nullptr);
     Hit(b, ZombieOn(b, zombie), 40000);
-    EXPECT_TRUE(StepUntil([&] {
-        return Everywhere(zombie, [](InvZombie& z) { return z.hp == 100 - 32767; });
-    }));
+    EXPECT_TRUE(StepUntil(
+        [&] { return Everywhere(zombie, [](InvZombie& z) { return z.hp == 100 - 32767; }); }));
 }
 
 TEST_F(ZombieFight, APlayerWhoJoinsLateSeesTheZombieAsItIs) {

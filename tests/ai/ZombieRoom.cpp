@@ -28,15 +28,14 @@ Client& ZombieRoom::Join(engine::Vec3 at) {
                       R"(", "position": [)" + std::to_string(p.x) + "," + std::to_string(p.y) +
                       "," + std::to_string(p.z) + "]}";
         }
-        w.Templates().AddFromJson(
-            "TestArena",
-            std::string(R"({"components": [{"type": "ArenaScript",
+        w.Templates().AddFromJson("TestArena",
+                                  std::string(R"({"components": [{"type": "ArenaScript",
                 "RespawnPointsContainer": "Points", "ZombieRespawnPointsContainer": "Zombies",
                 "isNavMeshArena": )") +
-                (navMesh ? "true" : "false") + R"(}],
+                                      (navMesh ? "true" : "false") + R"(}],
               "children": [{"name": "Points", "children": [{"name": "P0"}]},
                            {"name": "Zombies", "children": [)" +
-                points + "]}]}");
+                                      points + "]}]}");
         w.InstantiateTemplate("TestArena");
         w.CreateEntity("Storage")->AddComponent<game::StorageController>();
         if (withManager) w.CreateEntity("ZombieManager")->AddComponent<game::ZombieManager>();
@@ -54,9 +53,8 @@ game::InvZombie* ZombieRoom::SpawnZombie(Client& owner, engine::Vec3 at) {
         if (view) zombie = view->GetEntity().GetComponent<game::InvZombie>();
     });
     if (!zombie) return nullptr;
-    EXPECT_TRUE(StepUntil([&] {
-        return Everywhere(zombie, [](game::InvZombie& z) { return z.HasStarted(); });
-    }));
+    EXPECT_TRUE(StepUntil(
+        [&] { return Everywhere(zombie, [](game::InvZombie& z) { return z.HasStarted(); }); }));
     return zombie;
 }
 

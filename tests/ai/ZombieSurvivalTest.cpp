@@ -31,11 +31,12 @@ protected:
     // Every zombie of the master's world, killed by a shot from `shooter`.
     void KillOne(Client& shooter) {
         auto zombies = clients[0]->world->FindObjectsOfType<InvZombie>();
-        auto alive = std::find_if(zombies.begin(), zombies.end(),
-                                  [](InvZombie* z) { return !z->IsDead(); });
+        auto alive =
+            std::find_if(zombies.begin(), zombies.end(), [](InvZombie* z) { return !z->IsDead(); });
         ASSERT_NE(alive, zombies.end());
         InvZombie* copy = ZombieOn(shooter, *alive);
-        In(shooter, [&] { copy->GetEntity().GetComponent<game::DamageReciver2>()->Damage(500, 0); });
+        In(shooter,
+           [&] { copy->GetEntity().GetComponent<game::DamageReciver2>()->Damage(500, 0); });
     }
 };
 
@@ -75,7 +76,8 @@ TEST_F(Survival, EveryKillCountsAndRaisesTheScoreOfThePlayersAlive) {
     Client& b = Join({3, 0, 0});
     ASSERT_TRUE(StepUntil([&] { return ZombiesOn(a) >= 2 && ZombiesOn(b) >= 2; }, 60 * 10));
     KillOne(b);
-    ASSERT_TRUE(StepUntil([&] { return ManagerOf(a)->killedCount == 1 && ManagerOf(b)->killedCount == 1; }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return ManagerOf(a)->killedCount == 1 && ManagerOf(b)->killedCount == 1; }));
     for (Client* c : {&a, &b}) {
         EXPECT_FLOAT_EQ(c->player->survivalScore, ManagerOf(*c)->scorePerZombie);
         In(*c, [] { EXPECT_EQ(game::StorageController::instance->survivalScore(), 10); });
@@ -83,7 +85,8 @@ TEST_F(Survival, EveryKillCountsAndRaisesTheScoreOfThePlayersAlive) {
     // A dead player scores nothing.
     In(b, [&] { b.player->DieOfFall(); });
     KillOne(a);
-    ASSERT_TRUE(StepUntil([&] { return ManagerOf(a)->killedCount == 2 && ManagerOf(b)->killedCount == 2; }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return ManagerOf(a)->killedCount == 2 && ManagerOf(b)->killedCount == 2; }));
     EXPECT_FLOAT_EQ(a.player->survivalScore, 20);
     EXPECT_FLOAT_EQ(b.player->survivalScore, 10);
 }
