@@ -55,3 +55,28 @@ INSTANTIATE_TEST_SUITE_P(Runs, SurvivalEnd,
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+class SurvivalEndPanel : public ZombieRoom {};
+
+TEST_F(SurvivalEndPanel, TheGamesPanelShowsTheRunOnItsLabels) {
+    Client& a = Join({0, 0, 0});
+    game::SurvivalEndWindow* window = nullptr;
+    In(a, [&] {
+        a.player->survivalScore = 130;
+        engine::Entity* panel = a.world->InstantiateTemplate("SurvivalEndPanel");
+        ASSERT_NE(panel, nullptr);
+        window = panel->GetComponent<game::SurvivalEndWindow>();
+    });
+    ASSERT_NE(window, nullptr);
+    Step(2);
+    ASSERT_TRUE(window->currentScore && window->bestScore && window->rewardLabel);
+    EXPECT_EQ(window->currentScore->text, "Your score: 130");
+    EXPECT_EQ(window->bestScore->text, "New record!");
+    EXPECT_EQ(window->rewardLabel->text, "Reward: 32");
+}
+
+}  // namespace
+}  // namespace aitest

@@ -343,6 +343,54 @@ def write_guards():
         write("templates", template, guard_template(shop_item, body_mat, limb_mat, headgear))
 
 
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
+            "anchoredPosition": pos, "sizeDelta": size}
+
+
+def label(name, text, y, size, color="#FFFFFF"):
+    return {"name": name, "components": [
+        rect([0.5, 0.5], [0, y], [520, size + 16]),
+        {"type": "Text", "text": text, "fontSize": size, "color": color,
+         "alignment": "MiddleCenter", "raycastTarget": False, "fontStyle": "Bold"}]}
+
+
+def button(name, text, x, color, method):
+    return {"name": name, "components": [
+        rect([0.5, 0.5], [x, -130], [210, 64]),
+        {"type": "Image", "color": color},
+        {"type": "Button", "onClick": [{"target": "", "method": method}]}],
+        "children": [label("Label", text, 0, 24)]}
+
+
+def survival_end_panel():
+    """The end of a survival run, a panel of its own over the game window."""
+    return {
+        "components": [
+            {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
+             "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20},
+            {"type": "SurvivalEndWindow", "currentScore": "Box/Score", "bestScore": "Box/Best",
+             "rewardLabel": "Box/Reward"},
+        ],
+        "children": [
+            {"name": "Dim", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                 "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#000000A0"}]},
+            {"name": "Box", "components": [rect([0.5, 0.5], [0, 0], [600, 420]),
+                                           {"type": "Image", "color": "#2B3A2BF0"}],
+             "children": [
+                 label("Title", "Survival over", 150, 40, "#9BE37A"),
+                 label("Score", "", 70, 30),
+                 label("Best", "", 20, 26, "#FFD34D"),
+                 label("Reward", "", -30, 24),
+                 button("PlayAgain", "Play again", -120, "#3E9E4A", "OnPlayAgain"),
+                 button("Menu", "Menu", 120, "#5A6270", "OnMenuBtn"),
+             ]},
+        ],
+    }
+
+
 def main():
     for name, data in MATERIALS.items():
         write("materials", name, data)
@@ -352,6 +400,7 @@ def main():
           melee_controller([("Run", "ZombieRun")], "ZombieAttack", "ZombieDie", "Run"))
     write("templates", "Fun_Zombie", zombie_template())
     write_guards()
+    write("templates", "SurvivalEndPanel", survival_end_panel())
 
 
 if __name__ == "__main__":
