@@ -3,6 +3,7 @@
 #include "character/CharacterMotor.h"
 #include "engine/core/Time.h"
 #include "sim/Autopilot.h"
+#include "sim/KillerWindowContinue.h"
 
 namespace game {
 
@@ -26,7 +27,10 @@ void ContinueAfterDeath::Update() {
     }
     float before = deadFor_;
     deadFor_ += engine::Time::DeltaTime();
-    if (before < Autopilot::kContinueAfter && deadFor_ >= Autopilot::kContinueAfter) me->Respawn();
+    if (deadFor_ < Autopilot::kContinueAfter) return;
+    // The killer window's own button, as a player presses it; a map without the window has the
+    // respawn alone, once.
+    if (!PressKillerWindowContinue(GetWorld()) && before < Autopilot::kContinueAfter) me->Respawn();
 }
 
 }  // namespace game

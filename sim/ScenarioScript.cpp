@@ -23,10 +23,39 @@ constexpr Control kControls[] = {
     {"press", ScriptEvent::Kind::Press},       {"release", ScriptEvent::Kind::Release},
     {"key", ScriptEvent::Kind::Key},           {"keyUp", ScriptEvent::Kind::KeyUp},
     {"probe", ScriptEvent::Kind::Probe},       {"weapon", ScriptEvent::Kind::Weapon},
-    {"teleport", ScriptEvent::Kind::Teleport},
+    {"teleport", ScriptEvent::Kind::Teleport}, {"click", ScriptEvent::Kind::Click},
+    {"tap", ScriptEvent::Kind::Tap},           {"touch", ScriptEvent::Kind::Touch},
+    {"type", ScriptEvent::Kind::Type},         {"screenshot", ScriptEvent::Kind::Screenshot},
 };
 // Goes with "teleport" only.
 constexpr std::string_view kYaw = "yaw";
+
+// A touch event's own members beside "touch".
+bool ReadTouch(const engine::JsonValue* finger, const engine::JsonValue* at,
+               const engine::JsonValue& phase, ScriptEvent& event, std::string& why) {
+    std::string_view name = phase.IsString() ? phase.GetString() : "";
+    if (name == "down")
+        event.phase = engine::TouchPhase::Began;
+    else if (name == "move")
+        event.phase = engine::TouchPhase::Moved;
+    else if (name == "up")
+        event.phase = engine::TouchPhase::Ended;
+    else {
+        why = "\"touch\" takes \"down\", \"move\" or \"up\"";
+        return false;
+    }
+    if (!finger || !finger->IsInt() || finger->GetInt() < 0 || finger->GetInt() > 9) {
+        why = "\"touch\" needs \"finger\": a whole number from 0 to 9";
+        return false;
+    }
+    event.finger = finger->GetInt();
+    if (!at || !at->IsArray() || at->Size() != 2 || !(*at)[0].IsNumber() || !(*at)[1].IsNumber()) {
+        why = "\"touch\" needs \"at\": [x, y] in screen pixels";
+        return false;
+    }
+    event.value = {(*at)[0].GetFloat(), (*at)[1].GetFloat()};
+    return true;
+}
 
 std::string ControlNames() {
     std::string names;
@@ -61,6 +90,8 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
     const engine::JsonValue* argument = nullptr;
     bool hasTime = false, hasClient = false;
     const engine::JsonValue* yaw = nullptr;
+    const engine::JsonValue* finger = nullptr;
+    const engine::JsonValue* at = nullptr;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
         std::string_view key(member->name.GetString(), member->name.GetStringLength());
         const engine::JsonValue& value = member->value;
@@ -80,6 +111,10 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             hasClient = true;
         } else if (key == kYaw) {
             yaw = &value;
+        } else if (key == "finger") {
+            finger = &value;
+        } else if (key == "at") {
+            at = &value;
         } else if (const Control* named = FindControl(key)) {
             if (control) {
                 why = std::string("has both \"") + control->name + "\" and \"" + named->name +
@@ -118,6 +153,10 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             return false;
         }
         event.yaw = yaw->GetFloat();
+    }
+    if ((finger || at) && control->kind != ScriptEvent::Kind::Touch) {
+        why = "has \"finger\" or \"at\", which only a \"touch\" takes";
+        return false;
     }
     switch (control->kind) {
         case ScriptEvent::Kind::Joystick:
@@ -180,6 +219,27 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             event.position = {(*argument)[0].GetFloat(), (*argument)[1].GetFloat(),
                               (*argument)[2].GetFloat()};
             return true;
+        case ScriptEvent::Kind::Click:
+        case ScriptEvent::Kind::Type:
+        case ScriptEvent::Kind::Screenshot:
+            if (!argument->IsString() ||
+                (control->kind != ScriptEvent::Kind::Type && argument->GetStringLength() == 0)) {
+                why = std::string("\"") + control->name + "\" takes " +
+                      (control->kind == ScriptEvent::Kind::Click        ? "a control's name or text"
+                       : control->kind == ScriptEvent::Kind::Screenshot ? "a file name"
+                                                                        : "a text");
+                return false;
+            }
+            event.text.assign(argument->GetString(), argument->GetStringLength());
+            return true;
+        case ScriptEvent::Kind::Tap:
+            if (!ReadPair(*argument, event.value)) {
+                why = "\"tap\" takes [x, y] in screen pixels";
+                return false;
+            }
+            return true;
+        case ScriptEvent::Kind::Touch:
+            return ReadTouch(finger, at, *argument, event, why);
     }
     return false;
 }

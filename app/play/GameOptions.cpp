@@ -35,6 +35,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    app.add_option("--render-icons", options.renderIcons,
+                   "Draw the icon of every item whose template names one, as PNG files in DIR "
+                   "(content/textures for the game's own), then exit")
+        ->type_name("DIR");
     app.add_option("--purchases", options.purchases,
                    "How coin pack purchases end without a window to ask in (default succeed); "
                    "no real money is ever taken")
@@ -55,6 +59,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     }
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
+        return 2;
+    }
+    if (!options.renderIcons.empty() && options.headless) {
+        std::fprintf(stderr, "toy-rumble: --render-icons draws in a window; leave out --headless\n");
         return 2;
     }
     if (auto status = CheckMatchOptions(options.match)) return status;

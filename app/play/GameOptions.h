@@ -20,6 +20,8 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // Draw the icon of every item whose template names one into this directory, then exit.
+    std::string renderIcons;
     // How every in-app purchase ends while no dialog asks the player: succeed, fail or cancel.
     std::string purchases = "succeed";
     // --mode and --map with their companions: play a match instead of the menu.

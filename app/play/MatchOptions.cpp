@@ -69,12 +69,17 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
     app.add_option("--team", options.team, "The side to play for in TeamFight")
         ->type_name("A|B")
         ->check(CLI::IsMember({"A", "B"}));
+    app.add_option("--watch", options.watch, "The window shows this client of --clients (1 first)")
+        ->type_name("N")
+        ->check(CLI::Range(1, MatchOptions::kMaxClients));
     app.add_option("--summary", options.summary,
                    "Write what every client saw to this JSON file at exit")
         ->type_name("FILE.json");
 }
 
 std::optional<int> CheckMatchOptions(const MatchOptions& options) {
+    if (options.watch && *options.watch > options.clients.value_or(1))
+        return Refuse("--watch names a client beyond --clients");
     if (!options.Active()) {
         // The menu chooses the mode, the map and the team; the autopilot plays a match only.
         if (!options.team.empty() || options.autopilot)

@@ -20,6 +20,7 @@ struct MatchOptions {
     std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
     std::string team;               // "A" or "B" in TeamFight; empty: alternate
     std::string summary;            // FILE.json written at exit
+    std::optional<int> watch;       // the client the window shows (1 for the first)
     // --autopilot [SEED]: every client's character plays itself, from this seed.
     std::optional<std::uint64_t> autopilot;
     std::string script;              // --script FILE.json: timed input events and probes

@@ -17,17 +17,24 @@
 #include "character/CharacterMotor.h"
 #include "character/IVehicle.h"
 #include "core/DataModel.h"
+#include "core/MatchReward.h"
 #include "core/ShopItem.h"
 #include "core/Skin.h"
 #include "core/StorageController.h"
+#include "core/StorageKeys.h"
+#include "engine/store/KeyValueStore.h"
 #include "menu/LocalStore.h"
 #include "menu/PlayerClothingManager.h"
 #include "menu/ShopCatalogue.h"
+#include "network/ChatController.h"
+#include "network/KickOutWindow.h"
+#include "network/ShownTables.h"
 #include "match/GameController.h"
 #include "menu/ScreenManager.h"
 #include "sandbox/PauseWindow.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -149,6 +156,22 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     for (const std::string& killer : counts.killedBy)
         w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
     w.EndArray();
+    w.Key("vehicleSeconds");
+    w.Double(counts.vehicleSeconds);
+    w.Key("vehiclesEntered");
+    w.Int(counts.vehiclesEntered);
+    w.Key("runOverKills");
+    w.Int(counts.runOverKills);
+}
+
+// The seat of the client's own character, and every vehicle as this client shows it.
+void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(ours);
+    game::WriteSeat(w, motor ? game::SeatOf(*motor) : std::nullopt);
+    w.Key("vehicles");
+    w.StartArray();
+    for (const game::VehicleSnapshot& v : game::VehiclesShown(world)) game::WriteVehicle(w, v);
+    w.EndArray();
 }
 
 // Every computer-controlled character this client shows, and its zombie counts and scores.
@@ -200,6 +223,63 @@ std::string ShownScreen() {
     return game::GameController::instance ? "GameWindow" : "";
 }
 
+// Every end table this client showed, in order, with what it paid.
+void Tables(Writer& w) {
+    w.Key("tables");
+    w.StartArray();
+    for (const game::ShownTable& table : *game::ShownTables::log) {
+        w.StartObject();
+        Text(w, "mode", engine::EnumName(table.mode));
+        w.Key("rows");
+        w.StartArray();
+        for (const game::ShownTableRow& row : table.rows) {
+            w.StartObject();
+            Text(w, "name", row.name);
+            Text(w, "team", engine::EnumName(row.team));
+            w.Key("frags");
+            w.Int(row.frags);
+            w.Key("reward");
+            w.Int(row.reward);
+            w.Key("isMine");
+            w.Bool(row.isMine);
+            w.EndObject();
+        }
+        w.EndArray();
+        if (table.mode == game::GameMode::TeamFight)
+            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
+                                                                 : engine::EnumName(table.winner));
+        w.Key("place");
+        w.Int(table.place);
+        w.Key("coins");
+        w.Int(table.coins);
+        w.Key("experience");
+        w.Int(table.experience);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) {
+    w.Key("coinsAtStart");
+    w.Int(client.coinsAtStart);
+    w.Key("experienceAtStart");
+    w.Int(client.experienceAtStart);
+    w.Key("wins");
+    w.Int(world.Store().GetInt(game::StorageKeys::MultiplayerScore));
+    w.Key("chat");
+    w.StartArray();
+    for (const game::ShownChatLine& line : *game::ChatController::ShownLines) {
+        w.StartObject();
+        w.Key("time");
+        w.Double(line.time);
+        Text(w, "text", line.text);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("kicked");
+    w.Bool(*game::KickOutWindow::wasKicked);
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -246,7 +326,10 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
+    Vehicles(w, ours, *client.world);
     Economy(w, ours);
+    Tables(w);
+    Rewards(w, client, *client.world);
     Bots(w, ours);
     w.Key("otherPlayers");
     w.StartArray();

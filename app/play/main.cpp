@@ -9,6 +9,7 @@
 
 #include "FramePacing.h"
 #include "GameOptions.h"
+#include "IconRender.h"
 #include "MatchRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
+    if (!options.renderIcons.empty()) return RenderIcons(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

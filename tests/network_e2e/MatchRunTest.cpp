@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -194,3 +195,35 @@ TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
 }
 
 }  // namespace
+
+TEST_F(MatchRuns, AutopilotsTakeSidesOnTheTeamPanelAndTheSummaryTellsTablesBalancesAndChat) {
+    ProcessRunner game(Game({"--clients", "2", "--mode", "TeamFight", "--map", "Empty",
+                             "--autopilot", "2", "--seconds", "6", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    // The first alone takes team A, the second the smaller side.
+    EXPECT_STREQ(clients[0]["team"].GetString(), "TeamA");
+    EXPECT_STREQ(clients[1]["team"].GetString(), "TeamB");
+    for (rapidjson::SizeType i = 0; i < 2; ++i) {
+        const auto& c = clients[i];
+        // Every field once: two writers of one name would leave readers to pick either.
+        std::set<std::string> names;
+        for (auto m = c.MemberBegin(); m != c.MemberEnd(); ++m)
+            EXPECT_TRUE(names.insert(m->name.GetString()).second) << m->name.GetString();
+        // No period has ended: nothing shown, nothing paid.
+        EXPECT_EQ(c["tables"].Size(), 0u);
+        EXPECT_EQ(c["coins"].GetInt(), c["coinsAtStart"].GetInt());
+        EXPECT_EQ(c["experience"].GetInt(), c["experienceAtStart"].GetInt());
+        EXPECT_EQ(c["wins"].GetInt(), 0);
+        EXPECT_FALSE(c["kicked"].GetBool());
+        // Each client announced both players.
+        ASSERT_GE(c["chat"].Size(), 2u);
+        EXPECT_STREQ(c["chat"][0]["text"].GetString(), "Player1 joined game");
+        EXPECT_STREQ(c["chat"][1]["text"].GetString(), "Player2 joined game");
+        EXPECT_LT(c["chat"][0]["time"].GetDouble(), c["chat"][1]["time"].GetDouble());
+    }
+}

@@ -72,6 +72,38 @@ TEST(ScenarioScript, ReadsAWeaponAndATeleportWithAndWithoutAHeading) {
     EXPECT_FALSE(e[2].yaw.has_value()) << "without a heading it keeps its own";
 }
 
+TEST(ScenarioScript, ReadsTheInterfaceEvents) {
+    const char* text = R"([
+        {"t": 1, "client": 0, "click": "Continue"},
+        {"t": 2, "client": 1, "tap": [640, 100.5]},
+        {"t": 3, "client": 0, "touch": "down", "finger": 2, "at": [180, 550]},
+        {"t": 3.5, "client": 0, "touch": "move", "finger": 2, "at": [180, 350]},
+        {"t": 4, "client": 0, "touch": "up", "finger": 2, "at": [180, 350]},
+        {"t": 5, "client": 0, "type": "gg"},
+        {"t": 6, "client": 0, "screenshot": "/tmp/shot.png"}
+    ])";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(game::ParseScenarioScript(text, 2, script, error)) << error;
+    ASSERT_EQ(script.events.size(), 7u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, ScriptKind::Click);
+    EXPECT_EQ(e[0].text, "Continue");
+    EXPECT_EQ(e[1].kind, ScriptKind::Tap);
+    EXPECT_EQ(e[1].client, 1);
+    EXPECT_EQ(e[1].value, (engine::Vec2{640, 100.5f}));
+    EXPECT_EQ(e[2].kind, ScriptKind::Touch);
+    EXPECT_EQ(e[2].finger, 2);
+    EXPECT_EQ(e[2].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(e[2].value, (engine::Vec2{180, 550}));
+    EXPECT_EQ(e[3].phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(e[4].phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(e[5].kind, ScriptKind::Type);
+    EXPECT_EQ(e[5].text, "gg");
+    EXPECT_EQ(e[6].kind, ScriptKind::Screenshot);
+    EXPECT_EQ(e[6].text, "/tmp/shot.png");
+}
+
 TEST(ScenarioScript, TakesTheListUnderEventsToo) {
     ScenarioScript script;
     std::string error;
@@ -137,6 +169,18 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
          "\"yaw\" takes a heading"},
         {R"([{"t": 1, "client": 0, "joystick": [0, 1], "yaw": 90}])",
          "goes with \"teleport\" only"},
+        {R"([{"t": 1, "client": 0, "click": ""}])", "\"click\" takes a control's name"},
+        {R"([{"t": 1, "client": 0, "click": 4}])", "\"click\" takes a control's name"},
+        {R"([{"t": 1, "client": 0, "tap": [3]}])", "\"tap\" takes [x, y]"},
+        {R"([{"t": 1, "client": 0, "touch": "press", "finger": 0, "at": [1, 2]}])",
+         "\"down\", \"move\" or \"up\""},
+        {R"([{"t": 1, "client": 0, "touch": "down", "at": [1, 2]}])", "needs \"finger\""},
+        {R"([{"t": 1, "client": 0, "touch": "down", "finger": 12, "at": [1, 2]}])",
+         "needs \"finger\""},
+        {R"([{"t": 1, "client": 0, "touch": "up", "finger": 1}])", "needs \"at\""},
+        {R"([{"t": 1, "client": 0, "tap": [1, 2], "finger": 1}])", "only a \"touch\" takes"},
+        {R"([{"t": 1, "client": 0, "type": 5}])", "\"type\" takes a text"},
+        {R"([{"t": 1, "client": 0, "screenshot": ""}])", "\"screenshot\" takes a file name"},
     };
     for (const Case& c : cases) {
         ScenarioScript script;

@@ -45,7 +45,8 @@ protected:
             game::ScriptEvent event;
             event.kind = game::ScriptEvent::Kind::Weapon;
             event.weapon = id;
-            scripted->Deliver(event);
+            std::string refused;
+            EXPECT_TRUE(scripted->Deliver(event, refused)) << refused;
         });
     }
     static int Owned(game::CharacterMotor* motor, const std::string& id) {
