@@ -364,23 +364,22 @@ def button(name, text, x, color, method):
 
 
 def survival_end_panel():
-    """The end of a survival run, a panel of its own over the game window."""
+    """The end of a survival run, the game window's survival panel: it fills the window over a
+    dimmed match and works out its lines when it is first shown."""
     return {
         "components": [
-            {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
-             "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20},
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+             "sizeDelta": [0, 0]},
+            {"type": "Image", "color": "#000000B0"},
             {"type": "SurvivalEndWindow", "currentScore": "Box/Score", "bestScore": "Box/Best",
              "rewardLabel": "Box/Reward"},
         ],
         "children": [
-            {"name": "Dim", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                 "sizeDelta": [0, 0]},
-                {"type": "Image", "color": "#000000A0"}]},
-            {"name": "Box", "components": [rect([0.5, 0.5], [0, 0], [600, 420]),
-                                           {"type": "Image", "color": "#2B3A2BF0"}],
+            {"name": "Box", "components": [rect([0.5, 0.5], [0, 0], [640, 420]),
+                                           {"type": "Image", "color": "#1E232DF0",
+                                            "sprite": "RoundedRect", "imageType": "Sliced"}],
              "children": [
-                 label("Title", "Survival over", 150, 40, "#9BE37A"),
+                 label("Title", "Survival over", 150, 36, "#9BE37A"),
                  label("Score", "", 70, 30),
                  label("Best", "", 20, 26, "#FFD34D"),
                  label("Reward", "", -30, 24),
