@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "ai/BotController.h"
+#include "ai/InvZombie.h"
+#include "ai/ZombieManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -174,6 +177,45 @@ void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
     w.EndArray();
 }
 
+// Every computer-controlled character this client shows, and its zombie counts and scores.
+void Bots(Writer& w, const game::IMatchCharacter* ours) {
+    engine::World& world = *engine::World::Current();
+    game::ZombieManager* zombies = game::ZombieManager::instance;
+    w.Key("zombies");
+    w.StartObject();
+    w.Key("alive");
+    w.Int(game::ZombieManager::AliveZombiesCount(world));
+    w.Key("killed");
+    w.Int(zombies ? zombies->killedCount : 0);
+    w.EndObject();
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    w.Key("survivalScore");
+    w.Double(motor ? motor->survivalScore : 0);
+    game::StorageController* storage = game::StorageController::instance;
+    w.Key("bestSurvivalScore");
+    w.Int(storage ? storage->survivalScore() : 0);
+    w.Key("bots");
+    w.StartArray();
+    for (game::BotController* bot : world.FindObjectsOfType<game::BotController>()) {
+        if (bot->GetEntity().IsDestroyRequested()) continue;
+        engine::NetworkView* view = bot->GetEntity().GetComponent<engine::NetworkView>();
+        game::CharacterMotor* target = bot->targetPlayer.Get();
+        w.StartObject();
+        w.Key("viewId");
+        w.Int(view ? view->ViewId() : 0);
+        Text(w, "kind", dynamic_cast<game::InvZombie*>(bot) ? "zombie" : "bot");
+        w.Key("owner");
+        w.Int(view ? view->Owner() : 0);
+        w.Key("target");
+        w.Int(target ? target->ViewId() : 0);
+        w.Key("hp");
+        w.Double(bot->hp);
+        game::WriteVector(w, "position", bot->GetTransform().Position());
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 // The screen or panel in front: a menu screen (or the panel open over it), the map's pause
 // window, or the map's game window.
 std::string ShownScreen() {
@@ -328,6 +370,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Economy(w, ours);
     Tables(w);
     Rewards(w, client, *client.world);
+    Bots(w, ours);
     w.Key("otherPlayers");
     w.StartArray();
     if (match) {

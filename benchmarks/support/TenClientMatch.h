@@ -39,6 +39,14 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr const char* kMap = "City";
 inline constexpr const char* kServer = "room-server";
 
+// Who plays where: the ten-client PvP match on City unless a benchmark asks for another.
+struct MatchSetup {
+    int clients = kClients;
+    game::GameMode mode = game::GameMode::PvP;
+    game::MapID map = game::MapID::City;
+    const char* mapName = kMap;
+};
+
 struct Client {
     std::unique_ptr<engine::World> world;
     engine::NetworkService* net = nullptr;
@@ -51,12 +59,13 @@ struct Client {
 // Ten clients that have met in one room on the map, each with its autopilot.
 class TenClientMatch {
 public:
-    explicit TenClientMatch(bool autopilots = true) : autopilots_(autopilots) {
+    explicit TenClientMatch(bool autopilots = true, MatchSetup setup = {})
+        : autopilots_(autopilots), setup_(setup) {
         engine::Log::SetEcho(false);
         serverTransport_ = network_.Listen(kServer);
         server_ = std::make_unique<netservice::RoomServer>(*serverTransport_, clock_,
                                                            netservice::RoomServerConfig{});
-        for (int i = 0; i < kClients; ++i) clients_.push_back(MakeClient(i));
+        for (int i = 0; i < setup_.clients; ++i) clients_.push_back(MakeClient(i));
     }
 
     ~TenClientMatch() { clients_.clear(); }
@@ -187,9 +196,9 @@ private:
         MultiplayerController* session = MultiplayerController::instance;
         if (!session || c.roomAsked) return;
         if (!c.connectAsked) {
-            *MultiplayerController::gameType = game::GameMode::PvP;
-            session->selectedMapID = game::MapID::City;
-            session->maxPlayersCount = kClients;
+            *MultiplayerController::gameType = setup_.mode;
+            session->selectedMapID = setup_.map;
+            session->maxPlayersCount = setup_.clients;
             session->ConnectToNetwork();
             c.connectAsked = true;
             return;
@@ -197,26 +206,27 @@ private:
         if (!c.net->InLobby()) return;
         size_t index = static_cast<size_t>(&c - clients_.data());
         if (index > 0 && !clients_[index - 1].net->InRoom()) return;
-        session->JoinRandomRoomWithThisMap(game::MapID::City);
+        session->JoinRandomRoomWithThisMap(setup_.map);
         c.roomAsked = true;
     }
 
     bool AllMet() {
         for (auto& c : clients_) {
             engine::World::Scope scope(*c.world);
-            if (c.world->Scenes().ActiveSceneName() != kMap || c.net->IsLoadingLevel())
+            if (c.world->Scenes().ActiveSceneName() != setup_.mapName || c.net->IsLoadingLevel())
                 return false;
             game::GameController* match = game::GameController::instance;
             if (!match || !match->OurPlayer.Get()) return false;
             int others = 0;
             for (const auto& other : match->OtherPlayers)
                 if (other.Get()) ++others;
-            if (others < kClients - 1) return false;
+            if (others < setup_.clients - 1) return false;
         }
         return true;
     }
 
     bool autopilots_ = true;
+    MatchSetup setup_;
     netservice::ManualClock clock_{0};
     netservice::InProcessNetwork network_{clock_};
     std::unique_ptr<netservice::ServerTransport> serverTransport_;

@@ -41,7 +41,6 @@ ITEMS = {
     "Fun_GiantDuck": ([(S, "Map_Yellow", [3, 3, 3.5], [0, 1.5, 0])], True, False),
     "Fun_RubberDuck": ([(S, "Map_Yellow", [0.5, 0.5, 0.6], [0, 0.25, 0])], True, False),
     "Fun_Toaster": ([(B, "Map_Metal", [0.6, 0.5, 0.4], [0, 0.25, 0])], True, False),
-    "Fun_Zombie": ([(K, "Map_Olive", [0.8, 2, 0.8], [0, 1, 0])], True, True),
 }
 
 
