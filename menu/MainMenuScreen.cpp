@@ -1,6 +1,7 @@
 #include "menu/MainMenuScreen.h"
 
 #include "core/DataModel.h"
+#include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -126,7 +127,8 @@ void MainMenuScreen::Update() {
     ConnectionFailureReport* report = ConnectionFailureReport::instance;
     if (!panel || !panel->ActiveSelf() || !report) return;
     if (engine::Text* reason = connectionFailedReason.Get())
-        reason->SetText("Connection fail, try again\n(" + report->Reason() + ")");
+        reason->SetText(LocalizatioManager::GetStringByKey("connection_fail") + "\n(" +
+                        report->Reason() + ")");
 }
 
 void MainMenuScreen::CloseConnectionFailedPanel() {

@@ -32,6 +32,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    app.add_option("--language", options.language,
+                   "Show the texts in this language (default: the one chosen in the settings, "
+                   "else the system's)")
+        ->type_name("en|ru")
+        ->check(CLI::IsMember({"en", "ru"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);

@@ -20,6 +20,8 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // --language en|ru: the texts' language for this run (else the settings', else the system's).
+    std::string language;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

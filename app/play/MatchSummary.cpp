@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
+#include "character/CharacterMotor.h"
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
-#include "character/CharacterMotor.h"
+#include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "menu/ScreenManager.h"
 #include "sandbox/PauseWindow.h"
@@ -93,6 +96,15 @@ std::string ShownScreen() {
     return game::GameController::instance ? "GameWindow" : "";
 }
 
+// Every text on screen as a player reads it, once each, in order.
+std::set<std::string> ShownTexts(engine::World& world) {
+    std::set<std::string> shown;
+    for (engine::Text* text : world.FindObjectsOfType<engine::Text>())
+        if (text->IsEnabled())
+            if (std::string visible = text->VisibleText(); !visible.empty()) shown.insert(visible);
+    return shown;
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -103,6 +115,11 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Text(w, "name", ours ? ours->PlayerName() : client.storedName);
     Text(w, "scene", client.world->Scenes().ActiveSceneName());
     Text(w, "screen", ShownScreen());
+    Text(w, "language", game::LanguageCode(game::LocalizatioManager::CurrentLanguage()));
+    w.Key("shownTexts");
+    w.StartArray();
+    for (const std::string& shown : ShownTexts(*client.world)) w.String(shown.c_str());
+    w.EndArray();
     w.Key("viewId");
     w.Int(ours ? ViewIdOf(*ours) : 0);
     Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));

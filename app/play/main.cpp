@@ -10,6 +10,7 @@
 #include "FramePacing.h"
 #include "GameOptions.h"
 #include "MatchRun.h"
+#include "core/LocalizatioManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,6 +31,8 @@ void RequestStop(int) {
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
+    if (auto language = game::LanguageFromCode(options.language))
+        game::LocalizatioManager::ForceLanguage(language);
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
@@ -57,7 +60,8 @@ int main(int argc, char** argv) {
     bool screenshot = !options.screenshot.empty();
     std::unique_ptr<engine::Window> window;
     // Headless, the screen is as large as a window would have been.
-    if (auto* screen = world.System<engine::ScreenSystem>()) screen->SetSize(options.width, options.height);
+    if (auto* screen = world.System<engine::ScreenSystem>())
+        screen->SetSize(options.width, options.height);
     if (!options.headless) {
         engine::WindowOptions windowOptions;
         windowOptions.title = "Toy Rumble";

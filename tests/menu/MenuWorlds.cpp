@@ -81,7 +81,7 @@ MenuClient& MenuWorlds::NewClient() {
     c->world = std::make_unique<engine::World>(options);
     c->ui = std::make_unique<UiDriver>(*c->world);
     c->net = NetworkService::Of(*c->world);
-    for (MapID id : EnumInfo<game::MapID>::Values())
+    for (game::MapID id : EnumInfo<game::MapID>::Values())
         c->world->Scenes().AddScene(EnumName(id), session_test::kMapScene);
     clients.push_back(std::move(c));
     return *clients.back();

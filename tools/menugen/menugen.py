@@ -243,8 +243,10 @@ def settings():
     caption = lambda name, value, y: label(name, value, at(40, y, 300, 30, 0, 1, 0, 1), 20, "#C9D2E3FF", "MiddleLeft")
     control = lambda name, value, x: button(name, value, at(x, 46, 180, 52, 0.5, 0, 0.5, 0), GREY,
                                             [call(sp("Settings"), "SetCarControlType", x // 200 + 1)], 20)
+    language = lambda name, value, x, key: button(name, value, at(x, -396, 170, 44, 1, 1, 1, 1), BLUE,
+                                                  [call(sp("Settings"), "SetLanguage", key)], 20)
     return screen("Settings", comp, "Settings", [
-        card("Card", at(0, -40, 760, 540), [
+        card("Card", at(0, -40, 760, 600), [
             caption("VibrationCaption", "VIBRATION", -30),
             node("Vibration", [at(-40, -30, 64, 36, 1, 1, 1, 1), image(GREY),
                                {"type": "Toggle", "graphic": sp("Settings", "Card", "Vibration", "On"),
@@ -257,7 +259,10 @@ def settings():
             input_field("ServerInput", at(40, -240, 680, 48, 0, 1, 0, 1), "this computer",
                         [call(sp("Settings"), "handleRoomServerInput")], 64),
             label("ServerStatus", "", at(40, -300, 680, 34, 0, 1, 0, 1), 18, "#FFE08AFF", "MiddleLeft", False, False),
-            caption("ControlsCaption", "CONTROLS", -360),
+            caption("LanguageCaption", "LANGUAGE", -400),
+            language("English", "English", -230, 0),
+            language("Russian", "Русский", -40, 1),
+            caption("ControlsCaption", "CONTROLS", -480),
             control("Joystick", "Joystick", -200),
             control("Buttons", "Buttons", 0),
             control("Tilt", "Tilt", 200),
@@ -507,6 +512,7 @@ def session_objects():
     return [
         {"template": "DataModel"},
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
+        {"name": "LocalizatioManager", "components": [{"type": "LocalizatioManager"}]},
         {"name": "MultiplayerController", "components": [
             {"type": "MultiplayerController", "networkGameVersion": 1, "MAX_PLAYER_COUNT": 8},
             {"type": "ConnectionFailureReport"},
@@ -551,6 +557,40 @@ def map_row():
     ])
 
 
+# Texts that read the same in every language: the game's name, the version and a sample name
+# (replaced by the player's choices as soon as the screen shows).
+UNTRANSLATED = {"TOY RUMBLE", "v1.0.0", "Bouncy Bob"}
+# Where one English text has several keys, the one a text takes by its path.
+KEY_BY_PATH = {sp("Shop", "TopBar", "Title"): "shop_screen_title"}
+
+
+def localize(o, keys_by_text, path=None):
+    """Gives every text with words a LocalizedLabel naming its key in content/texts/texts.json
+    (the scene keeps the English text, which the label replaces by the player's language)."""
+    here = o["name"] if not path else path + "/" + o["name"]
+    for c in list(o.get("components", [])):
+        if c.get("type") != "Text":
+            continue
+        value = c.get("text", "")
+        if not any(ch.isalpha() for ch in value) or value in UNTRANSLATED:
+            continue
+        key = KEY_BY_PATH.get(here) or (keys_by_text.get(value) or [None])[0]
+        if not key:
+            raise SystemExit(f"menugen: no key in content/texts/texts.json for {value!r} ({here})")
+        o["components"].append({"type": "LocalizedLabel", "localizationKey": key})
+    for ch in o.get("children", []):
+        localize(ch, keys_by_text, here)
+
+
+def text_keys():
+    with open(os.path.join(CONTENT, "texts", "texts.json")) as f:
+        table = json.load(f)["texts"]
+    keys = {}
+    for entry in table:
+        keys.setdefault(entry["en"], []).append(entry["key"])
+    return keys
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -560,12 +600,15 @@ def write(path, data):
 def main():
     canvas = menu_canvas()
     resolve(canvas)
+    keys = text_keys()
+    localize(canvas, keys)
     scene = {"objects": session_objects() + [stage(), canvas]}
     write(os.path.join(CONTENT, "scenes", "MainMenu.json"), scene)
     for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row)):
         t = make()
         t["root"] = True
         resolve(t, "")
+        localize(t, keys, "")
         write(os.path.join(CONTENT, "templates", name + ".json"), t)
 
 
