@@ -37,6 +37,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "else the system's)")
         ->type_name("en|ru")
         ->check(CLI::IsMember({"en", "ru"}));
+    app.add_option("--config-url", options.configUrl,
+                   "Fetch the remote configuration from this address (http or https) once per "
+                   "run; without it, or when the fetch fails, the game's own is in force")
+        ->type_name("URL");
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);

@@ -22,6 +22,8 @@ struct GameOptions {
     static constexpr int kScreenshotFrames = 30;
     // --language en|ru: the texts' language for this run (else the settings', else the system's).
     std::string language;
+    // --config-url URL: where the menu fetches the remote configuration from.
+    std::string configUrl;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

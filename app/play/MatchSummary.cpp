@@ -16,6 +16,9 @@
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
+#include "match/IAdsController.h"
+#include "menu/NetworkManager.h"
+#include "menu/NewVersionChecker.h"
 #include "menu/ScreenManager.h"
 #include "sandbox/PauseWindow.h"
 #include "weapons/BaseWeaponScript.h"
@@ -96,6 +99,25 @@ std::string ShownScreen() {
     return game::GameController::instance ? "GameWindow" : "";
 }
 
+// The remote configuration in force: where it came from and what it set.
+void ConfigInForce(Writer& w) {
+    const game::NetworkManager::Status& status = *game::NetworkManager::status;
+    w.Key("config");
+    w.StartObject();
+    Text(w, "source", status.source);
+    Text(w, "url", status.url);
+    w.Key("requests");
+    w.Int(status.requests);
+    Text(w, "error", status.lastError);
+    w.Key("adsPauseTime");
+    w.Int(game::IAdsController::pacing->AdsPauseTime);
+    game::NewVersionChecker* checker =
+        engine::World::Current()->FindObjectOfType<game::NewVersionChecker>();
+    w.Key("updateOffered");
+    w.Bool(checker && checker->UpdatePanelShown());
+    w.EndObject();
+}
+
 // Every text on screen as a player reads it, once each, in order.
 std::set<std::string> ShownTexts(engine::World& world) {
     std::set<std::string> shown;
@@ -116,6 +138,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Text(w, "scene", client.world->Scenes().ActiveSceneName());
     Text(w, "screen", ShownScreen());
     Text(w, "language", game::LanguageCode(game::LocalizatioManager::CurrentLanguage()));
+    ConfigInForce(w);
     w.Key("shownTexts");
     w.StartArray();
     for (const std::string& shown : ShownTexts(*client.world)) w.String(shown.c_str());

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/window/Window.h"
+#include "menu/NetworkManager.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
     if (auto language = game::LanguageFromCode(options.language))
         game::LocalizatioManager::ForceLanguage(language);
+    game::NetworkManager::urlOverride = options.configUrl;
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);

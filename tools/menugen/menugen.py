@@ -202,6 +202,15 @@ def main_menu():
             label("Reason", "Connection fail, try again", at(0, 0, 500, 90), 22, WHITE, "MiddleCenter", False, False),
             button("Ok", "OK", at(0, -84, 180, 56), BLUE, [call(sp("MainMenu"), "CloseConnectionFailedPanel")]),
         ], color="#2A1E2CF4")], active=False)
+    checker = sp("MainMenu", "NewVersionChecker")
+    update = node("NewVersionChecker", [fill(), {"type": "NewVersionChecker"}], [
+        node("UpdatePanel", [fill(), image("#000000A0", None)], [
+            card("Box", at(0, 0, 560, 260), [
+                label("Text", "New version available.\nIt's better to update", at(0, 40, 500, 110), 26, WHITE,
+                      "MiddleCenter", False, False),
+                button("Update", "Update", at(-110, -84, 200, 56), GREEN, [call(checker, "UpdateBtnClick")]),
+                button("NotNow", "Not now", at(110, -84, 200, 56), GREY, [call(checker, "NoThanksBtn")]),
+            ], color="#232C42F6")], active=False)])
     return node("MainMenu", [fill(), comp], [
         name_panel,
         level,
@@ -231,6 +240,7 @@ def main_menu():
         label("Version", "v1.0.0", at(-24, 80, 200, 24, 1, 0, 1, 0), 16, "#FFFFFFB0", "MiddleRight", False),
         suggestion,
         failed,
+        update,
     ])
 
 
@@ -513,6 +523,9 @@ def session_objects():
         {"template": "DataModel"},
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
         {"name": "LocalizatioManager", "components": [{"type": "LocalizatioManager"}]},
+        # The remote configuration's address is given by --config-url; without it the game's
+        # own document (content/config) is in force.
+        {"name": "NetworkManager", "components": [{"type": "NetworkManager", "configsUrl": ""}]},
         {"name": "MultiplayerController", "components": [
             {"type": "MultiplayerController", "networkGameVersion": 1, "MAX_PLAYER_COUNT": 8},
             {"type": "ConnectionFailureReport"},
