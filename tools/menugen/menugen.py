@@ -211,6 +211,28 @@ def main_menu():
                 button("Update", "Update", at(-110, -84, 200, 56), GREEN, [call(checker, "UpdateBtnClick")]),
                 button("NotNow", "Not now", at(110, -84, 200, 56), GREY, [call(checker, "NoThanksBtn")]),
             ], color="#232C42F6")], active=False)])
+    banner_path = sp("MainMenu", "NewGameBanner")
+    banner = node("NewGameBanner", [at(24, 90, 380, 150, 0, 0, 0, 0),
+                                    {"type": "NewGameBanner", "window": banner_path + "/Window",
+                                     "previewImage": banner_path + "/Window/Preview",
+                                     "gameTitle": banner_path + "/Window/Title"}], [
+        card("Window", fill(), [
+            node("Preview", [at(10, 0, 130, 130, 0, 0.5, 0, 0.5), image("#FFFFFFFF", None, False)]),
+            label("Caption", "Our new game", at(150, -10, 220, 22, 0, 1, 0, 1), 14, "#C9D2E3FF", "MiddleLeft"),
+            label("Title", "", at(150, -36, 220, 30, 0, 1, 0, 1), 20, WHITE, "MiddleLeft", True, False),
+            button("Try", "Try", at(150, 12, 110, 44, 0, 0, 0, 0), GREEN, [call(banner_path, "OnTryBtn")], 20),
+            button("Hide", "Hide", at(268, 12, 100, 44, 0, 0, 0, 0), GREY, [call(banner_path, "OnHideBtn")], 20),
+        ], active=False)])
+    review_path = sp("MainMenu", "ReviewGameWidget")
+    review = node("ReviewGameWidget", [fill(), {"type": "ReviewGameWidget", "window": review_path + "/RatePanel"}], [
+        node("RatePanel", [fill(), image("#000000A0", None)], [
+            card("Box", at(0, 0, 600, 240), [
+                label("Question", "Do you like the game? Rate it in the store!", at(0, 50, 560, 80), 26, WHITE,
+                      "MiddleCenter", True, False),
+                button("Yes", "Rate", at(-190, -70, 170, 56), GREEN, [call(review_path, "OnBtnYes")]),
+                button("Later", "Later", at(0, -70, 170, 56), BLUE, [call(review_path, "OnBtnLater")]),
+                button("Never", "Never", at(190, -70, 170, 56), GREY, [call(review_path, "OnBtnNever")]),
+            ], color="#232C42F6")], active=False)])
     return node("MainMenu", [fill(), comp], [
         name_panel,
         level,
@@ -239,8 +261,10 @@ def main_menu():
             small("Privacy", "Privacy", 0, GREY, [call(sp("MainMenu"), "OnPrivacyBtn")])]),
         label("Version", "v1.0.0", at(-24, 80, 200, 24, 1, 0, 1, 0), 16, "#FFFFFFB0", "MiddleRight", False),
         suggestion,
+        banner,
         failed,
         update,
+        review,
     ])
 
 
