@@ -41,6 +41,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "Fetch the remote configuration from this address (http or https) once per "
                    "run; without it, or when the fetch fails, the game's own is in force")
         ->type_name("URL");
+    app.add_option("--ads", options.ads,
+                   "The stand-in advertising service: ready (videos play as a placeholder), none "
+                   "(no video is ever ready) or fail (every video fails)")
+        ->type_name("ready|none|fail")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);

@@ -24,6 +24,8 @@ struct GameOptions {
     std::string language;
     // --config-url URL: where the menu fetches the remote configuration from.
     std::string configUrl;
+    // --ads ready|none|fail: what the stand-in advertising service does this run.
+    std::string ads = "ready";
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "match/IAdsController.h"
+#include "menu/AdsController.h"
 #include "menu/NetworkManager.h"
 #include "menu/NewVersionChecker.h"
 #include "menu/ScreenManager.h"
@@ -118,6 +119,27 @@ void ConfigInForce(Writer& w) {
     w.EndObject();
 }
 
+// Per kind of video: how many were asked for and shown, and how they ended.
+void AdsSeen(Writer& w) {
+    const game::AdsController::State& ads = *game::AdsController::state;
+    w.Key("ads");
+    w.StartObject();
+    for (const char* kind : {"interstitial", "rewarded"}) {
+        w.Key(kind);
+        w.StartObject();
+        auto found = ads.counts.find(kind);
+        for (const char* what : {"requested", "shown", "finished", "skipped", "failed"}) {
+            w.Key(what);
+            int n = 0;
+            if (found != ads.counts.end())
+                if (auto it = found->second.find(what); it != found->second.end()) n = it->second;
+            w.Int(n);
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
 // Every text on screen as a player reads it, once each, in order.
 std::set<std::string> ShownTexts(engine::World& world) {
     std::set<std::string> shown;
@@ -139,6 +161,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Text(w, "screen", ShownScreen());
     Text(w, "language", game::LanguageCode(game::LocalizatioManager::CurrentLanguage()));
     ConfigInForce(w);
+    AdsSeen(w);
     w.Key("shownTexts");
     w.StartArray();
     for (const std::string& shown : ShownTexts(*client.world)) w.String(shown.c_str());

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/window/Window.h"
+#include "menu/AdsService.h"
 #include "menu/NetworkManager.h"
 
 namespace {
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     if (auto language = game::LanguageFromCode(options.language))
         game::LocalizatioManager::ForceLanguage(language);
     game::NetworkManager::urlOverride = options.configUrl;
+    game::AdsService::availability = options.ads == "none"   ? game::AdsAvailability::None
+                                     : options.ads == "fail" ? game::AdsAvailability::Fail
+                                                             : game::AdsAvailability::Ready;
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);

@@ -151,7 +151,8 @@ TEST_P(PlacedTexts, EveryTextWithWordsNamesItsKey) {
 INSTANTIATE_TEST_SUITE_P(Files, PlacedTexts,
                          ::testing::Values("scenes/MainMenu.json", "templates/GameWindow.json",
                                            "templates/RoomRow.json", "templates/MapRow.json",
-                                           "templates/MapItemButton.json"),
+                                           "templates/MapItemButton.json",
+                                           "templates/AdPlaceholder.json"),
                          [](const auto& info) { return testsupport::CaseName(info.param); });
 
 }  // namespace

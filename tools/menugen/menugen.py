@@ -547,6 +547,7 @@ def session_objects():
         {"template": "DataModel"},
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
         {"name": "LocalizatioManager", "components": [{"type": "LocalizatioManager"}]},
+        {"name": "AdsController", "components": [{"type": "AdsController"}]},
         # The remote configuration's address is given by --config-url; without it the game's
         # own document (content/config) is in force.
         {"name": "NetworkManager", "components": [{"type": "NetworkManager", "configsUrl": ""}]},
