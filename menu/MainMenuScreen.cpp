@@ -1,5 +1,6 @@
 #include "menu/MainMenuScreen.h"
 
+#include "core/AnaliticsManager.h"
 #include "core/DataModel.h"
 #include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
@@ -143,10 +144,9 @@ void MainMenuScreen::OnShopBtnClick() {
 void MainMenuScreen::OnMultiplayerBtnClick() {
     AskForInterstitial();
     if (StorageController* storage = StorageController::instance)
-        engine::Log::Info("LogGameStartConfigs gun=" + storage->SelectedGun() +
-                          " skin=" + storage->SelectedSkin() + " hat=" + storage->SelectedHat() +
-                          " shoes=" + storage->SelectedShoes() + " eyes=" +
-                          storage->SelectedEyes() + " smile=" + storage->SelectedSmile());
+        AnaliticsManager::LogGameStartConfigs(storage->SelectedGun(), storage->SelectedSkin(),
+                                              storage->SelectedHat(), storage->SelectedShoes(),
+                                              storage->SelectedEyes(), storage->SelectedSmile());
     SetOffline(false);
     *MultiplayerController::gameType = GameMode::TeamFight;
     Open(&ScreenManager::gameConnectionScreen);
