@@ -46,6 +46,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "(no video is ever ready) or fail (every video fails)")
         ->type_name("ready|none|fail")
         ->check(CLI::IsMember({"ready", "none", "fail"}));
+    app.add_option("--device", options.device,
+                   "Play as a weak device (fewer objects, no shadows) or a strong one (default: "
+                   "weak only on Android with less than 1800 MB of memory)")
+        ->type_name("weak|strong")
+        ->check(CLI::IsMember({"weak", "strong"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);

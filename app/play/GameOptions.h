@@ -26,6 +26,8 @@ struct GameOptions {
     std::string configUrl;
     // --ads ready|none|fail: what the stand-in advertising service does this run.
     std::string ads = "ready";
+    // --device weak|strong: the device profile for this run; empty: the device's own.
+    std::string device;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

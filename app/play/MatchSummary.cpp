@@ -8,12 +8,14 @@
 #include <set>
 
 #include "character/CharacterMotor.h"
+#include "core/Device.h"
 #include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
+#include "engine/platform/PlatformInfo.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
 #include "match/IAdsController.h"
@@ -140,6 +142,21 @@ void AdsSeen(Writer& w) {
     w.EndObject();
 }
 
+// The device profile in force.
+void DeviceProfile(Writer& w) {
+    w.Key("device");
+    w.StartObject();
+    w.Key("weak");
+    w.Bool(game::Device::isWeakDevice());
+    Text(w, "profile", game::Device::ForcedWeak() ? "forced" : "measured");
+    w.Key("memoryMB");
+    w.Int(engine::Platform::SystemMemoryMB());
+    Text(w, "graphicsDevice", engine::Platform::GraphicsDeviceName());
+    w.Key("lowDepthBuffer");
+    w.Bool(game::Device::IsLowDepthBuffer());
+    w.EndObject();
+}
+
 // Every text on screen as a player reads it, once each, in order.
 std::set<std::string> ShownTexts(engine::World& world) {
     std::set<std::string> shown;
@@ -162,6 +179,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Text(w, "language", game::LanguageCode(game::LocalizatioManager::CurrentLanguage()));
     ConfigInForce(w);
     AdsSeen(w);
+    DeviceProfile(w);
     w.Key("shownTexts");
     w.StartArray();
     for (const std::string& shown : ShownTexts(*client.world)) w.String(shown.c_str());

@@ -10,6 +10,7 @@
 #include "FramePacing.h"
 #include "GameOptions.h"
 #include "MatchRun.h"
+#include "core/Device.h"
 #include "core/LocalizatioManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (auto language = game::LanguageFromCode(options.language))
         game::LocalizatioManager::ForceLanguage(language);
     game::NetworkManager::urlOverride = options.configUrl;
+    if (!options.device.empty()) game::Device::ForceWeak(options.device == "weak");
     game::AdsService::availability = options.ads == "none"   ? game::AdsAvailability::None
                                      : options.ads == "fail" ? game::AdsAvailability::Fail
                                                              : game::AdsAvailability::Ready;

@@ -548,6 +548,8 @@ def session_objects():
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
         {"name": "LocalizatioManager", "components": [{"type": "LocalizatioManager"}]},
         {"name": "AdsController", "components": [{"type": "AdsController"}]},
+        # Draws the frame rate in development builds only.
+        {"name": "FPSLogger", "components": [{"type": "FPSLogger"}]},
         # The remote configuration's address is given by --config-url; without it the game's
         # own document (content/config) is in force.
         {"name": "NetworkManager", "components": [{"type": "NetworkManager", "configsUrl": ""}]},
