@@ -20,6 +20,7 @@
 #include "menu/NetworkManager.h"
 #include "menu/NewGameBanner.h"
 #include "menu/ReviewGameWidget.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -30,29 +31,22 @@ using menutest::MenuWorlds;
 
 constexpr const char* kThisGame = "com.toyrumble.game";
 
+// The configuration and the banner's preview picture.
 class PromoServer {
 public:
     PromoServer() {
         engine::ReadWholeFile(engine::CurrentContentDir() + "/textures/GameWindow_Vignette.png",
                               picture);
-        server_.Get("/config.json", [this](const httplib::Request&, httplib::Response& r) {
+        http_.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(body, "application/json");
         });
-        server_.Get("/preview.png", [this](const httplib::Request&, httplib::Response& r) {
+        http_.server.Get("/preview.png", [this](const httplib::Request&, httplib::Response& r) {
             ++previewHits;
             r.set_content(picture, "image/png");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~PromoServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return http_.Url(path); }
     // A banner for `id`, its preview at `image`.
     std::string Banner(const std::string& id, const std::string& image) const {
         return R"({"Apps": [], "NewGameBanner": {"IsActive": true, "Id": ")" + id +
@@ -65,9 +59,7 @@ public:
     std::atomic<int> previewHits{0};
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    testsupport::LoopbackHttp http_;
 };
 
 class MenuPrompts : public ::testing::Test {

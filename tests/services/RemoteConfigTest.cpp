@@ -16,6 +16,7 @@
 #include "menu/NewVersionChecker.h"
 #include "menu/RemoteConfigDocument.h"
 #include "support/CaseNames.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -35,26 +36,19 @@ std::string Document(const std::string& ours) {
 const std::string kNewer = Document(R"({"Id": "com.toyrumble.game", "v_and": 2, "v_ios": 1,)"
                                     R"( "AdsPeriod": 45})");
 
-// A web server on 127.0.0.1 for one test: every path answers as its handler says.
+// The configuration's web server: every answer as the test sets it.
 class ConfigServer {
 public:
     ConfigServer() {
-        server_.Get("/config.json", [this](const httplib::Request&, httplib::Response& r) {
+        http_.server.Get("/config.json", [this](const httplib::Request&, httplib::Response& r) {
             ++hits;
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             r.status = status;
             r.set_content(body, "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~ConfigServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.json"; }
-    int Port() const { return port_; }
+    std::string Url() const { return http_.Url("/config.json"); }
 
     std::atomic<int> hits{0};
     std::string body = kNewer;
@@ -62,9 +56,7 @@ public:
     int delayMs = 0;
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    testsupport::LoopbackHttp http_;
 };
 
 class RemoteConfig : public ::testing::Test {
