@@ -158,6 +158,50 @@ TEST_F(MenuPrompts, APreviewThatCannotBeFetchedTakesTheBannerDown) {
     EXPECT_EQ(c.World().Logs().Count("error request [" + server.Url("/gone.png")), 1);
 }
 
+// ---- the cross-promotion panel ----------------------------------------------------------------
+
+std::string Promotion(bool active, const std::string& icon) {
+    return std::string(R"({"IsAdsActive": )") + (active ? "true" : "false") +
+           R"(, "Apps": [{"Id": "com.toyrumble.game", "Name": "Toy Rumble", "UrlAndroid": "https://store.test/us"},)"
+           R"({"Id": "com.other.sky", "Name": "Sky Racers", "UrlAndroid": "https://store.test/sky", "Icon": ")" +
+           icon +
+           R"("},)"
+           R"({"Id": "com.other.ios", "Name": "Only on iOS", "UrlIOS": "https://store.test/ios"}]})";
+}
+
+TEST_F(MenuPrompts, ThePanelListsOurOtherGamesWithAStorePage) {
+    PromoServer server;
+    server.body = Promotion(true, server.Url("/preview.png"));
+    MenuClient& c = Open(server.Url("/config.json"));
+    Settle(c);
+    ASSERT_TRUE(c.Shown(Control("MainMenu", "AdsWidget/Window")));
+    const std::string apps = Control("MainMenu", "AdsWidget/Window/Apps");
+    int buttons = c.In([&] { return c.World().Find(apps)->GetTransform().ChildCount(); });
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(c.Read(apps + "/com.other.sky"), "Sky Racers");
+    bool hasIcon = c.In([&] {
+        auto* image = c.World().Find(apps + "/com.other.sky")->GetComponent<engine::Image>();
+        return image->sprite.Get() != nullptr;
+    });
+    EXPECT_TRUE(hasIcon);
+    ASSERT_TRUE(c.Click(apps + "/com.other.sky"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.test/sky"});
+    // Closed, it stays away for the rest of the run.
+    ASSERT_TRUE(c.Click(Control("MainMenu", "AdsWidget/Window/Close")));
+    EXPECT_FALSE(c.Shown(Control("MainMenu", "AdsWidget")));
+    c.In([&] { return c.World().Scenes().LoadSceneNow("MainMenu"); });
+    Settle(c);
+    EXPECT_FALSE(c.Shown(Control("MainMenu", "AdsWidget")));
+}
+
+TEST_F(MenuPrompts, ThePanelStaysHiddenWhenPromotionIsOff) {
+    PromoServer server;
+    server.body = Promotion(false, server.Url("/preview.png"));
+    MenuClient& c = Open(server.Url("/config.json"));
+    Settle(c);
+    EXPECT_FALSE(c.Shown(Control("MainMenu", "AdsWidget/Window")));
+}
+
 // ---- the rating prompt -----------------------------------------------------------------------
 
 class RatingPrompt : public MenuPrompts {

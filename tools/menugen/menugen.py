@@ -223,6 +223,19 @@ def main_menu():
             button("Try", "Try", at(150, 12, 110, 44, 0, 0, 0, 0), GREEN, [call(banner_path, "OnTryBtn")], 20),
             button("Hide", "Hide", at(268, 12, 100, 44, 0, 0, 0, 0), GREY, [call(banner_path, "OnHideBtn")], 20),
         ], active=False)])
+    promo_path = sp("MainMenu", "AdsWidget")
+    promo = node("AdsWidget", [at(24, -196, 380, 170, 0, 1, 0, 1),
+                               {"type": "AdsWidget", "container": promo_path + "/Window/Apps",
+                                "window": promo_path + "/Window"}], [
+        card("Window", fill(), [
+            label("Caption", "Ads\nOur other games :)", at(12, -8, 300, 40, 0, 1, 0, 1), 14, "#C9D2E3FF",
+                  "UpperLeft", True, False),
+            button("Close", "X", at(-8, -8, 36, 36, 1, 1, 1, 1), GREY, [call(promo_path, "Close")], 18),
+            node("Apps", [rect((0, 0), (1, 0), (0, 0), (12, 14), (-24, 96)),
+                          {"type": "HorizontalLayoutGroup", "spacing": 16, "childControlWidth": False,
+                           "childControlHeight": False, "childForceExpandWidth": False,
+                           "childForceExpandHeight": False}]),
+        ], active=False)])
     review_path = sp("MainMenu", "ReviewGameWidget")
     review = node("ReviewGameWidget", [fill(), {"type": "ReviewGameWidget", "window": review_path + "/RatePanel"}], [
         node("RatePanel", [fill(), image("#000000A0", None)], [
@@ -262,6 +275,7 @@ def main_menu():
         label("Version", "v1.0.0", at(-24, 80, 200, 24, 1, 0, 1, 0), 16, "#FFFFFFB0", "MiddleRight", False),
         suggestion,
         banner,
+        promo,
         failed,
         update,
         review,
@@ -589,6 +603,12 @@ def room_row():
     ])
 
 
+def ads_app_button():
+    """One of our other games on the cross-promotion panel: its icon, its name below."""
+    return node("AdsAppButton", [at(0, 0, 96, 96), image("#FFFFFFFF"), {"type": "Button"}], [
+        label("Name", "", at(0, -58, 110, 20), 13, WHITE, "MiddleCenter", True, False)])
+
+
 def map_row():
     return node("MapRow", [at(0, 0, 136, 32), image(BLUE), {"type": "Button"}], [
         node("Icon", [at(4, 0, 20, 20, 0, 0.5, 0, 0.5), image("#CCCCCCFF", raycast=False)]),
@@ -644,7 +664,8 @@ def main():
     localize(canvas, keys)
     scene = {"objects": session_objects() + [stage(), canvas]}
     write(os.path.join(CONTENT, "scenes", "MainMenu.json"), scene)
-    for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row)):
+    for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row),
+                       ("AdsAppButton", ads_app_button)):
         t = make()
         t["root"] = True
         resolve(t, "")
