@@ -212,7 +212,7 @@ def main_menu():
                 button("NotNow", "Not now", at(110, -84, 200, 56), GREY, [call(checker, "NoThanksBtn")]),
             ], color="#232C42F6")], active=False)])
     banner_path = sp("MainMenu", "NewGameBanner")
-    banner = node("NewGameBanner", [at(24, 90, 380, 150, 0, 0, 0, 0),
+    banner = node("NewGameBanner", [at(24, 90, 410, 150, 0, 0, 0, 0),
                                     {"type": "NewGameBanner", "window": banner_path + "/Window",
                                      "previewImage": banner_path + "/Window/Preview",
                                      "gameTitle": banner_path + "/Window/Title"}], [
@@ -220,11 +220,11 @@ def main_menu():
             node("Preview", [at(10, 0, 130, 130, 0, 0.5, 0, 0.5), image("#FFFFFFFF", None, False)]),
             label("Caption", "Our new game", at(150, -10, 220, 22, 0, 1, 0, 1), 14, "#C9D2E3FF", "MiddleLeft"),
             label("Title", "", at(150, -36, 220, 30, 0, 1, 0, 1), 20, WHITE, "MiddleLeft", True, False),
-            button("Try", "Try", at(150, 12, 110, 44, 0, 0, 0, 0), GREEN, [call(banner_path, "OnTryBtn")], 20),
-            button("Hide", "Hide", at(268, 12, 100, 44, 0, 0, 0, 0), GREY, [call(banner_path, "OnHideBtn")], 20),
+            button("Try", "Try", at(150, 12, 144, 44, 0, 0, 0, 0), GREEN, [call(banner_path, "OnTryBtn")], 18),
+            button("Hide", "Hide", at(302, 12, 98, 44, 0, 0, 0, 0), GREY, [call(banner_path, "OnHideBtn")], 18),
         ], active=False)])
     promo_path = sp("MainMenu", "AdsWidget")
-    promo = node("AdsWidget", [at(24, -196, 380, 170, 0, 1, 0, 1),
+    promo = node("AdsWidget", [at(24, -196, 340, 170, 0, 1, 0, 1),
                                {"type": "AdsWidget", "container": promo_path + "/Window/Apps",
                                 "window": promo_path + "/Window"}], [
         card("Window", fill(), [
