@@ -13,6 +13,12 @@ public:
     virtual ~IAdsController() = default;
 
     static inline engine::PerWorld<engine::Ref<IAdsController>> current;
+    // At most one interstitial per this many seconds; the remote configuration's "AdsPeriod"
+    // replaces it for the rest of the run.
+    struct Pacing {
+        int AdsPauseTime = 200;
+    };
+    static inline engine::PerWorld<Pacing> pacing;
 
     virtual void ShowAdsOnGameFinished(float delay) = 0;
     virtual bool IsShowingAdsNow() const = 0;

@@ -1,6 +1,8 @@
 #include "menu/MainMenuScreen.h"
 
+#include "core/AnaliticsManager.h"
 #include "core/DataModel.h"
+#include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -126,7 +128,8 @@ void MainMenuScreen::Update() {
     ConnectionFailureReport* report = ConnectionFailureReport::instance;
     if (!panel || !panel->ActiveSelf() || !report) return;
     if (engine::Text* reason = connectionFailedReason.Get())
-        reason->SetText("Connection fail, try again\n(" + report->Reason() + ")");
+        reason->SetText(LocalizatioManager::GetStringByKey("connection_fail") + "\n(" +
+                        report->Reason() + ")");
 }
 
 void MainMenuScreen::CloseConnectionFailedPanel() {
@@ -141,10 +144,9 @@ void MainMenuScreen::OnShopBtnClick() {
 void MainMenuScreen::OnMultiplayerBtnClick() {
     AskForInterstitial();
     if (StorageController* storage = StorageController::instance)
-        engine::Log::Info("LogGameStartConfigs gun=" + storage->SelectedGun() +
-                          " skin=" + storage->SelectedSkin() + " hat=" + storage->SelectedHat() +
-                          " shoes=" + storage->SelectedShoes() + " eyes=" +
-                          storage->SelectedEyes() + " smile=" + storage->SelectedSmile());
+        AnaliticsManager::LogGameStartConfigs(storage->SelectedGun(), storage->SelectedSkin(),
+                                              storage->SelectedHat(), storage->SelectedShoes(),
+                                              storage->SelectedEyes(), storage->SelectedSmile());
     SetOffline(false);
     *MultiplayerController::gameType = GameMode::TeamFight;
     Open(&ScreenManager::gameConnectionScreen);

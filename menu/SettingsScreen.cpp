@@ -1,5 +1,6 @@
 #include "menu/SettingsScreen.h"
 
+#include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@ void SettingsScreen::Reflect(engine::TypeBuilder<SettingsScreen>& t) {
         .Method("handleVibroChange", &SettingsScreen::handleVibroChange)
         .Method("handlePlayerNameInput", &SettingsScreen::handlePlayerNameInput)
         .Method("handleRoomServerInput", &SettingsScreen::handleRoomServerInput)
+        .Method("SetLanguage", &SettingsScreen::SetLanguage)
         .Method("SetCarControlType", &SettingsScreen::SetCarControlType);
 }
 
@@ -66,7 +68,7 @@ void SettingsScreen::handleRoomServerInput() {
     if (!typed.empty() && !ParseRoomServerAddress(typed, host, port)) {
         // Kept out of the store: the server in use stays what it was.
         if (engine::Text* status = roomServerStatus.Get())
-            status->SetText("Not a server address: type HOST:PORT, e.g. 192.168.1.20:27960");
+            status->SetText(LocalizatioManager::GetStringByKey("not_a_server_address"));
         return;
     }
     bool changed = GetWorld().Store().GetString(RoomServerAddress::kStoreKey) != typed;
@@ -79,11 +81,21 @@ void SettingsScreen::handleRoomServerInput() {
     ShowServerInUse();
 }
 
+void SettingsScreen::SetLanguage(int language) {
+    if (language != static_cast<int>(LanguageKey::English) &&
+        language != static_cast<int>(LanguageKey::Russian))
+        return;
+    GetWorld().Store().SetInt(LocalizatioManager::kLanguageStoreKey, language);
+    GetWorld().Store().Save();
+    LocalizatioManager::SetLanguageKey(static_cast<LanguageKey>(language));
+}
+
 void SettingsScreen::ShowServerInUse() {
     engine::Text* status = roomServerStatus.Get();
     RoomServerAddress* address = RoomServerAddress::instance;
     if (!status || !address) return;
-    status->SetText("Online play uses " + address->Chosen());
+    status->SetText(LocalizatioManager::GetStringByKey("online_play_uses") + " " +
+                    address->Chosen());
 }
 
 }  // namespace game

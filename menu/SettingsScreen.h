@@ -1,6 +1,6 @@
 #pragma once
-// The settings: vibration, the player's name, the room server to play on and the control-type
-// buttons (which change nothing yet).
+// The settings: vibration, the player's name, the room server to play on, the language of the
+// texts and the control-type buttons (which change nothing yet).
 #include <string>
 
 #include "engine/core/Object.h"
@@ -31,6 +31,8 @@ public:
     void handleVibroChange();
     void handlePlayerNameInput();
     void handleRoomServerInput();
+    // 0 English, 1 Russian: kept for later runs, and every text on screen follows at once.
+    void SetLanguage(int language);
     void SetCarControlType(int) {}
 
 private:

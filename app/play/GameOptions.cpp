@@ -51,6 +51,25 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--import-save", options.importSave,
                    "Take the saved sandbox world in FILE in as a new save, then exit")
         ->type_name("FILE");
+    app.add_option("--language", options.language,
+                   "Show the texts in this language (default: the one chosen in the settings, "
+                   "else the system's)")
+        ->type_name("en|ru")
+        ->check(CLI::IsMember({"en", "ru"}));
+    app.add_option("--config-url", options.configUrl,
+                   "Fetch the remote configuration from this address (http or https) once per "
+                   "run; without it, or when the fetch fails, the game's own is in force")
+        ->type_name("URL");
+    app.add_option("--ads", options.ads,
+                   "The stand-in advertising service: ready (videos play as a placeholder), none "
+                   "(no video is ever ready) or fail (every video fails)")
+        ->type_name("ready|none|fail")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
+    app.add_option("--device", options.device,
+                   "Play as a weak device (fewer objects, no shadows) or a strong one (default: "
+                   "weak only on Android with less than 1800 MB of memory)")
+        ->type_name("weak|strong")
+        ->check(CLI::IsMember({"weak", "strong"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);

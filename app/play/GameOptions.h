@@ -28,6 +28,14 @@ struct GameOptions {
     // Saved sandbox worlds as files: --export-save TITLE FILE, --import-save FILE.
     std::vector<std::string> exportSave;
     std::string importSave;
+    // --language en|ru: the texts' language for this run (else the settings', else the system's).
+    std::string language;
+    // --config-url URL: where the menu fetches the remote configuration from.
+    std::string configUrl;
+    // --ads ready|none|fail: what the stand-in advertising service does this run.
+    std::string ads = "ready";
+    // --device weak|strong: the device profile for this run; empty: the device's own.
+    std::string device;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

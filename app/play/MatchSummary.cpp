@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "ai/BotController.h"
 #include "ai/InvZombie.h"
@@ -30,6 +31,14 @@
 #include "network/KickOutWindow.h"
 #include "network/ShownTables.h"
 #include "match/GameController.h"
+#include "menu/NewVersionChecker.h"
+#include "menu/NetworkManager.h"
+#include "menu/AdsController.h"
+#include "match/IAdsController.h"
+#include "engine/ui/Text.h"
+#include "engine/platform/PlatformInfo.h"
+#include "core/LocalizatioManager.h"
+#include "core/Device.h"
 #include "menu/ScreenManager.h"
 #include "sandbox/GameSavingManager.h"
 #include "core/InventoryObject.h"
@@ -320,6 +329,70 @@ void Sandbox(Writer& w, engine::World& world) {
     w.EndArray();
 }
 
+// The remote configuration in force: where it came from and what it set.
+void ConfigInForce(Writer& w) {
+    const game::NetworkManager::Status& status = *game::NetworkManager::status;
+    w.Key("config");
+    w.StartObject();
+    Text(w, "source", status.source);
+    Text(w, "url", status.url);
+    w.Key("requests");
+    w.Int(status.requests);
+    Text(w, "error", status.lastError);
+    w.Key("adsPauseTime");
+    w.Int(game::IAdsController::pacing->AdsPauseTime);
+    game::NewVersionChecker* checker =
+        engine::World::Current()->FindObjectOfType<game::NewVersionChecker>();
+    w.Key("updateOffered");
+    w.Bool(checker && checker->UpdatePanelShown());
+    w.EndObject();
+}
+
+// Per kind of video: how many were asked for and shown, and how they ended.
+void AdsSeen(Writer& w) {
+    const game::AdsController::State& ads = *game::AdsController::state;
+    w.Key("ads");
+    w.StartObject();
+    for (const char* kind : {"interstitial", "rewarded"}) {
+        w.Key(kind);
+        w.StartObject();
+        auto found = ads.counts.find(kind);
+        for (const char* what : {"requested", "shown", "finished", "skipped", "failed"}) {
+            w.Key(what);
+            int n = 0;
+            if (found != ads.counts.end())
+                if (auto it = found->second.find(what); it != found->second.end()) n = it->second;
+            w.Int(n);
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+}
+
+// The device profile in force.
+void DeviceProfile(Writer& w) {
+    w.Key("device");
+    w.StartObject();
+    w.Key("weak");
+    w.Bool(game::Device::isWeakDevice());
+    Text(w, "profile", game::Device::ForcedWeak() ? "forced" : "measured");
+    w.Key("memoryMB");
+    w.Int(engine::Platform::SystemMemoryMB());
+    Text(w, "graphicsDevice", engine::Platform::GraphicsDeviceName());
+    w.Key("lowDepthBuffer");
+    w.Bool(game::Device::IsLowDepthBuffer());
+    w.EndObject();
+}
+
+// Every text on screen as a player reads it, once each, in order.
+std::set<std::string> ShownTexts(engine::World& world) {
+    std::set<std::string> shown;
+    for (engine::Text* text : world.FindObjectsOfType<engine::Text>())
+        if (text->IsEnabled())
+            if (std::string visible = text->VisibleText(); !visible.empty()) shown.insert(visible);
+    return shown;
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -330,6 +403,14 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Text(w, "name", ours ? ours->PlayerName() : client.storedName);
     Text(w, "scene", client.world->Scenes().ActiveSceneName());
     Text(w, "screen", ShownScreen());
+    Text(w, "language", game::LanguageCode(game::LocalizatioManager::CurrentLanguage()));
+    ConfigInForce(w);
+    AdsSeen(w);
+    DeviceProfile(w);
+    w.Key("shownTexts");
+    w.StartArray();
+    for (const std::string& shown : ShownTexts(*client.world)) w.String(shown.c_str());
+    w.EndArray();
     w.Key("viewId");
     w.Int(ours ? ViewIdOf(*ours) : 0);
     Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));

@@ -12,6 +12,8 @@
 #include "IconRender.h"
 #include "MatchRun.h"
 #include "SaveFileCommand.h"
+#include "core/Device.h"
+#include "core/LocalizatioManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +22,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/window/Window.h"
+#include "menu/AdsService.h"
+#include "menu/NetworkManager.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -33,6 +37,13 @@ int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
     if (!options.exportSave.empty() || !options.importSave.empty()) return RunSaveFileCommand(options);
+    if (auto language = game::LanguageFromCode(options.language))
+        game::LocalizatioManager::ForceLanguage(language);
+    game::NetworkManager::urlOverride = options.configUrl;
+    if (!options.device.empty()) game::Device::ForceWeak(options.device == "weak");
+    game::AdsService::availability = options.ads == "none"   ? game::AdsAvailability::None
+                                     : options.ads == "fail" ? game::AdsAvailability::Fail
+                                                             : game::AdsAvailability::Ready;
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
     if (!options.renderIcons.empty()) return RenderIcons(options);
     engine::Log::SetEcho(!options.quiet);
@@ -62,7 +73,8 @@ int main(int argc, char** argv) {
     bool screenshot = !options.screenshot.empty();
     std::unique_ptr<engine::Window> window;
     // Headless, the screen is as large as a window would have been.
-    if (auto* screen = world.System<engine::ScreenSystem>()) screen->SetSize(options.width, options.height);
+    if (auto* screen = world.System<engine::ScreenSystem>())
+        screen->SetSize(options.width, options.height);
     if (!options.headless) {
         engine::WindowOptions windowOptions;
         windowOptions.title = "Toy Rumble";

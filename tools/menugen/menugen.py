@@ -202,6 +202,50 @@ def main_menu():
             label("Reason", "Connection fail, try again", at(0, 0, 500, 90), 22, WHITE, "MiddleCenter", False, False),
             button("Ok", "OK", at(0, -84, 180, 56), BLUE, [call(sp("MainMenu"), "CloseConnectionFailedPanel")]),
         ], color="#2A1E2CF4")], active=False)
+    checker = sp("MainMenu", "NewVersionChecker")
+    update = node("NewVersionChecker", [fill(), {"type": "NewVersionChecker"}], [
+        node("UpdatePanel", [fill(), image("#000000A0", None)], [
+            card("Box", at(0, 0, 560, 260), [
+                label("Text", "New version available.\nIt's better to update", at(0, 40, 500, 110), 26, WHITE,
+                      "MiddleCenter", False, False),
+                button("Update", "Update", at(-110, -84, 200, 56), GREEN, [call(checker, "UpdateBtnClick")]),
+                button("NotNow", "Not now", at(110, -84, 200, 56), GREY, [call(checker, "NoThanksBtn")]),
+            ], color="#232C42F6")], active=False)])
+    banner_path = sp("MainMenu", "NewGameBanner")
+    banner = node("NewGameBanner", [at(24, 90, 410, 150, 0, 0, 0, 0),
+                                    {"type": "NewGameBanner", "window": banner_path + "/Window",
+                                     "previewImage": banner_path + "/Window/Preview",
+                                     "gameTitle": banner_path + "/Window/Title"}], [
+        card("Window", fill(), [
+            node("Preview", [at(10, 0, 130, 130, 0, 0.5, 0, 0.5), image("#FFFFFFFF", None, False)]),
+            label("Caption", "Our new game", at(150, -10, 220, 22, 0, 1, 0, 1), 14, "#C9D2E3FF", "MiddleLeft"),
+            label("Title", "", at(150, -36, 220, 30, 0, 1, 0, 1), 20, WHITE, "MiddleLeft", True, False),
+            button("Try", "Try", at(150, 12, 144, 44, 0, 0, 0, 0), GREEN, [call(banner_path, "OnTryBtn")], 18),
+            button("Hide", "Hide", at(302, 12, 98, 44, 0, 0, 0, 0), GREY, [call(banner_path, "OnHideBtn")], 18),
+        ], active=False)])
+    promo_path = sp("MainMenu", "AdsWidget")
+    promo = node("AdsWidget", [at(24, -196, 340, 170, 0, 1, 0, 1),
+                               {"type": "AdsWidget", "container": promo_path + "/Window/Apps",
+                                "window": promo_path + "/Window"}], [
+        card("Window", fill(), [
+            label("Caption", "Ads\nOur other games :)", at(12, -8, 300, 40, 0, 1, 0, 1), 14, "#C9D2E3FF",
+                  "UpperLeft", True, False),
+            button("Close", "X", at(-8, -8, 36, 36, 1, 1, 1, 1), GREY, [call(promo_path, "Close")], 18),
+            node("Apps", [rect((0, 0), (1, 0), (0, 0), (12, 14), (-24, 96)),
+                          {"type": "HorizontalLayoutGroup", "spacing": 16, "childControlWidth": False,
+                           "childControlHeight": False, "childForceExpandWidth": False,
+                           "childForceExpandHeight": False}]),
+        ], active=False)])
+    review_path = sp("MainMenu", "ReviewGameWidget")
+    review = node("ReviewGameWidget", [fill(), {"type": "ReviewGameWidget", "window": review_path + "/RatePanel"}], [
+        node("RatePanel", [fill(), image("#000000A0", None)], [
+            card("Box", at(0, 0, 600, 240), [
+                label("Question", "Do you like the game? Rate it in the store!", at(0, 50, 560, 80), 26, WHITE,
+                      "MiddleCenter", True, False),
+                button("Yes", "Rate", at(-190, -70, 170, 56), GREEN, [call(review_path, "OnBtnYes")]),
+                button("Later", "Later", at(0, -70, 170, 56), BLUE, [call(review_path, "OnBtnLater")]),
+                button("Never", "Never", at(190, -70, 170, 56), GREY, [call(review_path, "OnBtnNever")]),
+            ], color="#232C42F6")], active=False)])
     return node("MainMenu", [fill(), comp], [
         name_panel,
         level,
@@ -230,7 +274,11 @@ def main_menu():
             small("Privacy", "Privacy", 0, GREY, [call(sp("MainMenu"), "OnPrivacyBtn")])]),
         label("Version", "v1.0.0", at(-24, 80, 200, 24, 1, 0, 1, 0), 16, "#FFFFFFB0", "MiddleRight", False),
         suggestion,
+        banner,
+        promo,
         failed,
+        update,
+        review,
     ])
 
 
@@ -243,8 +291,10 @@ def settings():
     caption = lambda name, value, y: label(name, value, at(40, y, 300, 30, 0, 1, 0, 1), 20, "#C9D2E3FF", "MiddleLeft")
     control = lambda name, value, x: button(name, value, at(x, 46, 180, 52, 0.5, 0, 0.5, 0), GREY,
                                             [call(sp("Settings"), "SetCarControlType", x // 200 + 1)], 20)
+    language = lambda name, value, x, key: button(name, value, at(x, -396, 170, 44, 1, 1, 1, 1), BLUE,
+                                                  [call(sp("Settings"), "SetLanguage", key)], 20)
     return screen("Settings", comp, "Settings", [
-        card("Card", at(0, -40, 760, 540), [
+        card("Card", at(0, -40, 760, 600), [
             caption("VibrationCaption", "VIBRATION", -30),
             node("Vibration", [at(-40, -30, 64, 36, 1, 1, 1, 1), image(GREY),
                                {"type": "Toggle", "graphic": sp("Settings", "Card", "Vibration", "On"),
@@ -257,7 +307,10 @@ def settings():
             input_field("ServerInput", at(40, -240, 680, 48, 0, 1, 0, 1), "this computer",
                         [call(sp("Settings"), "handleRoomServerInput")], 64),
             label("ServerStatus", "", at(40, -300, 680, 34, 0, 1, 0, 1), 18, "#FFE08AFF", "MiddleLeft", False, False),
-            caption("ControlsCaption", "CONTROLS", -360),
+            caption("LanguageCaption", "LANGUAGE", -400),
+            language("English", "English", -230, 0),
+            language("Russian", "Русский", -40, 1),
+            caption("ControlsCaption", "CONTROLS", -480),
             control("Joystick", "Joystick", -200),
             control("Buttons", "Buttons", 0),
             control("Tilt", "Tilt", 200),
@@ -655,6 +708,13 @@ def session_objects():
         {"template": "DataModel"},
         {"name": "StorageController", "components": [{"type": "StorageController", "isDevelopmentBuild": False}]},
         {"name": "LocalStore", "components": [{"type": "LocalStore"}]},
+        {"name": "LocalizatioManager", "components": [{"type": "LocalizatioManager"}]},
+        {"name": "AdsController", "components": [{"type": "AdsController"}]},
+        # Draws the frame rate in development builds only.
+        {"name": "FPSLogger", "components": [{"type": "FPSLogger"}]},
+        # The remote configuration's address is given by --config-url; without it the game's
+        # own document (content/config) is in force.
+        {"name": "NetworkManager", "components": [{"type": "NetworkManager", "configsUrl": ""}]},
         {"name": "MultiplayerController", "components": [
             {"type": "MultiplayerController", "networkGameVersion": 1, "MAX_PLAYER_COUNT": 8},
             {"type": "ConnectionFailureReport"},
@@ -691,12 +751,52 @@ def room_row():
     ])
 
 
+def ads_app_button():
+    """One of our other games on the cross-promotion panel: its icon, its name below."""
+    return node("AdsAppButton", [at(0, 0, 96, 96), image("#FFFFFFFF"), {"type": "Button"}], [
+        label("Name", "", at(0, -58, 110, 20), 13, WHITE, "MiddleCenter", True, False)])
+
+
 def map_row():
     return node("MapRow", [at(0, 0, 136, 32), image(BLUE), {"type": "Button"}], [
         node("Icon", [at(4, 0, 20, 20, 0, 0.5, 0, 0.5), image("#CCCCCCFF", raycast=False)]),
         node("Name", [rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-32, 0)),
                       dict(text("", 12, WHITE, "MiddleLeft", True, False), verticalOverflow="Overflow", lineSpacing=0.9)]),
     ])
+
+
+# Texts that read the same in every language: the game's name, the version and a sample name
+# (replaced by the player's choices as soon as the screen shows).
+UNTRANSLATED = {"TOY RUMBLE", "v1.0.0", "Bouncy Bob"}
+# Where one English text has several keys, the one a text takes by its path.
+KEY_BY_PATH = {sp("Shop", "TopBar", "Title"): "shop_screen_title"}
+
+
+def localize(o, keys_by_text, path=None):
+    """Gives every text with words a LocalizedLabel naming its key in content/texts/texts.json
+    (the scene keeps the English text, which the label replaces by the player's language)."""
+    here = o["name"] if not path else path + "/" + o["name"]
+    for c in list(o.get("components", [])):
+        if c.get("type") != "Text":
+            continue
+        value = c.get("text", "")
+        if not any(ch.isalpha() for ch in value) or value in UNTRANSLATED:
+            continue
+        key = KEY_BY_PATH.get(here) or (keys_by_text.get(value) or [None])[0]
+        if not key:
+            raise SystemExit(f"menugen: no key in content/texts/texts.json for {value!r} ({here})")
+        o["components"].append({"type": "LocalizedLabel", "localizationKey": key})
+    for ch in o.get("children", []):
+        localize(ch, keys_by_text, here)
+
+
+def text_keys():
+    with open(os.path.join(CONTENT, "texts", "texts.json")) as f:
+        table = json.load(f)["texts"]
+    keys = {}
+    for entry in table:
+        keys.setdefault(entry["en"], []).append(entry["key"])
+    return keys
 
 
 def write(path, data):
@@ -708,13 +808,17 @@ def write(path, data):
 def main():
     canvas = menu_canvas()
     resolve(canvas)
+    keys = text_keys()
+    localize(canvas, keys)
     scene = {"objects": session_objects() + [stage(), canvas]}
     write(os.path.join(CONTENT, "scenes", "MainMenu.json"), scene)
     for name, make in (("MapItemButton", map_item_button), ("RoomRow", room_row), ("MapRow", map_row),
-                       ("ShopItemButton", shop_item_button), ("CurrencyPackRow", currency_pack_row)):
+                       ("ShopItemButton", shop_item_button), ("CurrencyPackRow", currency_pack_row),
+                       ("AdsAppButton", ads_app_button)):
         t = make()
         t["root"] = True
         resolve(t, "")
+        localize(t, keys, "")
         write(os.path.join(CONTENT, "templates", name + ".json"), t)
 
 
