@@ -3,6 +3,7 @@
 #include "character/ICarInputController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "ui/GameWindow.h"
 
 namespace game {
@@ -12,6 +13,15 @@ ICarInputController* CarInput() {
     ICarInputController* car = ICarInputController::current->Get();
     if (!car) engine::Log::Info("GameWindow: no car input in this scene; the car has no controls");
     return car;
+}
+
+// The heli, plane and horse panels keep their driving buttons in a "Driving" group that only
+// the driver sees; a passenger gets the leave button alone.
+void ShowDrivingButtons(engine::Entity* panel) {
+    if (!panel) return;
+    engine::Transform* driving = panel->GetTransform().Find("Driving");
+    CharacterMotor* character = CharacterMotor::Local();
+    if (driving) driving->GetEntity().SetActive(character && character->IsMainDriver());
 }
 }  // namespace
 
@@ -32,13 +42,16 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
             break;
         case VehicleType::Heli:
             Show(HeliControlsPanel, true);
+            ShowDrivingButtons(HeliControlsPanel);
             Show(cameraModeBtn, true);
             break;
         case VehicleType::Plane:
             Show(PlaneControlsPanel, true);
+            ShowDrivingButtons(PlaneControlsPanel);
             break;
         case VehicleType::Horse:
             Show(HorseControlsPanel, true);
+            ShowDrivingButtons(HorseControlsPanel);
             break;
     }
     Show(PlayerControlsPanel, false);
