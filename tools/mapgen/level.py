@@ -130,7 +130,10 @@ class Level:
                                 {"type": "AudioListener"},
                                 {"type": "TPSCamera",
                                  "bulletsTargetLayerMask": shot_layers,
-                                 "obstaclesLayerCast": obstacle_layers},
+                                 "obstaclesLayerCast": obstacle_layers,
+                                 # Far enough back that the whole character stands in the
+                                 # lower left, feet and all, at about a third of the height.
+                                 "normalDistanceFromPivotToCamera": 3.6},
                                 {"type": "FPSCamera", "enabled": False,
                                  "bulletsTargetLayerMask": shot_layers},
                                 {"type": "CarCamera", "enabled": False},
