@@ -105,6 +105,9 @@ void Autopilot::LetGoOfEverything() {
     if (letGo_) return;
     letGo_ = true;
     controls_.LetGoOfEverything();
+    // A driver who lets go parks: the handbrake brings a fast car to rest before the run ends.
+    if (CharacterMotor* me = CharacterMotor::Local(); me && me->IsMainDriver())
+        controls_.KeyDown(engine::KeyCode::Space);
 }
 
 void Autopilot::Update() {

@@ -4,7 +4,9 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "match/GameController.h"
 #include "ui/GameWindow.h"
+#include "ui/WeaponSelectionWidget.h"
 
 namespace game {
 
@@ -22,6 +24,15 @@ void ShowDrivingButtons(engine::Entity* panel) {
     engine::Transform* driving = panel->GetTransform().Find("Driving");
     CharacterMotor* character = CharacterMotor::Local();
     if (driving) driving->GetEntity().SetActive(character && character->IsMainDriver());
+}
+
+// The gun's rounds mean nothing at the wheel: the weapon corner goes while the player rides
+// (a FunPhysics match never shows it).
+void ShowWeaponCorner(bool show) {
+    WeaponSelectionWidget* corner = WeaponSelectionWidget::instance.Get();
+    if (!corner) return;
+    if (GameController::gameConfigData->gameMode() == GameMode::FunPhysics) show = false;
+    corner->GetEntity().SetActive(show);
 }
 }  // namespace
 
@@ -55,6 +66,7 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
             break;
     }
     Show(PlayerControlsPanel, false);
+    ShowWeaponCorner(false);
 }
 
 void GameWindow::OnEnterPlayerMode() {
@@ -65,6 +77,7 @@ void GameWindow::OnEnterPlayerMode() {
     Show(PlaneControlsPanel, false);
     Show(HorseControlsPanel, false);
     Show(cameraModeBtn, true);
+    ShowWeaponCorner(true);
 }
 
 void GameWindow::OnEnterSniperMode(bool enter) {

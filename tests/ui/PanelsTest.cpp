@@ -144,6 +144,15 @@ TEST_F(VehiclePanels, EveryVehiclePanelHasAGetOutButtonThatLeavesTheVehicle) {
     }
 }
 
+TEST_F(VehiclePanels, TheWeaponCornerGoesAtTheWheelAndComesBackOnFoot) {
+    EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget"));
+    SitIn(true);
+    window->OnEnterVehicleMode(game::VehicleType::Car);
+    EXPECT_FALSE(Shown("MainUI/WeaponSelectionWidget"));
+    window->OnEnterPlayerMode();
+    EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget"));
+}
+
 struct SeatCase {
     const char* name;
     game::VehicleType kind;
