@@ -6,18 +6,18 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
-#include "engine/core/World.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "sim/KillerWindowContinue.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
-#include "sim/KillerWindowContinue.h"
 
 namespace game {
 
@@ -48,7 +48,8 @@ float Heading(const engine::Vec3& direction) {
 float Elevation(const engine::Vec3& direction) {
     float length = direction.Magnitude();
     if (length <= 0) return 0;
-    return std::asin(engine::Math::Clamp(direction.y / length, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+    return std::asin(engine::Math::Clamp(direction.y / length, -1.0f, 1.0f)) *
+           engine::Math::Rad2Deg;
 }
 
 const ControlButton& Button(const char* name) {
@@ -128,8 +129,9 @@ void Autopilot::Update() {
         return;
     }
     // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
-    if (drives && driving_.Step(*me, controls_, random_, dt,
-                      [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
+    if (drives && driving_.Step(*me, controls_, random_, dt, [this, me](const engine::Vec3& point) {
+            SteerTowards(*me, point);
+        })) {
         controls_.ApplyStick();
         return;
     }
@@ -234,8 +236,8 @@ engine::Entity* Autopilot::NearestPickup(CharacterMotor& me) const {
 }
 
 void Autopilot::SteerTowards(CharacterMotor& me, const engine::Vec3& point) {
-    engine::Vec3 local =
-        engine::Quat::Inverse(me.GetTransform().Rotation()) * (point - me.GetTransform().Position());
+    engine::Vec3 local = engine::Quat::Inverse(me.GetTransform().Rotation()) *
+                         (point - me.GetTransform().Position());
     float radians = Heading(local) * engine::Math::Deg2Rad;
     controls_.SetStick({std::sin(radians), std::cos(radians)});
 }

@@ -212,7 +212,8 @@ void AudioSystem::Limit(std::vector<float>& interleavedStereo) {
         float& right = interleavedStereo[i + 1];
         float peak = std::max(std::abs(left), std::abs(right));
         float wanted = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
-        limiterGain_ = wanted < limiterGain_ ? wanted : limiterGain_ + (wanted - limiterGain_) * release;
+        limiterGain_ =
+            wanted < limiterGain_ ? wanted : limiterGain_ + (wanted - limiterGain_) * release;
         left *= limiterGain_;
         right *= limiterGain_;
         lastPeak_ = std::max(lastPeak_, std::max(std::abs(left), std::abs(right)));

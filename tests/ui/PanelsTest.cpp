@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     Window, EveryFlyingOrRiddenKind,
     ::testing::Values(SeatCase{"Heli", game::VehicleType::Heli, "HeliControlsPanel", "EngineUp"},
                       SeatCase{"Plane", game::VehicleType::Plane, "PlaneControlsPanel", "EngineUp"},
-                      SeatCase{"Horse", game::VehicleType::Horse, "HorseControlsPanel", "Accelerate"}),
+                      SeatCase{"Horse", game::VehicleType::Horse, "HorseControlsPanel",
+                               "Accelerate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the scope ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ContentFiles.h"
 #include "WindowFixture.h"
 #include "character/CharacterSounds.h"
 #include "engine/audio/AudioClip.h"
@@ -30,12 +31,13 @@ namespace fs = std::filesystem;
 struct TemplateSounds {
     std::vector<std::string> sourceClips;   // the clips of its sound players
     std::vector<std::string> weaponSounds;  // reload and dry-fire clips
-    bool playsOnAwake = false;               // a root sound player that starts by itself
+    bool playsOnAwake = false;              // a root sound player that starts by itself
 };
 
 void Collect(const engine::JsonValue& v, TemplateSounds& out, bool root) {
     if (!v.IsObject()) return;
-    if (const auto* components = engine::Json::Find(v, "components"); components && components->IsArray())
+    if (const auto* components = engine::Json::Find(v, "components");
+        components && components->IsArray())
         for (const auto& c : components->GetArray()) {
             if (!c.IsObject()) continue;
             const auto* type = engine::Json::Find(c, "type");
@@ -55,16 +57,10 @@ void Collect(const engine::JsonValue& v, TemplateSounds& out, bool root) {
 
 std::map<std::string, TemplateSounds> ContentSounds() {
     std::map<std::string, TemplateSounds> all;
-    fs::path dir = fs::path(engine::CurrentContentDir()) / "templates";
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        engine::JsonDocument doc;
-        if (!engine::Json::Parse(text.str(), doc, nullptr)) continue;
-        Collect(doc, all[entry.path().stem().string()], true);
-    }
+    ForEachContentJson(engine::CurrentContentDir(), "templates",
+                       [&](const fs::path& path, const engine::JsonDocument& doc) {
+                           Collect(doc, all[path.stem().string()], true);
+                       });
     return all;
 }
 
@@ -84,28 +80,29 @@ TEST(Sounds, EveryClipTheTemplatesNameExists) {
 TEST(Sounds, EachGunKindFiresWithASoundOfItsOwnAndReloadsWithAnother) {
     auto all = ContentSounds();
     const std::map<std::string, std::string> kinds = {
-        {"Weapon_Pistol", "Pistol"},         {"Weapon_Revolver", "Revolver"},
-        {"Weapon_AssaultRifle", "Rifle"},    {"Weapon_MachineGun", "MachineGun"},
-        {"Weapon_Shotgun", "Shotgun"},       {"Weapon_SniperRifle", "Sniper"},
-        {"Weapon_SciFiBlaster", "Blaster"},  {"Weapon_SciFiPlasmaRifle", "Plasma"},
-        {"Weapon_MiniRPG", "RocketLaunch"},  {"Weapon_GrenadeGun", "GrenadeLaunch"},
-        {"Weapon_FlameThrower", "Flame"},    {"Weapon_GravityGun", "GravityGun"},
-        {"Weapon_BottleGun", "Pop"},         {"Melee_BoxingGloves", "Punch"},
-        {"Melee_Chainsaw", "Chainsaw"},      {"VehicleGun_TankCannon", "Cannon"}};
+        {"Weapon_Pistol", "Pistol"},        {"Weapon_Revolver", "Revolver"},
+        {"Weapon_AssaultRifle", "Rifle"},   {"Weapon_MachineGun", "MachineGun"},
+        {"Weapon_Shotgun", "Shotgun"},      {"Weapon_SniperRifle", "Sniper"},
+        {"Weapon_SciFiBlaster", "Blaster"}, {"Weapon_SciFiPlasmaRifle", "Plasma"},
+        {"Weapon_MiniRPG", "RocketLaunch"}, {"Weapon_GrenadeGun", "GrenadeLaunch"},
+        {"Weapon_FlameThrower", "Flame"},   {"Weapon_GravityGun", "GravityGun"},
+        {"Weapon_BottleGun", "Pop"},        {"Melee_BoxingGloves", "Punch"},
+        {"Melee_Chainsaw", "Chainsaw"},     {"VehicleGun_TankCannon", "Cannon"}};
     for (const auto& [weapon, clip] : kinds) {
         ASSERT_TRUE(all.count(weapon)) << weapon;
         EXPECT_EQ(all[weapon].sourceClips, std::vector<std::string>{clip}) << weapon;
     }
     for (const auto& [name, sounds] : all)
         for (const std::string& s : sounds.weaponSounds)
-            EXPECT_TRUE(s == "reloadSound=Reload" || s == "dryFireClip=DryFire") << name << " " << s;
+            EXPECT_TRUE(s == "reloadSound=Reload" || s == "dryFireClip=DryFire")
+                << name << " " << s;
 }
 
 TEST(Sounds, ExplosionsAndImpactsSoundWhereTheyShowUp) {
     auto all = ContentSounds();
-    for (const char* effect : {"Effect_CarExplosion", "Effect_BigBarrelBombExplosion",
-                               "Effect_Missile1Explosion", "Effect_MolotovExplosion",
-                               "Effect_BulletParticles", "Effect_BloodParticles"}) {
+    for (const char* effect :
+         {"Effect_CarExplosion", "Effect_BigBarrelBombExplosion", "Effect_Missile1Explosion",
+          "Effect_MolotovExplosion", "Effect_BulletParticles", "Effect_BloodParticles"}) {
         ASSERT_TRUE(all.count(effect)) << effect;
         EXPECT_EQ(all[effect].sourceClips.size(), 1u) << effect;
         EXPECT_TRUE(all[effect].playsOnAwake) << effect << " sounds as it appears";

@@ -33,7 +33,8 @@ protected:
             if (engine::Transform* bare = FindRoot(c, "VehicleControls"))
                 engine::Destroy(&bare->GetEntity());
             window = c.world->InstantiateTemplate("GameWindow");
-            scripted = c.world->CreateEntity("ScriptedPlayer")->AddComponent<game::ScriptedPlayer>();
+            scripted =
+                c.world->CreateEntity("ScriptedPlayer")->AddComponent<game::ScriptedPlayer>();
         });
         EXPECT_NE(window, nullptr);
         Step(2);
@@ -60,7 +61,8 @@ protected:
             engine::Transform* t = window->GetTransform().Find(path);
             EXPECT_NE(t, nullptr) << path;
             if (!t) return;
-            Vec2 centre = t->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+            Vec2 centre =
+                t->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect().Center();
             p = {centre.x, static_cast<float>(engine::Screen::Height()) - centre.y};
         });
         return p;
@@ -100,13 +102,15 @@ TEST_F(PanelDriving, AFingerHeldOnTheAcceleratorDrivesTheCarAndGetOutLeavesIt) {
     EXPECT_TRUE(Shown(a, "MainUI/CarControlsPanel/Armour"));
     Vec3 start = car->GetTransform().Position();
     Vec3 forward = car->GetTransform().Forward();
-    ASSERT_TRUE(Finger(a, engine::TouchPhase::Began, PointOf(a, "MainUI/CarControlsPanel/Driving/Accelerate")))
+    ASSERT_TRUE(Finger(a, engine::TouchPhase::Began,
+                       PointOf(a, "MainUI/CarControlsPanel/Driving/Accelerate")))
         << refused;
     Seconds(2);
     EXPECT_EQ(car->accel, 1);
     float driven = Vec3::Dot(car->GetTransform().Position() - start, forward);
     EXPECT_GT(driven, 2.0f) << "the held pedal pushes the car forward";
-    ASSERT_TRUE(Finger(a, engine::TouchPhase::Ended, PointOf(a, "MainUI/CarControlsPanel/Driving/Accelerate")));
+    ASSERT_TRUE(Finger(a, engine::TouchPhase::Ended,
+                       PointOf(a, "MainUI/CarControlsPanel/Driving/Accelerate")));
     Step(2);
     EXPECT_EQ(car->accel, 0) << "lifting the finger lets the pedal go";
 
@@ -126,11 +130,13 @@ TEST_F(PanelDriving, AFingerHeldOnEngineUpLiftsTheHelicopter) {
     GetIn(a, heli);
     ASSERT_TRUE(Shown(a, "MainUI/HeliControlsPanel/Driving/EngineUp"));
     float y0 = heli->GetTransform().Position().y;
-    ASSERT_TRUE(Finger(a, engine::TouchPhase::Began, PointOf(a, "MainUI/HeliControlsPanel/Driving/EngineUp")))
+    ASSERT_TRUE(Finger(a, engine::TouchPhase::Began,
+                       PointOf(a, "MainUI/HeliControlsPanel/Driving/EngineUp")))
         << refused;
     Seconds(3);
     EXPECT_GT(heli->GetTransform().Position().y - y0, 1.0f) << "the held engine button climbs";
-    ASSERT_TRUE(Finger(a, engine::TouchPhase::Ended, PointOf(a, "MainUI/HeliControlsPanel/Driving/EngineUp")));
+    ASSERT_TRUE(Finger(a, engine::TouchPhase::Ended,
+                       PointOf(a, "MainUI/HeliControlsPanel/Driving/EngineUp")));
 }
 
 TEST_F(PanelDriving, APassengerSeesOnlyTheLeaveButton) {
