@@ -1,6 +1,7 @@
 #include "character/JetPack.h"
 
 #include "character/CharacterMotor.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -11,6 +12,7 @@ TR_REGISTER_COMPONENT(JetPack)
 void JetPack::Reflect(engine::TypeBuilder<JetPack>& t) {
     t.Field("isRunning", &JetPack::isRunning)
         .Field("jetFlames", &JetPack::jetFlames)
+        .Field("engineSound", &JetPack::engineSound)
         .Method("StartFlight", &JetPack::StartFlight)
         .Method("StopFlight", &JetPack::StopFlight)
         // Before the motor moves, so that the climb counts from the frame it is set.
@@ -42,11 +44,13 @@ void JetPack::StopFlight() {
 void JetPack::StartEngine() {
     for (const auto& flame : jetFlames)
         if (engine::ParticleSystem* effect = flame.Get()) effect->Play();
+    if (engine::AudioSource* sound = engineSound.Get(); sound && !sound->IsPlaying()) sound->Play();
 }
 
 void JetPack::StopEngine() {
     for (const auto& flame : jetFlames)
         if (engine::ParticleSystem* effect = flame.Get()) effect->Stop();
+    if (engine::AudioSource* sound = engineSound.Get()) sound->Stop();
 }
 
 }  // namespace game

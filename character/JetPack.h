@@ -8,8 +8,9 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+class AudioSource;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -20,6 +21,7 @@ class JetPack : public engine::Component {
 public:
     bool isRunning = false;  // the owner holds the jetpack on
     std::vector<engine::Ref<engine::ParticleSystem>> jetFlames;
+    engine::Ref<engine::AudioSource> engineSound;  // loops while the nozzles flame
     engine::Ref<CharacterMotor> myPlayer;
 
     static void Reflect(engine::TypeBuilder<JetPack>& t);

@@ -7,18 +7,18 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
-#include "engine/core/World.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "sim/KillerWindowContinue.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
-#include "sim/KillerWindowContinue.h"
 
 namespace game {
 
@@ -49,7 +49,8 @@ float Heading(const engine::Vec3& direction) {
 float Elevation(const engine::Vec3& direction) {
     float length = direction.Magnitude();
     if (length <= 0) return 0;
-    return std::asin(engine::Math::Clamp(direction.y / length, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+    return std::asin(engine::Math::Clamp(direction.y / length, -1.0f, 1.0f)) *
+           engine::Math::Rad2Deg;
 }
 
 const ControlButton& Button(const char* name) {
@@ -106,6 +107,9 @@ void Autopilot::LetGoOfEverything() {
     if (letGo_) return;
     letGo_ = true;
     controls_.LetGoOfEverything();
+    // A driver who lets go parks: the handbrake brings a fast car to rest before the run ends.
+    if (CharacterMotor* me = CharacterMotor::Local(); me && me->IsMainDriver())
+        controls_.KeyDown(engine::KeyCode::Space);
 }
 
 void Autopilot::Update() {
@@ -126,8 +130,9 @@ void Autopilot::Update() {
         return;
     }
     // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
-    if (drives && driving_.Step(*me, controls_, random_, dt,
-                      [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
+    if (drives && driving_.Step(*me, controls_, random_, dt, [this, me](const engine::Vec3& point) {
+            SteerTowards(*me, point);
+        })) {
         controls_.ApplyStick();
         return;
     }
@@ -232,8 +237,8 @@ engine::Entity* Autopilot::NearestPickup(CharacterMotor& me) const {
 }
 
 void Autopilot::SteerTowards(CharacterMotor& me, const engine::Vec3& point) {
-    engine::Vec3 local =
-        engine::Quat::Inverse(me.GetTransform().Rotation()) * (point - me.GetTransform().Position());
+    engine::Vec3 local = engine::Quat::Inverse(me.GetTransform().Rotation()) *
+                         (point - me.GetTransform().Position());
     float radians = Heading(local) * engine::Math::Deg2Rad;
     controls_.SetStick({std::sin(radians), std::cos(radians)});
 }

@@ -3,7 +3,10 @@
 #include "character/ICarInputController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "match/GameController.h"
 #include "ui/GameWindow.h"
+#include "ui/WeaponSelectionWidget.h"
 
 namespace game {
 
@@ -12,6 +15,24 @@ ICarInputController* CarInput() {
     ICarInputController* car = ICarInputController::current->Get();
     if (!car) engine::Log::Info("GameWindow: no car input in this scene; the car has no controls");
     return car;
+}
+
+// The heli, plane and horse panels keep their driving buttons in a "Driving" group that only
+// the driver sees; a passenger gets the leave button alone.
+void ShowDrivingButtons(engine::Entity* panel) {
+    if (!panel) return;
+    engine::Transform* driving = panel->GetTransform().Find("Driving");
+    CharacterMotor* character = CharacterMotor::Local();
+    if (driving) driving->GetEntity().SetActive(character && character->IsMainDriver());
+}
+
+// The gun's rounds mean nothing at the wheel: the weapon corner goes while the player rides
+// (a FunPhysics match never shows it).
+void ShowWeaponCorner(bool show) {
+    WeaponSelectionWidget* corner = WeaponSelectionWidget::instance.Get();
+    if (!corner) return;
+    if (GameController::gameConfigData->gameMode() == GameMode::FunPhysics) show = false;
+    corner->GetEntity().SetActive(show);
 }
 }  // namespace
 
@@ -32,16 +53,20 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
             break;
         case VehicleType::Heli:
             Show(HeliControlsPanel, true);
+            ShowDrivingButtons(HeliControlsPanel);
             Show(cameraModeBtn, true);
             break;
         case VehicleType::Plane:
             Show(PlaneControlsPanel, true);
+            ShowDrivingButtons(PlaneControlsPanel);
             break;
         case VehicleType::Horse:
             Show(HorseControlsPanel, true);
+            ShowDrivingButtons(HorseControlsPanel);
             break;
     }
     Show(PlayerControlsPanel, false);
+    ShowWeaponCorner(false);
 }
 
 void GameWindow::OnEnterPlayerMode() {
@@ -52,6 +77,7 @@ void GameWindow::OnEnterPlayerMode() {
     Show(PlaneControlsPanel, false);
     Show(HorseControlsPanel, false);
     Show(cameraModeBtn, true);
+    ShowWeaponCorner(true);
 }
 
 void GameWindow::OnEnterSniperMode(bool enter) {

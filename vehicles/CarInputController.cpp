@@ -102,9 +102,14 @@ void CarInputController::Update() {
     if (!car) return;
     if (VehicleKeyboard::Drives() && car->Alive()) {
         float v = engine::Input::GetAxis("Vertical");
-        accel = std::max(v, 0.0f);
-        brake = std::max(-v, 0.0f);
-        steer = engine::Input::GetAxis("Horizontal");
+        float h = engine::Input::GetAxis("Horizontal");
+        // Idle keys leave alone the on-screen pedals that the mouse holds down.
+        if (v != 0 || h != 0 || keysDrove_) {
+            accel = std::max(v, 0.0f);
+            brake = std::max(-v, 0.0f);
+            steer = h;
+        }
+        keysDrove_ = v != 0 || h != 0;
         if (VehicleKeyboard::FireDown() && car->Shootable()) ShootBtnDown();
         if (VehicleKeyboard::FireUp() && car->Shootable()) ShootBtnUp();
     }

@@ -68,6 +68,8 @@ private:
     engine::Routine WaitForCar();
     void TakeLocalCar();
     void CopyIntoCar();
+
+    bool keysDrove_ = false;  // the keyboard's axes moved last frame
 };
 
 }  // namespace game

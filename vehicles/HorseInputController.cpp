@@ -30,8 +30,14 @@ void HorseInputController::OnEnable() {
 
 void HorseInputController::Update() {
     if (VehicleKeyboard::Drives()) {
-        accel = engine::Input::GetAxis("Vertical");
-        steer = engine::Input::GetAxis("Horizontal");
+        float v = engine::Input::GetAxis("Vertical");
+        float h = engine::Input::GetAxis("Horizontal");
+        // Idle keys leave alone the on-screen buttons that the mouse holds down.
+        if (v != 0 || h != 0 || keysDrove_) {
+            accel = v;
+            steer = h;
+        }
+        keysDrove_ = v != 0 || h != 0;
     }
     if (HorseController* horse = horseController.Get()) {
         horse->SetAccel(accel);

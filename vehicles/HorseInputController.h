@@ -29,6 +29,9 @@ public:
     void OnLeftUp() { steer = 0; }
     void OnRightDown() { steer = 1; }
     void OnRightUp() { steer = 0; }
+
+private:
+    bool keysDrove_ = false;  // the keyboard's axes moved last frame
 };
 
 }  // namespace game

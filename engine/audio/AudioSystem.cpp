@@ -197,12 +197,27 @@ void AudioSystem::Mix(int frames) {
         bool loops = s->loop && !v.oneShot;
         return !loops && v.position >= static_cast<double>(v.clip->samples.size());
     });
-    lastPeak_ = 0;
-    for (float& x : mix_) {
-        x = std::tanh(x);  // soft limit: many explosions at once must not crackle
-        lastPeak_ = std::max(lastPeak_, std::abs(x));
-    }
+    Limit(mix_);
     output_->Queue(mix_);
+}
+
+// A peak limiter on the sum: a pile-up of explosions is turned down at once to the ceiling and
+// the level comes back smoothly, while a mix below the ceiling passes untouched (no distortion
+// of the everyday sounds).
+void AudioSystem::Limit(std::vector<float>& interleavedStereo) {
+    const float release = 1.0f - std::exp(-1.0f / (kLimiterRelease * kSampleRate));
+    lastPeak_ = 0;
+    for (size_t i = 0; i + 1 < interleavedStereo.size(); i += 2) {
+        float& left = interleavedStereo[i];
+        float& right = interleavedStereo[i + 1];
+        float peak = std::max(std::abs(left), std::abs(right));
+        float wanted = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
+        limiterGain_ =
+            wanted < limiterGain_ ? wanted : limiterGain_ + (wanted - limiterGain_) * release;
+        left *= limiterGain_;
+        right *= limiterGain_;
+        lastPeak_ = std::max(lastPeak_, std::max(std::abs(left), std::abs(right)));
+    }
 }
 
 void AudioSystem::OnRender() {

@@ -27,6 +27,9 @@ public:
 class AudioSystem : public WorldSystem {
 public:
     static constexpr int kSampleRate = 44100;
+    // The loudest the mix may get, and how fast it comes back after the limiter caught a peak.
+    static constexpr float kLimiterCeiling = 0.95f;
+    static constexpr float kLimiterRelease = 0.25f;  // seconds
 
     AudioSystem();
     ~AudioSystem() override;
@@ -46,6 +49,8 @@ public:
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
     // The loudest sample of the last mix (tests hear with it).
     float LastPeak() const { return lastPeak_; }
+    // The limiter's gain now (1: nothing held back).
+    float LimiterGain() const { return limiterGain_; }
     // Silent output normally only advances time; set this to mix anyway (tests listen in).
     bool mixWhenSilent = false;
 
@@ -55,6 +60,8 @@ public:
     void OnApplicationPause(bool paused) override { appPaused_ = paused; }
 
 private:
+    void Limit(std::vector<float>& interleavedStereo);
+
     struct Voice {
         Ref<AudioSource> source;
         std::shared_ptr<AudioClip> clip;
@@ -68,6 +75,7 @@ private:
     std::vector<float> mix_;
     double carry_ = 0;
     float lastPeak_ = 0;
+    float limiterGain_ = 1;
     bool appPaused_ = false;
 };
 

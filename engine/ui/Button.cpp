@@ -11,6 +11,7 @@ void Button::OnPointerClick(PointerEventData&) {
 void Button::Press() {
     if (!IsInteractable()) return;
     onClick.Invoke();
+    AnyClicked->Invoke();
 }
 
 }  // namespace engine

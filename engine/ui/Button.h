@@ -1,5 +1,7 @@
 #pragma once
 // A control that reports a click: pressed and released over it while interactable.
+#include "engine/core/Event.h"
+#include "engine/core/PerWorld.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -8,6 +10,8 @@ class Button : public Selectable, public IPointerClickHandler {
     TR_COMPONENT(Button, Selectable)
 public:
     UiEvent<> onClick;
+    // Every button of the world that clicks, after its own calls (the interface's click sound).
+    static inline PerWorld<Event<>> AnyClicked;
 
     static void Reflect(TypeBuilder<Button>& t) {
         t.Field("onClick", &Button::onClick).Method("Press", &Button::Press);

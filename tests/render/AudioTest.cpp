@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/audio/AudioSource.h"
@@ -189,4 +190,43 @@ TEST(AudioWav, ReadsOurWavFilesAndRefusesBrokenOnes) {
 
     EXPECT_FALSE(AudioClip::FromWavBytes("RIFF....garbage", "bad", error));
     EXPECT_FALSE(error.empty());
+}
+
+// ---- the mix's limiter -----------------------------------------------------------------------
+
+TEST_F(Audio, ManyLoudSoundsAtOnceStayUnderTheCeiling) {
+    auto* audio = world.System<AudioSystem>();
+    audio->mixWhenSilent = true;
+    auto loud = AudioClip::Create("loud", std::vector<float>(44100, 1.0f));
+    for (int i = 0; i < 40; ++i) Source(loud)->Play();  // forty blasts on one frame
+    float highest = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        world.RunFrames(1);
+        highest = std::max(highest, audio->LastPeak());
+    }
+    EXPECT_LE(highest, AudioSystem::kLimiterCeiling + 1e-5f);
+    EXPECT_GT(highest, 0.9f) << "held at the ceiling, not silenced";
+}
+
+TEST_F(Audio, AMixUnderTheCeilingPassesUntouched) {
+    auto* audio = world.System<AudioSystem>();
+    audio->mixWhenSilent = true;
+    Source(AudioClip::Create("quiet", std::vector<float>(44100, 0.3f)))->Play();
+    world.RunFrames(2);
+    // A centred 2D source: equal power, 0.3 on each side.
+    EXPECT_NEAR(audio->LastPeak(), 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(audio->LimiterGain(), 1);
+}
+
+TEST_F(Audio, AfterAPileUpTheLevelComesBack) {
+    auto* audio = world.System<AudioSystem>();
+    audio->mixWhenSilent = true;
+    auto blast = AudioClip::Create("blast", std::vector<float>(4410, 1.0f));  // 0.1 s
+    for (int i = 0; i < 20; ++i) Source(blast)->Play();
+    Source(AudioClip::Create("quiet", std::vector<float>(44100 * 3, 0.3f)))->Play();
+    world.RunFrames(3);
+    EXPECT_LT(audio->LimiterGain(), 0.2f) << "held back under the blasts";
+    world.RunFrames(90);  // a second and a half later the blasts are long over
+    EXPECT_GT(audio->LimiterGain(), 0.99f);
+    EXPECT_NEAR(audio->LastPeak(), 0.3f, 0.005f);
 }

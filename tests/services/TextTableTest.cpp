@@ -90,8 +90,9 @@ TEST(TextTable, ReadyMadeNamesAreTheEnglishListEndingEmpty) {
 
 // ---- texts placed in the scenes --------------------------------------------------------------
 
-// Names and numbers that read the same in every language.
-const std::set<std::string> kUntranslated = {"TOY RUMBLE", "v1.0.0", "Bouncy Bob"};
+// Names, numbers and arrows that read the same in every language.
+const std::set<std::string> kUntranslated = {"TOY RUMBLE", "v1.0.0", "Bouncy Bob", "\u25C0",
+                                             "\u25B6"};
 
 bool HasWords(const std::string& text) {
     for (unsigned char c : text)

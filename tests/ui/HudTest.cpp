@@ -24,6 +24,7 @@
 #include "ui/MiniMapCamera.h"
 #include "ui/PlayerUIHUD.h"
 #include "ui/WeaponSelectionWidget.h"
+#include "vehicles/Vehicle.h"
 
 namespace uitest {
 namespace {
@@ -271,6 +272,34 @@ INSTANTIATE_TEST_SUITE_P(Hud, ArmorStrip,
                                            ArmorCase{"UnderAQuarterIsRed", 24, 0.9f, 0, 0, -152},
                                            ArmorCase{"Wrecked", 0, 0.9f, 0, 0, -200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheCarPanelsStripShowsOnlyInACarAndFollowsItsArmour) {
+    const std::string strip = "MainUI/CarControlsPanel/Armour";
+    engine::Entity* e = world.CreateEntity("Car");
+    auto* car = e->AddComponent<game::Vehicle>();
+    car->vehicleType = game::VehicleType::Car;
+    car->maxHP = 200;
+    Step();
+    EXPECT_FALSE(Shown(strip)) << "no strip on foot";
+    car->_hp = 40;  // a fifth left: red, slid left by four fifths
+    player->isInCar = true;
+    player->myCar = engine::Ref<game::IVehicle>(car);
+    Step();
+    ASSERT_TRUE(Shown(strip));
+    auto* bar = Control(strip + "/Strip")->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(bar->AnchoredPosition().x, -0.8f * bar->Width(), 1e-3f);
+    EXPECT_FLOAT_EQ(Control(strip + "/Strip")->GetComponent<engine::Image>()->color.g, 0);
+    car->_hp = 200;
+    Step();
+    EXPECT_NEAR(bar->AnchoredPosition().x, 0, 1e-3f);
+    car->vehicleType = game::VehicleType::Heli;
+    Step();
+    EXPECT_FALSE(Shown(strip)) << "a helicopter has no car strip";
+    car->vehicleType = game::VehicleType::Car;
+    player->isInCar = false;
+    Step();
+    EXPECT_FALSE(Shown(strip));
+}
 
 TEST_F(WindowTest, AWorldHealthBarFacesTheCameraAndShowsItsCharactersHealth) {
     engine::Entity* cam = world.CreateEntity("Camera");

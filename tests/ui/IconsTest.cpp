@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentFiles.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
 #include "engine/render/AssetCache.h"
@@ -63,20 +64,12 @@ void Collect(const engine::JsonValue& value, bool drawable, const std::string& w
 
 std::vector<Named> NamedSprites(const std::string& contentDir) {
     std::vector<Named> named;
-    for (const char* folder : {"templates", "scenes"}) {
-        fs::path dir = fs::path(contentDir) / folder;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            engine::JsonDocument doc;
-            if (!engine::Json::Parse(text.str(), doc, nullptr)) continue;
-            bool drawable = std::string(folder) == "templates" && HasModel(doc);
-            Collect(doc, drawable, entry.path().filename().string(), named);
-        }
-    }
+    for (const char* folder : {"templates", "scenes"})
+        ForEachContentJson(contentDir, folder,
+                           [&](const fs::path& path, const engine::JsonDocument& doc) {
+                               bool drawable = std::string(folder) == "templates" && HasModel(doc);
+                               Collect(doc, drawable, path.filename().string(), named);
+                           });
     return named;
 }
 

@@ -144,6 +144,47 @@ TEST_F(VehiclePanels, EveryVehiclePanelHasAGetOutButtonThatLeavesTheVehicle) {
     }
 }
 
+TEST_F(VehiclePanels, TheWeaponCornerGoesAtTheWheelAndComesBackOnFoot) {
+    EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget"));
+    SitIn(true);
+    window->OnEnterVehicleMode(game::VehicleType::Car);
+    EXPECT_FALSE(Shown("MainUI/WeaponSelectionWidget"));
+    window->OnEnterPlayerMode();
+    EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget"));
+}
+
+struct SeatCase {
+    const char* name;
+    game::VehicleType kind;
+    const char* panel;
+    const char* drivingButton;  // one of the buttons only the driver gets
+};
+
+class EveryFlyingOrRiddenKind : public VehiclePanels,
+                                public ::testing::WithParamInterface<SeatCase> {};
+
+TEST_P(EveryFlyingOrRiddenKind, TheDriverGetsTheDrivingButtonsAndAPassengerOnlyGetOut) {
+    const SeatCase& c = GetParam();
+    const std::string panel = std::string("MainUI/") + c.panel;
+    SitIn(true);
+    window->OnEnterVehicleMode(c.kind);
+    EXPECT_TRUE(Shown(panel + "/Driving/" + c.drivingButton));
+    EXPECT_TRUE(Shown(panel + "/GetOut"));
+    window->OnEnterPlayerMode();
+    SitIn(false);
+    window->OnEnterVehicleMode(c.kind);
+    EXPECT_FALSE(Shown(panel + "/Driving/" + c.drivingButton));
+    EXPECT_TRUE(Shown(panel + "/GetOut"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, EveryFlyingOrRiddenKind,
+    ::testing::Values(SeatCase{"Heli", game::VehicleType::Heli, "HeliControlsPanel", "EngineUp"},
+                      SeatCase{"Plane", game::VehicleType::Plane, "PlaneControlsPanel", "EngineUp"},
+                      SeatCase{"Horse", game::VehicleType::Horse, "HorseControlsPanel",
+                               "Accelerate"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the scope ---------------------------------------------------------------------------------
 
 TEST_F(WindowTest, TheScopeOverlayShowsOnlyWhileTheSniperZoomIsOn) {

@@ -85,7 +85,7 @@ class Level:
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
                 self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(),
-                self._explodables(), self._vehicles(), self._vehicle_controls(), self.geometry,
+                self._explodables(), self._vehicles(), self.geometry,
                 self._hidden_room()]
         if self.zombie_points:
             # Brings the zombies of a survival match to the spawn points.
@@ -133,7 +133,10 @@ class Level:
                                 {"type": "AudioListener"},
                                 {"type": "TPSCamera",
                                  "bulletsTargetLayerMask": shot_layers,
-                                 "obstaclesLayerCast": obstacle_layers},
+                                 "obstaclesLayerCast": obstacle_layers,
+                                 # Far enough back that the whole character stands in the
+                                 # lower left, feet and all, at about a third of the height.
+                                 "normalDistanceFromPivotToCamera": 3.6},
                                 {"type": "FPSCamera", "enabled": False,
                                  "bulletsTargetLayerMask": shot_layers},
                                 {"type": "CarCamera", "enabled": False},
@@ -149,15 +152,6 @@ class Level:
             group.add(PlacedTemplate(template, template, pos, yaw,
                                      VEHICLE_FIRST_VIEW_ID + i))
         return group
-
-    def _vehicle_controls(self):
-        # The driving, flying and riding controls that the vehicle switch turns on; the keyboard
-        # drives through them.
-        return Node("VehicleControls", components=[
-            {"type": "CarInputController"},
-            {"type": "HeliInputController", "enabled": False},
-            {"type": "PlaneInputController", "enabled": False},
-            {"type": "HorseInputController", "enabled": False}])
 
     def _game_controller(self):
         # The match controller talks to the other clients through the map's view 1.
