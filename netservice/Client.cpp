@@ -389,9 +389,10 @@ void Client::ApplyFailed(const msg::OperationFailed& m) {
         case Op::CreateRoom:
         case Op::JoinRoom:
         case Op::JoinRandomRoom:
+        case Op::JoinOrCreateRoom:
             if (state != ConnectionState::Joining) return;
             state = stateBeforeJoin;
-            if (m.op == Op::CreateRoom)
+            if (m.op == Op::CreateRoom || m.op == Op::JoinOrCreateRoom)
                 Notify([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
             if (m.op == Op::JoinRoom) Notify([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
             if (m.op == Op::JoinRandomRoom) {
@@ -559,6 +560,26 @@ bool Client::JoinRandomRoom(const PropertyMap& expected, uint8_t expectedMaxPlay
         return true;
     }
     if (!Send(msg::JoinRandomRoom{expected, expectedMaxPlayers})) return false;
+    stateBeforeJoin = state;
+    state = ConnectionState::Joining;
+    return true;
+}
+
+bool Client::JoinOrCreateRoom(const PropertyMap& expected, uint8_t expectedMaxPlayers,
+                              const std::string& name, const RoomOptions& options) {
+    if (!CanStartRoomOperation()) {
+        ErrorCode code = IsConnected() ? ErrorCode::WrongState : ErrorCode::NotConnected;
+        PostNotify([code](ClientListener& l) { l.OnCreateRoomFailed(code); });
+        return false;
+    }
+    if (offline) {
+        EnterLocalRoom(name, options, true);
+        return true;
+    }
+    if (!Send(msg::JoinOrCreateRoom{expected, expectedMaxPlayers, name, options})) {
+        PostNotify([](ClientListener& l) { l.OnCreateRoomFailed(ErrorCode::InvalidRequest); });
+        return false;
+    }
     stateBeforeJoin = state;
     state = ConnectionState::Joining;
     return true;

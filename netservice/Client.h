@@ -111,6 +111,10 @@ public:
     bool CreateRoom(const std::string& name, const RoomOptions& options);
     bool JoinRoom(const std::string& name);
     bool JoinRandomRoom(const PropertyMap& expectedProperties = {}, uint8_t expectedMaxPlayers = 0);
+    // Joins the oldest open room that matches or, when none does, creates one with `options`,
+    // in one step on the server. Fails (OnCreateRoomFailed) only when no room can be made.
+    bool JoinOrCreateRoom(const PropertyMap& expectedProperties, uint8_t expectedMaxPlayers,
+                          const std::string& name, const RoomOptions& options);
     bool LeaveRoom();
     bool InRoom() const { return state == ConnectionState::InRoom; }
     const std::string& RoomName() const { return roomName; }

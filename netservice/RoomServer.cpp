@@ -142,6 +142,8 @@ void RoomServer::HandleMessage(Connection& c, Message& m) {
                 OnJoinRoom(c, x);
             else if constexpr (std::is_same_v<T, msg::JoinRandomRoom>)
                 OnJoinRandomRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::JoinOrCreateRoom>)
+                OnJoinOrCreateRoom(c, x);
             else if constexpr (std::is_same_v<T, msg::LeaveRoom>)
                 OnLeaveRoom(c);
             else if constexpr (std::is_same_v<T, msg::SetRoomProperties>)
@@ -249,19 +251,23 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
 
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
     if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
-    RoomOptions& o = m.options;
+    CreateAndEnter(c, Op::CreateRoom, std::move(m.name), m.options, false);
+}
+
+void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, RoomOptions& o,
+                                bool renameWhenTaken) {
     if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
-        return Fail(c, Op::CreateRoom, ErrorCode::InvalidRequest);
+        return Fail(c, op, ErrorCode::InvalidRequest);
     }
-    std::string name = CleanText(m.name, kMaxRoomNameLength);
+    std::string name = CleanText(requested, kMaxRoomNameLength);
     Lobby& lobby = LobbyOf(c);
-    if (name.empty()) {
+    if (name.empty() || (renameWhenTaken && lobby.rooms.count(name))) {
         // The service names rooms created without one.
         do name = "Room " + std::to_string(nextRoomName++);
         while (lobby.rooms.count(name));
     }
-    if (lobby.rooms.count(name)) return Fail(c, Op::CreateRoom, ErrorCode::RoomNameTaken);
-    if (RoomCount() >= config.maxRooms) return Fail(c, Op::CreateRoom, ErrorCode::MaxRoomsReached);
+    if (lobby.rooms.count(name)) return Fail(c, op, ErrorCode::RoomNameTaken);
+    if (RoomCount() >= config.maxRooms) return Fail(c, op, ErrorCode::MaxRoomsReached);
     if (o.maxPlayers > config.maxPlayersPerRoom) {
         o.maxPlayers = static_cast<uint8_t>(config.maxPlayersPerRoom);
     }
@@ -282,20 +288,34 @@ void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
     EnterRoom(c, lobby, it->second, false);
 }
 
-void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
-    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
-    Lobby& lobby = LobbyOf(c);
+RoomServer::RoomSlot* RoomServer::FindMatchingRoom(Lobby& lobby, const PropertyMap& expected,
+                                                   uint8_t maxPlayers) {
     // The oldest matching room, so that players gather instead of spreading over many rooms.
     RoomSlot* best = nullptr;
     for (auto& [name, slot] : lobby.rooms) {
-        if (!slot.room->MatchesFilter(m.expectedProperties, m.expectedMaxPlayers,
-                                      config.maxPlayersPerRoom)) {
-            continue;
-        }
+        if (!slot.room->MatchesFilter(expected, maxPlayers, config.maxPlayersPerRoom)) continue;
         if (!best || slot.room->sequence < best->room->sequence) best = &slot;
     }
+    return best;
+}
+
+void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
+    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    RoomSlot* best = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers);
     if (!best) return Fail(c, Op::JoinRandomRoom, ErrorCode::NoMatchingRoom);
     EnterRoom(c, lobby, *best, false);
+}
+
+// Matching and creating happen in one step here, so a second player asking right after the
+// first finds the room the first one made.
+void RoomServer::OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m) {
+    if (c.room) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    if (RoomSlot* match = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers)) {
+        return EnterRoom(c, lobby, *match, false);
+    }
+    CreateAndEnter(c, Op::JoinOrCreateRoom, std::move(m.name), m.options, true);
 }
 
 void RoomServer::EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created) {

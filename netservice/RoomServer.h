@@ -121,6 +121,7 @@ private:
     void OnCreateRoom(Connection& c, msg::CreateRoom& m);
     void OnJoinRoom(Connection& c, msg::JoinRoom& m);
     void OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m);
+    void OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m);
     void OnLeaveRoom(Connection& c);
     void OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m);
     void OnSetNickname(Connection& c, msg::SetNickname& m);
@@ -132,6 +133,12 @@ private:
 
     bool ValidProperties(const PropertyMap& props) const;
     void Fail(Connection& c, Op op, ErrorCode code);
+    // The oldest open room of the lobby that matches; nullptr when none does.
+    RoomSlot* FindMatchingRoom(Lobby& lobby, const PropertyMap& expected, uint8_t maxPlayers);
+    // Makes the room and brings the creator in; reports the failure as `op` otherwise. An empty
+    // name, or a taken one when `renameWhenTaken`, gets a name from the service.
+    void CreateAndEnter(Connection& c, Op op, std::string name, RoomOptions& options,
+                        bool renameWhenTaken);
     void EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created);
     void LeaveRoom(Connection& c);
     void LeaveLobbyMembership(Connection& c);

@@ -74,6 +74,10 @@ public:
     bool JoinRandomRoom(const netservice::PropertyMap& expected = {}, uint8_t maxPlayers = 0) {
         return client_.JoinRandomRoom(expected, maxPlayers);
     }
+    bool JoinOrCreateRoom(const netservice::PropertyMap& expected, uint8_t maxPlayers,
+                          const std::string& name, const netservice::RoomOptions& options) {
+        return client_.JoinOrCreateRoom(expected, maxPlayers, name, options);
+    }
     bool LeaveRoom() { return client_.LeaveRoom(); }
     bool InRoom() const { return client_.InRoom(); }
     const std::string& RoomName() const { return client_.RoomName(); }

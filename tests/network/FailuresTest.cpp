@@ -156,6 +156,26 @@ TEST(Connecting, WhileConnectedOnlyJoinsTheLobby) {
     EXPECT_EQ(c.transportName, transport);
 }
 
+TEST(Connecting, FromTheLobbyTellsAWaitingScreenItIsThere) {
+    SessionWorlds w;
+    SessionClient& c = w.Add();
+    ASSERT_TRUE(w.Connect(c));
+    ASSERT_EQ(c.Probe()->lobbyJoined, 1);
+    std::string transport = c.transportName;
+    // A connection screen opened later asks again and waits for the lobby.
+    w.In(c, [&] {
+        c.Session()->ConnectToNetwork();
+        return 0;
+    });
+    EXPECT_EQ(c.Probe()->lobbyJoined, 2);
+    EXPECT_EQ(c.joinedLobby, 2);
+    EXPECT_EQ(c.Session()->LastConnectionLog(), "JoinedLobby");
+    w.StepFor(0.5);
+    EXPECT_EQ(c.Probe()->lobbyJoined, 2);
+    EXPECT_TRUE(c.net->InLobby());
+    EXPECT_EQ(c.transportName, transport);
+}
+
 TEST(Lobby, JoiningItTellsTheScreenAndTheListenersAndRoomListsFollow) {
     SessionWorlds w;
     SessionClient& c = w.Add();
