@@ -1,7 +1,9 @@
 #include "netservice/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +162,29 @@ void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
     if (it == peers.end()) return;
     enet_uint32 ms = Millis(seconds);
     enet_peer_timeout(it->second, 0, ms, ms);
+}
+
+int EnetServerTransport::IdleWaitMs(int limitMs) const {
+    enet_uint32 now = enet_time_get();
+    auto until = [now](enet_uint32 due) {
+        return ENET_TIME_LESS(due, now) ? 0 : static_cast<int>(ENET_TIME_DIFFERENCE(due, now));
+    };
+    int wait = limitMs;
+    for (const ENetPeer* p = host->peers; p < host->peers + host->peerCount && wait > 0; ++p) {
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) continue;
+        // Something to send or acknowledge: the next pass does it.
+        if (!enet_list_empty(&p->outgoingCommands) || !enet_list_empty(&p->acknowledgements)) {
+            return 0;
+        }
+        if (!enet_list_empty(&p->sentReliableCommands)) {
+            // The resend, or the time-out of a silent peer.
+            wait = std::min(wait, until(p->nextTimeout));
+        } else if (p->state == ENET_PEER_STATE_CONNECTED) {
+            // The keep-alive ENet sends after this long without hearing from the peer.
+            wait = std::min(wait, until(p->lastReceiveTime + p->pingInterval));
+        }
+    }
+    return std::max(wait, 0);
 }
 
 EnetClientTransport::EnetClientTransport(EnetClientConfig config) : config(std::move(config)) {}

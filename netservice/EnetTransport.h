@@ -36,6 +36,7 @@ public:
     void Flush() override;
     void Disconnect(PeerId peer, uint32_t reason) override;
     void SetPeerTimeout(PeerId peer, double seconds) override;
+    int IdleWaitMs(int limitMs) const override;
 
     uint16_t Port() const;
     ENetHost* Host() { return host; }  // for measurements

@@ -1,6 +1,7 @@
 #include "netservice/RoomServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "netservice/StreamCodec.h"
@@ -40,19 +41,45 @@ const ServerRoom* RoomServer::FindRoom(const std::string& appVersion,
     return r == l->second.rooms.end() ? nullptr : r->second.room.get();
 }
 
-void RoomServer::Service(int waitMs) {
+size_t RoomServer::Service(int waitMs) {
+    eventsThisService = 0;
     transport.Service(*this, waitMs);
     FlushStreams();
     FlushRoomLists();
     transport.Flush();
+    return eventsThisService;
 }
 
 void RoomServer::RunUntil(const std::function<bool()>& stop) {
-    while (!stop()) {
-        auto next = std::chrono::steady_clock::now() + kServicePass;
-        Service(0);
-        std::this_thread::sleep_until(next);
+    while (!stop()) std::this_thread::sleep_until(RunPass());
+}
+
+std::chrono::steady_clock::time_point RoomServer::RunPass() {
+    auto start = std::chrono::steady_clock::now();
+    if (Service(0) > 0) {
+        lastBusyPass = start;
+        return start + kServicePass;
     }
+    // A pass may find nothing between the datagrams of a loaded server: waking for each of
+    // those would cost a scan of every connection per datagram.
+    if (start - lastBusyPass < kQuietSpell) return start + kServicePass;
+    int wait = IdleWaitMs();
+    if (wait == 0) return start + kServicePass;
+    // Woken by the first datagram, which is handled at once: a quiet server answers sooner
+    // than a busy one.
+    Service(wait);
+    return std::chrono::steady_clock::now();
+}
+
+int RoomServer::IdleWaitMs() const {
+    int wait = transport.IdleWaitMs(kMaxIdleWaitMs);
+    double now = clock.Now();
+    for (auto& [version, lobby] : lobbies) {
+        if (!lobby.dirty) continue;
+        double due = lobby.lastList + config.roomListInterval - now;
+        wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
+    }
+    return wait;
 }
 
 void RoomServer::Shutdown() {
@@ -68,6 +95,7 @@ void RoomServer::Shutdown() {
 // --- transport events ---
 
 void RoomServer::OnConnected(PeerId peer) {
+    ++eventsThisService;
     if (connections.size() >= config.maxConnections) {
         config.logger.Warning(PeerName(peer) + " refused: user limit reached");
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::UserLimit));
@@ -80,6 +108,7 @@ void RoomServer::OnConnected(PeerId peer) {
 }
 
 void RoomServer::OnDisconnected(PeerId peer, uint32_t reason) {
+    ++eventsThisService;
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;
@@ -90,6 +119,7 @@ void RoomServer::OnDisconnected(PeerId peer, uint32_t reason) {
 }
 
 void RoomServer::OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> data) {
+    ++eventsThisService;
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;

@@ -53,14 +53,23 @@ public:
     RoomServer& operator=(const RoomServer&) = delete;
 
     // Handles what arrived (waiting up to waitMs for the first event), relays the stream updates
-    // due, sends throttled room lists, and flushes.
-    void Service(int waitMs = 0);
+    // due, sends throttled room lists, and flushes. Returns the number of transport events.
+    size_t Service(int waitMs = 0);
     // Services in passes of kServicePass until stop() says so. ENet looks at every connection
     // on each service pass, so waking for every datagram would cost a scan of all peers per
     // message; a pass instead takes everything that arrived meanwhile, which bounds the scans
-    // and adds at most one pass to a relay.
+    // and adds at most one pass to a relay. A pass that finds nothing waits in the transport
+    // until a datagram arrives or a timer is due once the server has been quiet for kQuietSpell,
+    // so an idle server sleeps while a loaded one keeps batching.
     static constexpr std::chrono::microseconds kServicePass{500};
     void RunUntil(const std::function<bool()>& stop);
+    // One pass of RunUntil; returns when the next one should start.
+    std::chrono::steady_clock::time_point RunPass();
+    // The longest an idle wait lasts, so that RunUntil's stop() is looked at.
+    static constexpr int kMaxIdleWaitMs = 100;
+    static constexpr std::chrono::milliseconds kQuietSpell{5};
+    // How long the server may sleep before it has something to do, at most kMaxIdleWaitMs.
+    int IdleWaitMs() const;
     // Tells every client the server is closing and flushes.
     void Shutdown();
 
@@ -164,6 +173,8 @@ private:
     std::map<std::string, Lobby> lobbies;
     uint64_t nextRoomSequence = 0;
     uint64_t nextRoomName = 1;
+    size_t eventsThisService = 0;
+    std::chrono::steady_clock::time_point lastBusyPass;
     std::vector<uint8_t> scratch;
     std::vector<PeerId> recipients;
     std::vector<RoomSlot*> slotsWithStreams;  // rooms with updates to relay this pass

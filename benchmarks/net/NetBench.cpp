@@ -10,6 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <pthread.h>
+#include <time.h>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -239,8 +242,78 @@ void BM_ClockAgreement(benchmark::State& state) {
     state.counters["spread_ms"] = spread * 1000;
 }
 
+// --- idle ---
+
+// CPU share of the room server's thread over two seconds without traffic: with nobody connected,
+// and with clients sitting in the lobby (their keep-alives only).
+void BM_IdleServer(benchmark::State& state) {
+    const int clientCount = static_cast<int>(state.range(0));
+    double cpuPct = 0, wakeups = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto transport = EnetServerTransport::Create({}, error);
+        if (!transport) return state.SkipWithError(error.c_str());
+        SteadyClock serverClock;
+        RoomServerConfig config;
+        config.logger = Logger(LogLevel::Off, nullptr);
+        RoomServer server(*transport, serverClock, config);
+        std::atomic<bool> stop{false};
+        std::atomic<uint64_t> passes{0};
+        std::thread thread([&] {
+            server.RunUntil([&] {
+                ++passes;
+                return stop.load();
+            });
+        });
+        std::vector<std::unique_ptr<Client>> clients;
+        uint16_t port = transport->Port();
+        for (int i = 0; i < clientCount; ++i) {
+            ClientConfig cc;
+            cc.logger = Logger(LogLevel::Off, nullptr);
+            cc.transportFactory = [port] {
+                return std::make_unique<EnetClientTransport>(EnetClientConfig{"127.0.0.1", port});
+            };
+            clients.push_back(std::make_unique<Client>(cc));
+            clients.back()->Connect("bench");
+        }
+        auto serviceFor = [&](double seconds) {
+            auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            while (std::chrono::steady_clock::now() < end) {
+                for (auto& c : clients) {
+                    c->Service();
+                    if (c->State() == ConnectionState::Connected) c->JoinLobby();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        serviceFor(1.0);  // connected and in the lobby
+        clockid_t cpuClock;
+        pthread_getcpuclockid(thread.native_handle(), &cpuClock);
+        auto cpuNow = [&] {
+            timespec ts{};
+            clock_gettime(cpuClock, &ts);
+            return ts.tv_sec + ts.tv_nsec * 1e-9;
+        };
+        double cpu0 = cpuNow();
+        uint64_t passes0 = passes;
+        serviceFor(2.0);
+        cpuPct = 100 * (cpuNow() - cpu0) / 2.0;
+        wakeups = double(passes - passes0) / 2.0;
+        stop = true;
+        thread.join();
+    }
+    state.counters["server_cpu_pct"] = cpuPct;
+    state.counters["passes_per_s"] = wakeups;
+}
+
 }  // namespace
 
+BENCHMARK(BM_IdleServer)
+    ->Name("IdleServer/clients")
+    ->Arg(0)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_RelayRoomServer)
     ->Name("Relay/RoomServer")
     ->Iterations(1)
