@@ -157,7 +157,7 @@ Op OpOf(const Message& m) {
 }
 
 bool IsClientOp(Op op) {
-    return static_cast<uint8_t>(op) >= 1 && op <= Op::JoinOrCreateRoom;
+    return static_cast<uint8_t>(op) >= 1 && op <= Op::SetLinkTimeout;
 }
 
 const char* OpName(Op op) {
@@ -194,6 +194,8 @@ const char* OpName(Op op) {
             return "Ping";
         case Op::JoinOrCreateRoom:
             return "JoinOrCreateRoom";
+        case Op::SetLinkTimeout:
+            return "SetLinkTimeout";
         case Op::Welcome:
             return "Welcome";
         case Op::LobbyJoined:

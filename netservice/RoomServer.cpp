@@ -174,6 +174,8 @@ void RoomServer::HandleMessage(Connection& c, Message& m) {
                 OnJoinRandomRoom(c, x);
             else if constexpr (std::is_same_v<T, msg::JoinOrCreateRoom>)
                 OnJoinOrCreateRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::SetLinkTimeout>)
+                ApplyLinkTimeout(c, x.seconds);
             else if constexpr (std::is_same_v<T, msg::LeaveRoom>)
                 OnLeaveRoom(c);
             else if constexpr (std::is_same_v<T, msg::SetRoomProperties>)
@@ -211,9 +213,14 @@ void RoomServer::OnHello(Connection& c, msg::Hello& m) {
     c.welcomed = true;
     c.appVersion = CleanText(m.appVersion, kMaxAppVersionLength);
     c.nickname = CleanNickname(m.nickname);
-    double timeout = m.timeoutSeconds > 0 ? m.timeoutSeconds : config.defaultTimeout;
-    transport.SetPeerTimeout(c.peer, std::clamp(timeout, config.minTimeout, config.maxTimeout));
+    ApplyLinkTimeout(c, m.timeoutSeconds);
     Send(c.peer, msg::Welcome{m.clientTime, clock.Now()});
+}
+
+void RoomServer::ApplyLinkTimeout(Connection& c, double seconds) {
+    // NaN and nonsense fall back to the default; the rest is held within the server's bounds.
+    double timeout = seconds > 0 ? seconds : config.defaultTimeout;
+    transport.SetPeerTimeout(c.peer, std::clamp(timeout, config.minTimeout, config.maxTimeout));
 }
 
 void RoomServer::OnJoinLobby(Connection& c) {

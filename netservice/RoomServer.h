@@ -131,6 +131,7 @@ private:
     void OnJoinRoom(Connection& c, msg::JoinRoom& m);
     void OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m);
     void OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m);
+    void ApplyLinkTimeout(Connection& c, double seconds);
     void OnLeaveRoom(Connection& c);
     void OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m);
     void OnSetNickname(Connection& c, msg::SetNickname& m);

@@ -58,6 +58,8 @@ public:
     bool IsConnected() const { return client_.IsConnected(); }
     int Ping() const { return client_.PingMs(); }
     void SetBackgroundTimeout(double seconds) { client_.SetBackgroundTimeout(seconds); }
+    // The connection survives the background allowance while the application is paused.
+    void OnApplicationPause(bool paused) override { client_.SetInBackground(paused); }
     bool SetOfflineMode(bool on) { return client_.SetOfflineMode(on); }
     bool OfflineMode() const { return client_.OfflineMode(); }
     void SetSendRate(double perSecond) { client_.SetSendRate(perSecond); }

@@ -50,15 +50,29 @@ TEST(ConnectFailure, AServerThatNeverAnswersIsReportedToThePlayer) {
     EXPECT_EQ(c.net->State(), netservice::ConnectionState::Disconnected);
 }
 
-TEST(ConnectFailure, ALostConnectionIsReportedAfterTheBackgroundTimeOut) {
+TEST(ConnectFailure, ALostConnectionIsReportedWithinTenSeconds) {
     SessionWorlds w;
     SessionClient& c = w.Add();
     ASSERT_TRUE(w.Connect(c));
     w.network.Sever(c.transportName);
-    w.StepFor(MultiplayerController::kBackgroundTimeout - 5, 0.1);
+    w.StepFor(5, 0.1);
     EXPECT_EQ(c.connectionFailed, 0);  // the connection outlives a short silence
-    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 200, 0.1));
+    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 50, 0.1));
     EXPECT_EQ(c.Session()->LastConnectionLog(), "Connection fail, try again");
+}
+
+TEST(ConnectFailure, WhilePausedTheConnectionLastsTheBackgroundAllowance) {
+    SessionWorlds w;
+    SessionClient& c = w.Add();
+    ASSERT_TRUE(w.Connect(c));
+    c.World().SetApplicationPaused(true);
+    w.Step();
+    w.network.Sever(c.transportName);
+    w.StepFor(MultiplayerController::kBackgroundTimeout - 5, 0.1);
+    EXPECT_EQ(c.connectionFailed, 0);
+    EXPECT_EQ(w.server->ConnectionCount(), 1u);
+    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 100, 0.1));
+    EXPECT_EQ(w.server->ConnectionCount(), 0u);
 }
 
 TEST(ConnectFailure, TheUserLimitIsOnlyLogged) {
