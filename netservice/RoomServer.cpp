@@ -531,6 +531,7 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
     if (m.method.empty() || m.method.size() > config.maxMethodName) {
         return Drop(c, DropKind::InvalidArgument, "method name");
     }
+    if (!CallAllowed(c, room, m)) return;
     scratch.clear();
     EncodeMessage(msg::CallRelay{c.actor, m.viewId, std::move(m.method), std::move(m.args)},
                   scratch);
@@ -560,6 +561,35 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
             }
             break;
     }
+}
+
+bool RoomServer::CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m) {
+    if (!config.callPolicy) return true;
+    auto refuse = [&](const char* why) {
+        Drop(c, DropKind::CallPolicy, "\"" + m.method + "\" " + why);
+        return false;
+    };
+    switch (config.callPolicy->RuleFor(m.method)) {
+        case CallSender::Anyone:
+            return true;
+        case CallSender::Master:
+            return c.actor == room.master || refuse("from a client that is not master");
+        case CallSender::Nobody:
+            return refuse("that no client may send");
+        case CallSender::Owner:
+            break;
+    }
+    auto controller = room.Controller(m.viewId);
+    if (!controller) {
+        // Destroyed while the call travelled: nobody has anything to apply it to.
+        config.logger.Debug("call \"" + m.method + "\" on unknown view " +
+                            std::to_string(m.viewId));
+        return false;
+    }
+    if (*controller == c.actor) return true;
+    // The former controller did not know yet that the view changed hands.
+    if (room.WasControllerRecently(m.viewId, c.actor, clock.Now())) return false;
+    return refuse("on a view the sender does not control");
 }
 
 void RoomServer::HandleStreams(Connection& c, std::span<const uint8_t> data) {

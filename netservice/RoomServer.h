@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "netservice/CallPolicy.h"
 #include "netservice/Clock.h"
 #include "netservice/Logger.h"
 #include "netservice/MessageCodec.h"
@@ -42,6 +43,8 @@ struct RoomServerConfig {
     size_t maxTemplateName = 128;
     size_t maxMethodName = 64;
     size_t maxListedRooms = 500;
+    // Who may send which remote call; every call is relayed without one.
+    std::shared_ptr<const CallPolicy> callPolicy;
     Logger logger;
 };
 
@@ -140,6 +143,8 @@ private:
     void OnRequestOwnership(Connection& c, const msg::RequestOwnership& m);
     void OnTransferOwnership(Connection& c, const msg::TransferOwnership& m);
     void OnCall(Connection& c, msg::Call& m);
+    // False when the policy refuses the call (counted) or it concerns a view that is gone.
+    bool CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m);
 
     bool ValidProperties(const PropertyMap& props) const;
     void Fail(Connection& c, Op op, ErrorCode code);

@@ -16,8 +16,9 @@ enum class DropKind : uint8_t {
     NotOwner,         // destroy, stream or transfer of an object by a client that does not own it
     BadViewId,        // an identifier outside the sender's range, or one already in use
     InvalidArgument,  // a name, property or target that the server does not accept
+    CallPolicy,       // a remote call from a client the call policy does not allow to send it
 };
-inline constexpr int kDropKindCount = 9;
+inline constexpr int kDropKindCount = 10;
 
 const char* DropKindName(DropKind kind);
 

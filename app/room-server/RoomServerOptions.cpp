@@ -16,6 +16,8 @@ std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, i
     app.add_option("--max-rooms", options.maxRooms, "most rooms held at once")
         ->capture_default_str()
         ->check(CLI::Range(size_t(1), size_t(1000000)));
+    app.add_option("--call-policy", options.callPolicy,
+                   "file naming who may send each remote call (anyone, master, owner)");
     app.add_option("--log-level", level, "debug, info, warning, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

@@ -11,6 +11,7 @@ struct RoomServerOptions {
     uint16_t port = 0;  // 0: any free port, printed at start
     std::string bind = "127.0.0.1";
     size_t maxRooms = 10000;
+    std::string callPolicy;  // file naming who may send each remote call; empty: all relayed
     netservice::LogLevel logLevel = netservice::LogLevel::Info;
 };
 

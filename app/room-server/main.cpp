@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "RoomServerOptions.h"
 #include "netservice/EnetTransport.h"
@@ -23,6 +24,16 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
 
     netservice::Logger logger(options->logLevel, nullptr);
+    std::shared_ptr<const netservice::CallPolicy> policy;
+    if (!options->callPolicy.empty()) {
+        std::string error;
+        auto loaded = netservice::CallPolicy::Load(options->callPolicy, error);
+        if (!loaded) {
+            std::fprintf(stderr, "room-server: %s\n", error.c_str());
+            return 2;
+        }
+        policy = std::make_shared<const netservice::CallPolicy>(std::move(*loaded));
+    }
     netservice::EnetServerConfig transportConfig;
     transportConfig.bindAddress = options->bind;
     transportConfig.port = options->port;
@@ -41,6 +52,7 @@ int main(int argc, char** argv) {
     config.maxRooms = options->maxRooms;
     config.maxConnections = transportConfig.maxPeers - 16;  // room to refuse politely
     config.logger = logger;
+    config.callPolicy = policy;
     netservice::RoomServer server(*transport, clock, config);
 
     // Standard output carries this one line, so a parent process can learn the port.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "ProcessRunner.h"
@@ -84,6 +87,29 @@ TEST(RoomServerProgram, SaysClearlyWhenItsPortIsTaken) {
     first->Signal(SIGINT);
     ASSERT_TRUE(first->Wait(10));
     EXPECT_EQ(first->ExitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoomServerProgram, RefusesACallPolicyItCannotReadInOneLine) {
+    std::string path = testing::TempDir() + "tr-bad-policy.txt";
+    {
+        std::ofstream out(path);
+        out << "DamageR anyone\nKickPlayer boss\n";
+    }
+    for (auto [file, reason] :
+         {std::pair<std::string, std::string>{path, path + ", line 2: \"boss\" is none of"},
+          {"/nonexistent/policy.txt", "cannot read the call policy /nonexistent/policy.txt"}}) {
+        ProcessRunner p({kServer, "--port", "0", "--call-policy", file});
+        ASSERT_TRUE(p.Wait(10));
+        EXPECT_EQ(p.ExitCode(), 2);
+        std::string errors = p.Errors();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.rfind("room-server: " + reason, 0), 0u) << errors;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
