@@ -104,12 +104,17 @@ void EnetServerTransport::Dispatch(ENetEvent& event, TransportSink& sink) {
             PeerId id = nextPeer++;
             event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers[id] = event.peer;
+            char ip[64] = {};
+            if (enet_address_get_host_ip(&event.peer->address, ip, sizeof ip) == 0) {
+                addresses[id] = ip;
+            }
             sink.OnConnected(id);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
             event.peer->data = nullptr;
+            addresses.erase(id);
             if (id != 0 && peers.erase(id)) sink.OnDisconnected(id, event.data);
             break;
         }
@@ -155,6 +160,7 @@ void EnetServerTransport::Disconnect(PeerId peer, uint32_t reason) {
     it->second->data = nullptr;
     enet_peer_disconnect_later(it->second, reason);
     peers.erase(it);
+    addresses.erase(peer);
 }
 
 void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
@@ -162,6 +168,11 @@ void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
     if (it == peers.end()) return;
     enet_uint32 ms = Millis(seconds);
     enet_peer_timeout(it->second, 0, ms, ms);
+}
+
+std::string EnetServerTransport::PeerAddress(PeerId peer) const {
+    auto it = addresses.find(peer);
+    return it == addresses.end() ? std::string() : it->second;
 }
 
 int EnetServerTransport::IdleWaitMs(int limitMs) const {

@@ -43,11 +43,67 @@ const ServerRoom* RoomServer::FindRoom(const std::string& appVersion,
 
 size_t RoomServer::Service(int waitMs) {
     eventsThisService = 0;
+    messagesBefore = stats.messagesReceived + stats.streamItemsReceived;
     transport.Service(*this, waitMs);
+    CloseSilentConnections();
     FlushStreams();
     FlushRoomLists();
     transport.Flush();
+    auto end = std::chrono::steady_clock::now();
+    uint64_t handled = stats.messagesReceived + stats.streamItemsReceived - messagesBefore;
+    if (handled > 0 && latency.size() < kMaxLatencySamples) {
+        // Woken by the first of them, or they may have waited since the last pass ended.
+        auto from = waitMs > 0 ? firstEvent : std::min(firstEvent, lastServiceEnd);
+        latency.push_back(
+            {std::chrono::duration<float>(end - from).count(), static_cast<uint32_t>(handled)});
+    }
+    lastServiceEnd = end;
     return eventsThisService;
+}
+
+size_t RoomServer::PlayerCount() const {
+    size_t n = 0;
+    for (auto& [peer, c] : connections) n += c.room != nullptr;
+    return n;
+}
+
+void RoomServer::BeginDrain() {
+    if (draining) return;
+    draining = true;
+    config.logger.Info("draining: no new connections or rooms; telling " +
+                       std::to_string(connections.size()) + " clients");
+    Shutdown();
+}
+
+bool RoomServer::Refuse(PeerId peer, DisconnectReason reason, uint64_t& counter, const char* why) {
+    ++counter;
+    config.logger.Warning(PeerName(peer) + " refused: " + why);
+    transport.Disconnect(peer, static_cast<uint32_t>(reason));
+    return false;
+}
+
+void RoomServer::CloseSilentConnections() {
+    double now = clock.Now();
+    while (!awaitingHello.empty() && awaitingHello.front().first <= now) {
+        PeerId peer = awaitingHello.front().second;
+        awaitingHello.pop_front();
+        auto it = connections.find(peer);
+        if (it == connections.end() || it->second.welcomed) continue;
+        ++stats.helloTimeouts;
+        config.logger.Warning(PeerName(peer) + " closed: no hello in time");
+        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::Kicked));
+        Forget(peer);
+    }
+}
+
+void RoomServer::Forget(PeerId peer) {
+    auto it = connections.find(peer);
+    if (it == connections.end()) return;
+    if (!it->second.address.empty()) {
+        auto a = connectionsPerAddress.find(it->second.address);
+        if (a != connectionsPerAddress.end() && --a->second == 0) connectionsPerAddress.erase(a);
+    }
+    connections.erase(it);
 }
 
 void RoomServer::RunUntil(const std::function<bool()>& stop) {
@@ -74,6 +130,10 @@ std::chrono::steady_clock::time_point RoomServer::RunPass() {
 int RoomServer::IdleWaitMs() const {
     int wait = transport.IdleWaitMs(kMaxIdleWaitMs);
     double now = clock.Now();
+    if (!awaitingHello.empty()) {
+        double due = awaitingHello.front().first - now;
+        wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
+    }
     for (auto& [version, lobby] : lobbies) {
         if (!lobby.dirty) continue;
         double due = lobby.lastList + config.roomListInterval - now;
@@ -87,6 +147,8 @@ void RoomServer::Shutdown() {
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
     }
     connections.clear();
+    connectionsPerAddress.clear();
+    awaitingHello.clear();
     slotsWithStreams.clear();
     lobbies.clear();
     transport.Flush();
@@ -94,32 +156,49 @@ void RoomServer::Shutdown() {
 
 // --- transport events ---
 
+void RoomServer::NoteEvent() {
+    if (eventsThisService++ == 0) firstEvent = std::chrono::steady_clock::now();
+}
+
 void RoomServer::OnConnected(PeerId peer) {
-    ++eventsThisService;
-    if (connections.size() >= config.maxConnections) {
-        config.logger.Warning(PeerName(peer) + " refused: user limit reached");
-        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::UserLimit));
+    NoteEvent();
+    if (draining) {
+        Refuse(peer, DisconnectReason::ServerShutdown, stats.refusedClosing, "shutting down");
         return;
     }
+    if (connections.size() >= config.maxConnections) {
+        Refuse(peer, DisconnectReason::UserLimit, stats.refusedUserLimit, "user limit reached");
+        return;
+    }
+    std::string address = transport.PeerAddress(peer);
+    if (config.maxConnectionsPerAddress > 0 && !address.empty() &&
+        connectionsPerAddress[address] >= config.maxConnectionsPerAddress) {
+        Refuse(peer, DisconnectReason::UserLimit, stats.refusedAddressLimit,
+               "too many connections from one address");
+        return;
+    }
+    if (!address.empty()) ++connectionsPerAddress[address];
     Connection c{.peer = peer,
-                 .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now())};
+                 .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now()),
+                 .address = std::move(address)};
     connections.emplace(peer, std::move(c));
+    awaitingHello.emplace_back(clock.Now() + config.helloTimeout, peer);
     transport.SetPeerTimeout(peer, config.defaultTimeout);
 }
 
 void RoomServer::OnDisconnected(PeerId peer, uint32_t reason) {
-    ++eventsThisService;
+    NoteEvent();
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;
     config.logger.Info(PeerName(peer) + (reason == 0 ? " timed out" : " disconnected"));
     LeaveRoom(c);
     LeaveLobbyMembership(c);
-    connections.erase(it);
+    Forget(peer);
 }
 
 void RoomServer::OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> data) {
-    ++eventsThisService;
+    NoteEvent();
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;
@@ -207,7 +286,7 @@ void RoomServer::OnHello(Connection& c, msg::Hello& m) {
         config.logger.Info(PeerName(c.peer) + " speaks protocol " +
                            std::to_string(m.protocolVersion) + "; closing");
         transport.Disconnect(c.peer, static_cast<uint32_t>(DisconnectReason::ProtocolMismatch));
-        connections.erase(c.peer);
+        Forget(c.peer);
         return;
     }
     c.welcomed = true;
@@ -549,6 +628,7 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
             }
             transport.SendToMany(recipients, Channel::Reliable, scratch);
             stats.callsRelayed += recipients.size();
+            stats.messagesSent += recipients.size();
             break;
         case CallTargetKind::MasterClient:
             if (RoomMember* master = room.Member(room.master)) deliver(*master);
@@ -649,6 +729,7 @@ void RoomServer::FlushStreams(RoomSlot& slot) {
         }
         transport.Send(to.peer, Channel::Stream, datagram);
         ++stats.streamDatagramsSent;
+        ++stats.messagesSent;
         stats.streamItemsRelayed += batch.size();
         batch.clear();
     };
@@ -678,6 +759,7 @@ void RoomServer::Send(PeerId peer, const Message& m) {
 }
 
 void RoomServer::SendEncoded(PeerId peer, std::span<const uint8_t> bytes) {
+    ++stats.messagesSent;
     transport.Send(peer, Channel::Reliable, bytes);
 }
 
@@ -689,6 +771,7 @@ void RoomServer::Broadcast(ServerRoom& room, const Message& m, int32_t except) {
         if (actor != except) recipients.push_back(member.peer);
     }
     transport.SendToMany(recipients, Channel::Reliable, scratch);
+    stats.messagesSent += recipients.size();
 }
 
 }  // namespace netservice

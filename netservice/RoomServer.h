@@ -7,12 +7,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "netservice/CallPolicy.h"
 #include "netservice/Clock.h"
@@ -28,8 +31,10 @@ namespace netservice {
 
 struct RoomServerConfig {
     size_t maxRooms = 10000;
-    size_t maxConnections = 5000;    // more are refused with "user limit reached"
-    size_t maxPlayersPerRoom = 255;  // also the limit of rooms created with no limit
+    size_t maxConnections = 5000;         // more are refused with "user limit reached"
+    size_t maxConnectionsPerAddress = 0;  // 0: no limit
+    double helloTimeout = 5;              // seconds a connection may stay silent before its hello
+    size_t maxPlayersPerRoom = 255;       // also the limit of rooms created with no limit
     size_t maxReliableSize = 16 * 1024;
     size_t maxStreamDatagram = 1200;
     size_t maxStreamPayload = 256;
@@ -70,11 +75,25 @@ public:
     std::chrono::steady_clock::time_point RunPass();
     // The longest an idle wait lasts, so that RunUntil's stop() is looked at.
     static constexpr int kMaxIdleWaitMs = 100;
+    static constexpr size_t kMaxLatencySamples = 100000;  // between two TakeLatencySamples()
     static constexpr std::chrono::milliseconds kQuietSpell{5};
     // How long the server may sleep before it has something to do, at most kMaxIdleWaitMs.
     int IdleWaitMs() const;
     // Tells every client the server is closing and flushes.
     void Shutdown();
+    // From now on no connection is taken, so no room either; then Shutdown() tells every
+    // client.
+    void BeginDrain();
+    bool Draining() const { return draining; }
+    // The latency added to each message handled since the last call, in seconds, with the
+    // number of messages that took it: from the end of the pass before the one that read it
+    // (or from its arrival, when the server was waiting for it) to the flush of the relay.
+    struct LatencySample {
+        float seconds;
+        uint32_t messages;
+    };
+    std::vector<LatencySample> TakeLatencySamples() { return std::exchange(latency, {}); }
+    size_t PlayerCount() const;
 
     double Now() const { return clock.Now(); }
     const ServerStats& Stats() const { return stats; }
@@ -108,6 +127,7 @@ private:
         int32_t actor = 0;
         TokenBucket bucket;
         uint32_t loggedDrops = 0;  // one bit per DropKind
+        std::string address;
     };
 
     // Rooms and lobby members of one application version; versions never meet.
@@ -126,6 +146,12 @@ private:
     void HandleMessage(Connection& c, Message& m);
     void HandleStreams(Connection& c, std::span<const uint8_t> data);
     void Drop(Connection& c, DropKind kind, std::string_view detail = {});
+    void NoteEvent();
+    // Closes connections that never said hello in time.
+    void CloseSilentConnections();
+    // Forgets a connection the transport no longer reports on.
+    void Forget(PeerId peer);
+    bool Refuse(PeerId peer, DisconnectReason reason, uint64_t& counter, const char* why);
 
     void OnHello(Connection& c, msg::Hello& m);
     void OnJoinLobby(Connection& c);
@@ -180,6 +206,12 @@ private:
     uint64_t nextRoomSequence = 0;
     uint64_t nextRoomName = 1;
     size_t eventsThisService = 0;
+    uint64_t messagesBefore = 0;
+    std::chrono::steady_clock::time_point firstEvent, lastServiceEnd;
+    std::vector<LatencySample> latency;
+    bool draining = false;
+    std::unordered_map<std::string, size_t> connectionsPerAddress;
+    std::deque<std::pair<double, PeerId>> awaitingHello;  // by deadline
     std::chrono::steady_clock::time_point lastBusyPass;
     std::vector<uint8_t> scratch;
     std::vector<PeerId> recipients;
