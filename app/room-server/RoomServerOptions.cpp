@@ -28,6 +28,10 @@ std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, i
                    "most connections from one IP address (0: no limit)")
         ->capture_default_str()
         ->check(CLI::Range(size_t(0), size_t(60000)));
+    app.add_option("--hello-timeout", options.helloTimeout,
+                   "seconds a new connection may take to say hello before it is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(0.2, 120.0));
     app.add_option("--log-level", level, "debug, info, warning, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

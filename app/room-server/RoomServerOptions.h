@@ -15,7 +15,8 @@ struct RoomServerOptions {
     int metricsPort = -1;    // -1: no metrics; 0: any free port, printed at start
     size_t maxClients = 4000;
     size_t maxPerAddress = 64;  // 0: no limit
-    double drainSeconds = 3;    // the longest a SIGTERM waits for the goodbyes to leave
+    double drainSeconds = 3;
+    double helloTimeout = 5;    // seconds a connection may take to say hello    // the longest a SIGTERM waits for the goodbyes to leave
     netservice::LogLevel logLevel = netservice::LogLevel::Info;
 };
 

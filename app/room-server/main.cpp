@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     config.maxRooms = options->maxRooms;
     config.maxConnections = options->maxClients;
     config.maxConnectionsPerAddress = options->maxPerAddress;
+    config.helloTimeout = options->helloTimeout;
     config.logger = logger;
     config.callPolicy = policy;
     netservice::RoomServer server(*transport, clock, config);
