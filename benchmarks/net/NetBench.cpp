@@ -14,6 +14,8 @@
 #include <time.h>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -306,8 +308,47 @@ void BM_IdleServer(benchmark::State& state) {
     state.counters["passes_per_s"] = wakeups;
 }
 
+// --- soak ---
+
+// Windows of the relay load against a room-server process that benchmarks/net/soak started
+// (TR_SOAK_PORT), TR_SOAK_WINDOWS windows of TR_SOAK_WINDOW_SECONDS each; every player connects
+// at the start of a window and leaves at its end. One line per window on standard error.
+void BM_Soak(benchmark::State& state) {
+    const char* port = std::getenv("TR_SOAK_PORT");
+    if (!port) return state.SkipWithError("run by benchmarks/net/soak, which sets TR_SOAK_PORT");
+    int windows = std::max(1, std::atoi(std::getenv("TR_SOAK_WINDOWS") ?: "1"));
+    double seconds = std::max(5.0, std::atof(std::getenv("TR_SOAK_WINDOW_SECONDS") ?: "60"));
+    double worstP99 = 0, worstDelivered = 100;
+    int fewestServed = 1 << 30;
+    for (auto _ : state) {
+        for (int w = 0; w < windows; ++w) {
+            LoadPlan plan;
+            plan.port = static_cast<uint16_t>(std::atoi(port));
+            plan.measure = seconds;
+            std::string error;
+            LoadResult r = RunLoad(plan, error);
+            if (!error.empty()) return state.SkipWithError(error.c_str());
+            double delivered = r.expectedDeliveries ? 100.0 * double(r.deliveries) /
+                                                          double(r.expectedDeliveries)
+                                                    : 0;
+            double p99 = r.Percentile(0.99) * 1000;
+            std::fprintf(stderr, "soak window %d: players_served=%d delivered_pct=%.3f "
+                         "e2e_p50_ms=%.3f e2e_p99_ms=%.3f\n",
+                         w + 1, r.playersServed, delivered, r.Percentile(0.5) * 1000, p99);
+            worstP99 = std::max(worstP99, p99);
+            worstDelivered = std::min(worstDelivered, delivered);
+            fewestServed = std::min(fewestServed, r.playersServed);
+        }
+    }
+    state.counters["windows"] = windows;
+    state.counters["fewest_players_served"] = fewestServed;
+    state.counters["worst_delivered_pct"] = worstDelivered;
+    state.counters["worst_e2e_p99_ms"] = worstP99;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Soak)->Name("Soak")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleServer)
     ->Name("IdleServer/clients")
     ->Arg(0)
