@@ -531,6 +531,11 @@ void Client::EnterLocalRoom(const std::string& name, const RoomOptions& options,
 }
 
 bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
+    return StartCreation(name, options, msg::CreateRoom{name, options});
+}
+
+bool Client::StartCreation(const std::string& name, const RoomOptions& options,
+                           const Message& request) {
     if (!CanStartRoomOperation()) {
         ErrorCode code = IsConnected() ? ErrorCode::WrongState : ErrorCode::NotConnected;
         PostNotify([code](ClientListener& l) { l.OnCreateRoomFailed(code); });
@@ -540,7 +545,7 @@ bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
         EnterLocalRoom(name, options, true);
         return true;
     }
-    if (!Send(msg::CreateRoom{name, options})) {
+    if (!Send(request)) {
         PostNotify([](ClientListener& l) { l.OnCreateRoomFailed(ErrorCode::InvalidRequest); });
         return false;
     }
@@ -587,22 +592,8 @@ bool Client::JoinRandomRoom(const PropertyMap& expected, uint8_t expectedMaxPlay
 
 bool Client::JoinOrCreateRoom(const PropertyMap& expected, uint8_t expectedMaxPlayers,
                               const std::string& name, const RoomOptions& options) {
-    if (!CanStartRoomOperation()) {
-        ErrorCode code = IsConnected() ? ErrorCode::WrongState : ErrorCode::NotConnected;
-        PostNotify([code](ClientListener& l) { l.OnCreateRoomFailed(code); });
-        return false;
-    }
-    if (offline) {
-        EnterLocalRoom(name, options, true);
-        return true;
-    }
-    if (!Send(msg::JoinOrCreateRoom{expected, expectedMaxPlayers, name, options})) {
-        PostNotify([](ClientListener& l) { l.OnCreateRoomFailed(ErrorCode::InvalidRequest); });
-        return false;
-    }
-    stateBeforeJoin = state;
-    state = ConnectionState::Joining;
-    return true;
+    return StartCreation(name, options,
+                         msg::JoinOrCreateRoom{expected, expectedMaxPlayers, name, options});
 }
 
 bool Client::LeaveRoom() {

@@ -225,6 +225,9 @@ private:
     void ClearRoom();
     void EnterLocalRoom(const std::string& name, const RoomOptions& options, bool created);
     bool CanStartRoomOperation() const;
+    // Sends a request that may create a room (or makes the local room offline); a failure is
+    // reported as OnCreateRoomFailed.
+    bool StartCreation(const std::string& name, const RoomOptions& options, const Message& request);
     int32_t NextViewId();
     OwnershipOption OptionOf(int32_t viewId) const;
     void DeliverLocally(int32_t viewId, const std::string& method, const ValueList& args);

@@ -83,6 +83,23 @@ void RunRelay(benchmark::State& state, bool protocol) {
     state.counters["udp_in_per_s"] = datagramsIn / 3.0;
 }
 
+// A room server on a free loopback port that logs nothing, for the benchmarks that service one
+// themselves.
+struct QuietServer {
+    std::unique_ptr<EnetServerTransport> transport;
+    SteadyClock clock;
+    std::unique_ptr<RoomServer> server;
+    // False, with the reason in `error`, when no port can be bound.
+    bool Start(std::string& error) {
+        transport = EnetServerTransport::Create({}, error);
+        if (!transport) return false;
+        RoomServerConfig config;
+        config.logger = Logger(LogLevel::Off, nullptr);
+        server = std::make_unique<RoomServer>(*transport, clock, config);
+        return true;
+    }
+};
+
 void BM_RelayRoomServer(benchmark::State& state) {
     RunRelay(state, true);
 }
@@ -139,12 +156,11 @@ void BM_StreamUpdateBytes(benchmark::State& state) {
     size_t toServer = 0, toCopy = 0;
     for (auto _ : state) {
         std::string error;
-        auto transport = EnetServerTransport::Create({}, error);
-        if (!transport) return state.SkipWithError(error.c_str());
-        SteadyClock clock;
-        RoomServerConfig config;
-        config.logger = Logger(LogLevel::Off, nullptr);
-        RoomServer server(*transport, clock, config);
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        SteadyClock& clock = quiet.clock;
+        RoomServer& server = *quiet.server;
         std::vector<std::unique_ptr<Client>> clients;
         std::vector<EnetClientTransport*> raw;
         for (int i = 0; i < 2; ++i) {
@@ -203,12 +219,11 @@ void BM_ClockAgreement(benchmark::State& state) {
     double maxError = 0, spread = 0;
     for (auto _ : state) {
         std::string error;
-        auto transport = EnetServerTransport::Create({}, error);
-        if (!transport) return state.SkipWithError(error.c_str());
-        SteadyClock serverClock;
-        RoomServerConfig config;
-        config.logger = Logger(LogLevel::Off, nullptr);
-        RoomServer server(*transport, serverClock, config);
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        SteadyClock& serverClock = quiet.clock;
+        RoomServer& server = *quiet.server;
         // Each client's own clock starts elsewhere, as on separate machines.
         std::vector<std::unique_ptr<OffsetClock>> clocks;
         std::vector<std::unique_ptr<Client>> clients;
@@ -253,12 +268,11 @@ void BM_IdleServer(benchmark::State& state) {
     double cpuPct = 0, wakeups = 0;
     for (auto _ : state) {
         std::string error;
-        auto transport = EnetServerTransport::Create({}, error);
-        if (!transport) return state.SkipWithError(error.c_str());
-        SteadyClock serverClock;
-        RoomServerConfig config;
-        config.logger = Logger(LogLevel::Off, nullptr);
-        RoomServer server(*transport, serverClock, config);
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        SteadyClock& serverClock = quiet.clock;
+        RoomServer& server = *quiet.server;
         std::atomic<bool> stop{false};
         std::atomic<uint64_t> passes{0};
         std::thread thread([&] {
@@ -325,14 +339,16 @@ void BM_Soak(benchmark::State& state) {
             LoadPlan plan;
             plan.port = static_cast<uint16_t>(std::atoi(port));
             plan.measure = seconds;
+            plan.roomPrefix = "soak " + std::to_string(w) + " room ";
             std::string error;
             LoadResult r = RunLoad(plan, error);
             if (!error.empty()) return state.SkipWithError(error.c_str());
-            double delivered = r.expectedDeliveries ? 100.0 * double(r.deliveries) /
-                                                          double(r.expectedDeliveries)
-                                                    : 0;
+            double delivered = r.expectedDeliveries
+                                   ? 100.0 * double(r.deliveries) / double(r.expectedDeliveries)
+                                   : 0;
             double p99 = r.Percentile(0.99) * 1000;
-            std::fprintf(stderr, "soak window %d: players_served=%d delivered_pct=%.3f "
+            std::fprintf(stderr,
+                         "soak window %d: players_served=%d delivered_pct=%.3f "
                          "e2e_p50_ms=%.3f e2e_p99_ms=%.3f\n",
                          w + 1, r.playersServed, delivered, r.Percentile(0.5) * 1000, p99);
             worstP99 = std::max(worstP99, p99);
