@@ -271,7 +271,6 @@ void BM_IdleServer(benchmark::State& state) {
         QuietServer quiet;
         if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
         auto& transport = quiet.transport;
-        SteadyClock& serverClock = quiet.clock;
         RoomServer& server = *quiet.server;
         std::atomic<bool> stop{false};
         std::atomic<uint64_t> passes{0};
