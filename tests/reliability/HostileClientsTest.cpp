@@ -27,8 +27,7 @@ int PortIn(const std::string& line) {
 // A connection over ENet that speaks the protocol by hand.
 class SocketPeer : public TransportSink {
 public:
-    explicit SocketPeer(int port)
-        : transport({"127.0.0.1", static_cast<uint16_t>(port), 5}) {}
+    explicit SocketPeer(int port) : transport({"127.0.0.1", static_cast<uint16_t>(port), 5}) {}
     bool Start() { return transport.Connect(); }
     void Send(const Message& m) { SendBytes(Channel::Reliable, EncodeMessage(m)); }
     void SendBytes(Channel channel, std::span<const uint8_t> bytes) {
@@ -75,10 +74,10 @@ struct Honest {
 class HostileClients : public testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<ProcessRunner>(std::vector<std::string>{
-            TR_ROOM_SERVER_PATH, "--port", "0", "--metrics-port", "0", "--log-level", "warning",
-            "--call-policy", TR_CALL_POLICY_PATH, "--max-per-address", "8", "--hello-timeout",
-            "1"});
+        server = std::make_unique<ProcessRunner>(
+            std::vector<std::string>{TR_ROOM_SERVER_PATH, "--port", "0", "--metrics-port", "0",
+                                     "--log-level", "warning", "--call-policy", TR_CALL_POLICY_PATH,
+                                     "--max-per-address", "8", "--hello-timeout", "1"});
         port = PortIn(server->ReadLine(10));
         std::string metricsLine = server->ReadLine(10);
         metricsPort = PortIn(metricsLine.substr(0, metricsLine.rfind('/')));
@@ -102,9 +101,8 @@ protected:
             w.WriteInt32(++bStreamed);
             return true;
         });
-        ASSERT_TRUE(Until([&] {
-            return b->client->FindObject(aView) && a->client->FindObject(bView);
-        }));
+        ASSERT_TRUE(
+            Until([&] { return b->client->FindObject(aView) && a->client->FindObject(bView); }));
     }
     void TearDown() override {
         if (!server) return;
@@ -203,8 +201,8 @@ TEST_F(HostileClients, EveryAttackIsRefusedCountedAndTheHonestPlayGoesOn) {
     auto call = EncodeMessage(msg::Call{aView, CallTargetKind::All, 0, "DamageR", {int32_t(5)}});
     m.SendBytes(Channel::Reliable, std::span(call).first(call.size() - 3));
     const uint8_t unknownOp[] = {200, 1, 2};
-    const uint8_t serverOnly[] = {static_cast<uint8_t>(Op::Welcome), 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t serverOnly[] = {
+        static_cast<uint8_t>(Op::Welcome), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const uint8_t garbageStream[] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     m.SendBytes(Channel::Reliable, unknownOp);
     m.SendBytes(Channel::Reliable, serverOnly);
@@ -257,8 +255,8 @@ TEST_F(HostileClients, FloodsAreCutAndTheHonestPlayersKeepTheirPlaces) {
     // Connections from one address beyond its limit (two honest, one intruder, five more).
     for (int i = 0; i < 8; ++i) attackers.push_back(std::make_unique<SocketPeer>(port));
     for (size_t i = 1; i < attackers.size(); ++i) ASSERT_TRUE(attackers[i]->Start());
-    EXPECT_GE(
-        MetricReaches("room_server_connections_refused_total{reason=\"address_limit\"}", 3), 3);
+    EXPECT_GE(MetricReaches("room_server_connections_refused_total{reason=\"address_limit\"}", 3),
+              3);
     // The half-open ones that never say hello are closed after the hello time-out.
     EXPECT_GE(MetricReaches("room_server_connections_refused_total{reason=\"no_hello\"}", 5), 5);
     EXPECT_TRUE(a->client->InRoom());

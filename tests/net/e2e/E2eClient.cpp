@@ -117,16 +117,18 @@ public:
 int main(int argc, char** argv) {
     int port = 0, index = 1;
     double timeout = 20;
+    std::string host = "127.0.0.1";
     CLI::App app("end-to-end test player");
     app.add_option("--port", port)->required();
     app.add_option("--index", index)->required()->check(CLI::Range(1, 3));
     app.add_option("--timeout", timeout);
+    app.add_option("--host", host, "the room server's address");
     CLI11_PARSE(app, argc, argv);
 
     ClientConfig config;
-    config.transportFactory = [port] {
+    config.transportFactory = [port, host] {
         return std::make_unique<EnetClientTransport>(
-            EnetClientConfig{"127.0.0.1", static_cast<uint16_t>(port), 5});
+            EnetClientConfig{host, static_cast<uint16_t>(port), 5});
     };
     config.logger = Logger(LogLevel::Warning, nullptr);
     Client client(config);
