@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/CharacterAnimation.h"
+#include "character/IVehicle.h"
 #include "character/JetPack.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
@@ -169,7 +170,9 @@ void CharacterMotor::StateTransitions() {
     if (leftCentreX || leftCentreY) StartTurn();
     prevVelocityX = moveNormalDir.x;
     prevVelocityY = moveNormalDir.y;
-    if (vertVelocity > kRejumpSpeed && timeInAir > kRejumpAirTime)
+    // Still rising fast a while after leaving the ground: a hop that touches down jumps again.
+    // The jetpack's climb is no hop, and a landing with it held keeps that climb.
+    if (!isJetFlying && vertVelocity > kRejumpSpeed && timeInAir > kRejumpAirTime)
         StartRoutine(JumpCRT(), "JumpCRT");
 }
 
@@ -223,8 +226,10 @@ void CharacterMotor::SightTest() {
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(origin, toTarget.Normalized(), &hit, kSightDistance))
             continue;
-        // Whoever stands in the line is in sight too; the tag only needs a character there.
-        if (hit.entity && hit.entity->GetComponentInParent<IMatchCharacter>())
+        // Whoever stands in the line is in sight too; the tag only needs a character there, or
+        // a vehicle (a rider is seen through what it rides).
+        if (hit.entity && (hit.entity->GetComponentInParent<IMatchCharacter>() ||
+                           hit.entity->GetComponentInParent<IVehicle>()))
             motor->lastAtGunPointTime = now;
     }
 }

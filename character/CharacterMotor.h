@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "core/GameEnums.h"
@@ -103,6 +104,9 @@ public:
     static constexpr int kJumpChecks = 10;
     // Turning speed towards the aim point, degrees per second.
     static constexpr float kTurnSpeed = 600.0f;
+    // A fall out of the world is credited to whoever hurt the character this shortly before it
+    // (the hit likely knocked it off); an older hit has nothing to do with the fall.
+    static constexpr float kFallCreditSeconds = 5;
     // Longest sight line for the player tags.
     static constexpr float kSightDistance = 120.0f;
 
@@ -147,6 +151,7 @@ public:
     bool isInPauseMode = false;
     TeamID myTeam = TeamID::None;
     int lastDamagedMeViewId = 0;  // 0: none
+    float lastDamagedMeTime = 0;  // when an attacker last hurt it (seconds since start)
     float survivalScore = 0;
     engine::Ref<IVehicle> myCar;
     int mySittingCarViewId = -1;  // on the owner; -1: none
@@ -204,6 +209,11 @@ public:
     void ApplyDamage(float val, int fromWhom) override;
     void ApplyHeal(float val) override;
     void Respawn();
+    // On the owner: the character fell out of the world and dies at once.
+    void DieOfFall();
+    // On the owner: the character is put at `position` at once (a scripted run's teleport);
+    // with a heading, it and the local player's camera turn to face it, looking level.
+    void Teleport(const engine::Vec3& position, std::optional<float> yaw = std::nullopt);
 
     // Vehicles.
     void OnEnterCar();
@@ -270,6 +280,8 @@ public:
 private:
     // The hat and face of the local player, hidden while the view is in its head.
     void ShowOwnHat(bool show);
+    // The local player in first person does not see their own hat.
+    bool OwnHatHidden() const;
     engine::Routine JumpCRT();
     void StartTurn(std::function<void()> actionOnRotationComplete = {});
     void StateTransitions();
@@ -294,6 +306,10 @@ private:
     void SetColliderEnabled(bool enabled);
     bool ColliderEnabled() const;
     void MoveTo(const engine::Vec3& position);
+    // A respawn point no other character stands at (where this one is, without an arena).
+    engine::Vec3 FreeRespawnPlace() const;
+    // This player's own place to wait while the match is over.
+    engine::Vec3 HiddenPlace() const;
     CharacterMotor* CharacterByViewId(int viewId) const;
     // Copies.
     void InterpolateCopy();
@@ -309,6 +325,12 @@ private:
     std::vector<std::pair<engine::Ref<engine::Collider>, int>> sensorContacts_;
     // Weapons.
     BaseWeaponScript* CurrentWeapon() const;
+    // Firing. A press that has to wait for the body to face the aim fires when the turn ends;
+    // a release during the turn is kept, so the press fires once and stops.
+    enum class ShotAfterTurn { None, Held, Released };
+    ShotAfterTurn shotAfterTurn_ = ShotAfterTurn::None;
+    void ShootAfterTurn();
+    void BeginShooting();
     // A remote call through the character's view; without a view, whatever reaches this client
     // runs here at once.
     void Send(std::string_view method, netservice::CallTarget target,

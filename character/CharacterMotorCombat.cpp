@@ -37,19 +37,36 @@ bool IsUsable(const BaseWeaponScript* gun) {
 
 // ---- the trigger -----------------------------------------------------------------------------
 
-void CharacterMotor::StartShoot(float holdStrength) {
+void CharacterMotor::StartShoot(float /*holdStrength*/) {
     if (isNowShooting) return;
     if (BaseWeaponScript* gun = CurrentWeapon(); gun && gun->isReloading) return;
     GameController* controller = GameController::instance;
     bool thirdPerson = !controller || controller->cameraMode == CameraMode::TPS;
     if (thirdPerson) {
-        if (isInRotatingState) return;
-        // Face the aim first; the shot follows when the turn ends, held or not.
+        if (isInRotatingState) {
+            // Pressed again while a shot waits for the turn: it is held once more.
+            if (shotAfterTurn_ != ShotAfterTurn::None) shotAfterTurn_ = ShotAfterTurn::Held;
+            return;
+        }
+        // Face the aim first; the shot follows when the turn ends.
         if (HorizontalDeltaAngleToTarget() > 1.0f) {
-            StartTurn([this, holdStrength] { StartShoot(holdStrength); });
+            shotAfterTurn_ = ShotAfterTurn::Held;
+            StartTurn([this] { ShootAfterTurn(); });
             return;
         }
     }
+    BeginShooting();
+}
+
+void CharacterMotor::ShootAfterTurn() {
+    ShotAfterTurn shot = std::exchange(shotAfterTurn_, ShotAfterTurn::None);
+    if (shot == ShotAfterTurn::None || isNowShooting) return;
+    BeginShooting();
+    // Let go during the turn: the tap fires what a tap fires, and the trigger is up again.
+    if (shot == ShotAfterTurn::Released) StopShooting();
+}
+
+void CharacterMotor::BeginShooting() {
     isNowShooting = true;
     if (!IsMine()) return;
     StartShootRPC();
@@ -58,6 +75,7 @@ void CharacterMotor::StartShoot(float holdStrength) {
 
 void CharacterMotor::StopShooting() {
     if (!IsMine()) return;
+    if (shotAfterTurn_ == ShotAfterTurn::Held) shotAfterTurn_ = ShotAfterTurn::Released;
     StopShootingRPC();
     Send("StopShootingRPC", CallTarget::Others());
 }

@@ -13,9 +13,11 @@
 #include "character/IKillerCamera.h"
 #include "character/IVehicle.h"
 #include "character/PlayerGhost.h"
+#include "character/TPSCamera.h"
 #include "core/GeneralUtils.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
@@ -95,6 +97,39 @@ void CharacterMotor::MoveTo(const engine::Vec3& position) {
     vertVelocity = 0;
 }
 
+void CharacterMotor::Teleport(const engine::Vec3& position, std::optional<float> yaw) {
+    if (!IsMine()) return;
+    MoveTo(position);
+    if (!yaw) return;
+    GetTransform().SetRotation(engine::Quat::Euler(0, *yaw, 0));
+    if (Arms) {
+        engine::Vec3 arms = Arms->LocalEulerAngles();
+        Arms->SetLocalEulerAngles({0, arms.y, arms.z});
+    }
+    TPSCamera* third = TPSCamera::instance;
+    if (third && third->ourPlayer.Get() == this) third->FaceHeading(*yaw);
+    FPSCamera* first = FPSCamera::instance;
+    if (first && first->ourPlayer.Get() == this) first->FaceHeading(*yaw);
+    // The body's turn towards the aim starts from the new heading.
+    TargetAndLookPoint = position + GetTransform().Forward() * 10;
+}
+
+engine::Vec3 CharacterMotor::FreeRespawnPlace() const {
+    ArenaScript* arena = ArenaScript::instance;
+    if (!arena) return GetTransform().Position();
+    GameController* match = GameController::instance;
+    std::vector<engine::Vec3> taken;
+    if (match) taken = match->OtherPlayersPositions();
+    return arena->GetRandomRespawnPoint(taken)->Position();
+}
+
+engine::Vec3 CharacterMotor::HiddenPlace() const {
+    ArenaScript* arena = ArenaScript::instance;
+    if (!arena) return GetTransform().Position();
+    GameController* match = GameController::instance;
+    return arena->GetHiddenPlace(match ? match->OurSeat() : 0)->Position();
+}
+
 // ---- opening ---------------------------------------------------------------------------------
 
 void CharacterMotor::Start() {
@@ -125,10 +160,15 @@ engine::Routine CharacterMotor::OpeningRoutine() {
     if (PlayerClothingManager* clothing = playerClothingManager.Get()) {
         // The clothes disappear with the body at death and come back with it.
         PlayerCrashed.Add(clothing, [clothing](CharacterMotor*) { clothing->OnPlayerCrashed(); });
-        PlayerRespawned.Add(clothing, [clothing](CharacterMotor* me) {
-            GameController* match = GameController::instance;
-            bool firstPerson = match && match->cameraMode == CameraMode::FPS;
-            clothing->OnPlayerRespawned(!(firstPerson && me->IsMine()));
+        PlayerRespawned.Add(clothing, [this, clothing](CharacterMotor*) {
+            clothing->OnPlayerRespawned(!OwnHatHidden());
+        });
+        // Riders of closed vehicles are inside, and what they wear with them.
+        PlayerSitCar.Add(clothing, [this, clothing](IVehicle* car) {
+            if (car) clothing->OnPlayerSitCar(car->Kind(), !OwnHatHidden());
+        });
+        PlayerLeaveCar.Add(clothing, [this, clothing](IVehicle* car) {
+            if (car) clothing->OnPlayerLeaveCar(car->Kind(), !OwnHatHidden());
         });
     }
     ApplySkinClothing();
@@ -175,6 +215,11 @@ void CharacterMotor::ApplySkinClothing() {
     if (!IsMine() && match) match->OnOtherPlayerConnected(*this);
 }
 
+bool CharacterMotor::OwnHatHidden() const {
+    GameController* match = GameController::instance;
+    return IsMine() && match && match->cameraMode == CameraMode::FPS;
+}
+
 void CharacterMotor::ShowOwnHat(bool show) {
     if (PlayerClothingManager* clothing = playerClothingManager.Get()) clothing->ShowHat(show);
 }
@@ -197,6 +242,7 @@ void CharacterMotor::ApplyDamage(float val, int fromWhom) {
 
 void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
     lastDamagedMeViewId = fromWhom;
+    if (fromWhom != 0) lastDamagedMeTime = engine::Time::TimeSinceStart();
     if (!IsMine()) return;
     if (ICharacterWindow* window = Window()) window->ShowDamageFX();
     // Dead, or respawning and not yet healed.
@@ -208,6 +254,15 @@ void CharacterMotor::DamageR(std::uint8_t dmg, std::int32_t fromWhom) {
         Send("DamageR", CallTarget::Others(), {std::uint8_t(0), std::int32_t(fromWhom)});
     SendUpdateHP();
     DamagedBySomeone.Invoke(this, fromWhom);
+}
+
+void CharacterMotor::DieOfFall() {
+    if (!IsMine() || !IsAlive()) return;
+    bool knockedOff = lastDamagedMeViewId != 0 &&
+                      engine::Time::TimeSinceStart() - lastDamagedMeTime <= kFallCreditSeconds;
+    // Past every shield: nothing survives the fall, riders included.
+    Send("DamageR", CallTarget::All(),
+         {std::uint8_t(255), std::int32_t(knockedOff ? lastDamagedMeViewId : 0)});
 }
 
 void CharacterMotor::ApplyHeal(float val) {
@@ -260,6 +315,7 @@ void CharacterMotor::OnDie() {
     PlayerCrashed.Invoke(this);
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->HideCurrentGun();
     isNowShooting = false;
+    shotAfterTurn_ = ShotAfterTurn::None;
     StartRoutine(DieCRT(), "DieCRT");
     if (IsMine()) {
         CharacterMotor* enemy = CharacterByViewId(lastDamagedMeViewId);
@@ -312,13 +368,7 @@ engine::Routine CharacterMotor::RespawnCRT() {
     SetColliderEnabled(true);
     lastDamagedMeViewId = 0;
     co_await engine::NextFrame();
-    if (IsMine()) {
-        if (ArenaScript* arena = ArenaScript::instance) {
-            engine::Transform* point =
-                isInPauseMode ? arena->GetHiddedRespawnPoint() : arena->GetRandomRespawnPoint();
-            if (point) MoveTo(point->Position());
-        }
-    }
+    if (IsMine()) MoveTo(isInPauseMode ? HiddenPlace() : FreeRespawnPlace());
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->OnRespawn();
     PlayerRespawned.Invoke(this);
     if (BaseWeaponScript* gun = CurrentWeapon()) gun->StopShooting();
@@ -349,11 +399,7 @@ void CharacterMotor::ResetOnPlayAgain() {
 }
 
 void CharacterMotor::EnterPauseMode() {
-    if (IsMine() && !isInCar) {
-        ArenaScript* arena = ArenaScript::instance;
-        engine::Transform* hidden = arena ? arena->GetHiddedRespawnPoint() : nullptr;
-        if (hidden) MoveTo(hidden->Position());
-    }
+    if (IsMine() && !isInCar) MoveTo(HiddenPlace());
     Send("EnterPauseModeRPC", CallTarget::All());
 }
 
@@ -366,11 +412,7 @@ void CharacterMotor::OutFromPauseMode() {
     if (!isInCar) {
         FPSCamera* camera = FPSCamera::instance;
         if (camera && camera->IsActiveAndEnabled()) camera->OnEnable();
-        if (IsMine()) {
-            ArenaScript* arena = ArenaScript::instance;
-            engine::Transform* point = arena ? arena->GetRandomRespawnPoint() : nullptr;
-            if (point) MoveTo(point->Position());
-        }
+        if (IsMine()) MoveTo(FreeRespawnPlace());
     }
     Send("OutFromPauseModeRPC", CallTarget::All());
     // Died during the match: play again from a respawn.

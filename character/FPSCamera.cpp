@@ -147,6 +147,18 @@ void FPSCamera::TurnWithLook(CharacterMotor& player, float dt) {
     arms.SetLocalEulerAngles({XAngle, angles.y, angles.z});
 }
 
+void FPSCamera::FaceHeading(float yaw) {
+    CharacterMotor* player = ourPlayer.Get();
+    if (!player) return;
+    mouseDelta = mouseDeltaVel = {};
+    player->GetTransform().SetRotation(engine::Quat::Euler(0, yaw, 0));
+    XAngle = 0;
+    if (engine::Transform* arms = player->Arms.Get()) {
+        engine::Vec3 angles = arms->LocalEulerAngles();
+        arms->SetLocalEulerAngles({0, angles.y, angles.z});
+    }
+}
+
 void FPSCamera::ApplyPitchLimits(CharacterMotor& player) {
     engine::Transform& arms = *player.Arms;
     float dy = InputLook().y;

@@ -49,6 +49,8 @@ public:
     void Enable() override;
     void Disable() override;
     void EnterSniperMode() override;
+    // Turns the local character to this heading (degrees) and the view level, at once.
+    void FaceHeading(float yaw);
 
 private:
     void OnMatchFinished();

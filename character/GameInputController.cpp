@@ -94,7 +94,7 @@ void GameInputController::ReadKeyboard() {
 }
 
 void GameInputController::TrackLook() {
-    if (IsMobile()) {
+    if (fingerId != -1) {
         const engine::Touch* touch = nullptr;
         if (fingerId != -1)
             if (engine::InputSystem* input = engine::Input::Get())
@@ -111,6 +111,8 @@ void GameInputController::TrackLook() {
     } else if (fingerID == 1) {
         prevTouchPos = curTouchPos;
         curTouchPos = MousePosition();
+    } else {
+        prevTouchPos = curTouchPos;  // nothing looks: the view holds still
     }
     mouseDelta = {curTouchPos.x - prevTouchPos.x, curTouchPos.y - prevTouchPos.y};
 }
@@ -130,8 +132,17 @@ void GameInputController::EndTouchTracking() {
         if (touch.fingerId == fingerId) fingerId = -1;
 }
 
+bool GameInputController::FingerWentDown() {
+    engine::InputSystem* input = engine::Input::Get();
+    if (!input) return false;
+    for (const engine::Touch& touch : input->RealTouches())
+        if (touch.phase == engine::TouchPhase::Began) return true;
+    return false;
+}
+
 void GameInputController::BeginLookTracking() {
-    if (IsMobile()) {
+    // A finger looks on any screen that has one; the mouse looks on the mouse path.
+    if (IsMobile() || FingerWentDown()) {
         BeginTouchTracking();
     } else {
         fingerID = 1;
@@ -140,21 +151,19 @@ void GameInputController::BeginLookTracking() {
 }
 
 void GameInputController::EndLookTracking() {
-    if (IsMobile()) {
-        EndTouchTracking();
-    } else {
-        fingerID = -1;
-    }
+    if (fingerId != -1) EndTouchTracking();
+    if (!IsMobile()) fingerID = -1;
     prevTouchPos = curTouchPos;
 }
 
 void GameInputController::OnPointerDown() {
-    // With a mouse the free screen does not look around; the held shoot button does.
-    if (IsMobile()) BeginTouchTracking();
+    // With a mouse the free screen does not look around (the mouse itself does); a finger
+    // dragged over it does, whatever the device claims to be.
+    if (IsMobile() || FingerWentDown()) BeginTouchTracking();
 }
 
 void GameInputController::OnPointerUp() {
-    if (IsMobile()) EndTouchTracking();
+    if (fingerId != -1) EndTouchTracking();
 }
 
 // ---- buttons ---------------------------------------------------------------------------------

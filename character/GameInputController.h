@@ -3,7 +3,8 @@
 // the stick moves it, a finger dragged over the free screen (or the mouse while the shoot button
 // is held) looks around, and the buttons shoot, jump, fly the jetpack, throw a grenade, zoom,
 // toggle the camera and get into or out of a vehicle. Escape opens the pause window; Space jumps.
-// The touch path or the mouse path is chosen by GameController::isMobile.
+// GameController::isMobile chooses the touch path for everything; on the mouse
+// path a real finger on a touch screen still looks around.
 #include "character/IJoystickListener.h"
 #include "character/ShootBtnMode.h"
 #include "engine/core/Component.h"
@@ -78,6 +79,8 @@ private:
     void ReadKeyboard();
     void TrackLook();
     bool IsMobile() const;
+    // A real finger touched the screen this frame (not the mouse standing in for one).
+    static bool FingerWentDown();
     // The finger that went down this frame starts looking (the last of several wins).
     void BeginTouchTracking();
     void EndTouchTracking();

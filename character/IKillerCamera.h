@@ -17,6 +17,8 @@ public:
     static inline engine::PerWorld<engine::Ref<IKillerCamera>> current;
 
     virtual void ActivateKillercamera(engine::Transform& target) = 0;
+    // Back to the first-person view, if the killer camera has the view.
+    virtual void DisableKillerCamera() = 0;
 };
 
 }  // namespace game

@@ -30,9 +30,16 @@ void PlayerGhost::Start() {
     }
     // After the clothes, so that they turn grey too.
     for (engine::Renderer* r : GetEntity().GetComponentsInChildren<engine::Renderer>(true)) {
-        if (r->GetEntity().name == kKeptRendererName) continue;
+        if (InCrashedEyes(r->GetTransform())) continue;
         r->materials.assign(r->materials.size(), grayMat);
     }
+}
+
+bool PlayerGhost::InCrashedEyes(const engine::Transform& t) const {
+    // The eyes keep their colours, and so does every stroke they are drawn with.
+    for (const engine::Transform* p = &t; p && p != &GetTransform(); p = p->Parent())
+        if (p->GetEntity().name == kKeptRendererName) return true;
+    return false;
 }
 
 void PlayerGhost::Wear(const engine::Entity* item, engine::Transform* pivot, bool mirrored) {

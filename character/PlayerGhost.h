@@ -20,7 +20,8 @@ class PlayerGhost : public engine::Component {
 public:
     static constexpr float kLifeSeconds = 3;
     static constexpr float kRiseSpeed = 0.99f;  // units per second
-    // Renderers on objects of this name keep their own look (the crossed-out eyes).
+    // Renderers on objects of this name, and on their children, keep their own look (the
+    // crossed-out eyes).
     static constexpr const char* kKeptRendererName = "CrashedEyes";
 
     engine::Ref<engine::Transform> hatPivot;
@@ -36,6 +37,7 @@ public:
 
 private:
     void Wear(const engine::Entity* item, engine::Transform* pivot, bool mirrored);
+    bool InCrashedEyes(const engine::Transform& t) const;
 };
 
 }  // namespace game

@@ -98,6 +98,16 @@ engine::Vec3 TPSCamera::PivotCentre() const {
     return centre;
 }
 
+void TPSCamera::FaceHeading(float yaw) {
+    // The heading is the accumulated horizontal drag, and level is no vertical drag at all.
+    float dragPerDegree = sensitivityX * screenW * 360;
+    if (dragPerDegree == 0) return;
+    bigMouseDelta = prevBigMouseDelta = {yaw / dragPerDegree, 0};
+    bufSpeed = {};
+    if (pivotParent) pivotParent->SetRotation(engine::Quat::Euler(0, yaw, 0));
+    if (pivot) pivot->SetLocalRotation(engine::Quat::Identity());
+}
+
 void TPSCamera::SetCameraPivotShoulderLength(float length) {
     pivotShoulderLength = length;
     if (!pivotParent || !pivot) return;

@@ -79,6 +79,8 @@ public:
     void SetCameraDistance(float distance) { normalDistanceFromPivotToCamera = distance; }
     float CameraPivotShoulderLength() const { return pivotShoulderLength; }
     void SetCameraPivotShoulderLength(float length);
+    // Turns the view to this heading (degrees), looking level, at once.
+    void FaceHeading(float yaw);
 
 private:
     // The point beside which the pivot sits: the character's place at the pivot's height.

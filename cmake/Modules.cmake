@@ -4,13 +4,17 @@
 
 set(TR_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# tr_module(NAME [DEPS module...] [LIBS lib...])
-# Builds every .cpp under the calling folder (except main.cpp) into the module NAME.
+# tr_module(NAME [DEPS module...] [LIBS lib...] [EXCLUDE regex...] [ONLY regex...])
+# Builds every .cpp under the calling folder (except main.cpp) into the module NAME; ONLY keeps
+# the files that match, so one folder can hold a small module that others build on.
 function(tr_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;EXCLUDE;ONLY" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(pattern ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  foreach(pattern ${ARG_ONLY})
+    list(FILTER sources INCLUDE REGEX "${pattern}")
   endforeach()
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -6,6 +6,7 @@
 #include "core/InventoryItem.h"
 #include "core/ShopItem.h"
 #include "core/StorageKeys.h"
+#include "core/StoredValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformInfo.h"
@@ -180,7 +181,8 @@ const std::vector<int>& DataModel::ExpTable() {
 }
 
 int DataModel::PlayerExp() {
-    return engine::Prefs::GetInt(StorageKeys::PlayerExp);
+    engine::World* world = engine::World::Current();
+    return world ? ReadStoredInt(world->Store(), StorageKeys::PlayerExp) : 0;
 }
 
 void DataModel::AddExp(int val) {

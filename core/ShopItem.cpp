@@ -2,6 +2,7 @@
 
 #include "core/DataModel.h"
 #include "core/StorageKeys.h"
+#include "core/StoredValues.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -10,7 +11,7 @@ TR_REGISTER_COMPONENT(ShopItem)
 
 bool ShopItem::IsBought() const {
     if (isFreeGood) return true;
-    return GetWorld().Store().GetInt(StorageKeys::BoughtFlag(id)) == 1;
+    return ReadStoredInt(GetWorld().Store(), StorageKeys::BoughtFlag(id)) == 1;
 }
 
 void ShopItem::SetIsBought(bool bought) const {

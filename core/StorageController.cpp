@@ -4,6 +4,7 @@
 #include "core/DataModel.h"
 #include "core/ShopItem.h"
 #include "core/StorageKeys.h"
+#include "core/StoredValues.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -29,6 +30,8 @@ void StorageController::OnCreate() {
 
 void StorageController::Start() {
     if (instance.Get() != this) return;  // a duplicate waiting for its destruction
+    // A vibration setting that holds no number is dropped here, and so starts as on.
+    ReadStoredInt(Store(), Keys::IsVibroAllowed);
     if (!Store().HasKey(Keys::IsVibroAllowed)) Store().SetInt(Keys::IsVibroAllowed, 1);
     Store().SetString(Keys::SelectedArenaId, engine::EnumName(ArenaID::Location1));
 }
@@ -79,14 +82,14 @@ void StorageController::SetPlayerName(std::string_view name) {
 }
 
 bool StorageController::IsFirstLaunch() const {
-    return Store().GetInt(Keys::IsFirstLaunch) == 0;
+    return ReadStoredInt(Store(), Keys::IsFirstLaunch) == 0;
 }
 void StorageController::SetIsFirstLaunch(bool firstLaunch) {
     Store().SetInt(Keys::IsFirstLaunch, firstLaunch ? 0 : 1);
 }
 
 bool StorageController::IsVibroAllowed() const {
-    return Store().GetInt(Keys::IsVibroAllowed) == 1;
+    return ReadStoredInt(Store(), Keys::IsVibroAllowed) == 1;
 }
 void StorageController::SetIsVibroAllowed(bool allowed) {
     Store().SetInt(Keys::IsVibroAllowed, allowed ? 1 : 0);
@@ -100,14 +103,14 @@ void StorageController::SetSelectedArenaId(std::string_view arena) {
 }
 
 int StorageController::survivalScore() const {
-    return Store().GetInt(Keys::SurvivalScore);
+    return ReadStoredInt(Store(), Keys::SurvivalScore);
 }
 void StorageController::SetSurvivalScore(int score) {
     if (score > survivalScore()) Store().SetInt(Keys::SurvivalScore, score);
 }
 
 int StorageController::multiplayerScore() const {
-    return Store().GetInt(Keys::MultiplayerScore);
+    return ReadStoredInt(Store(), Keys::MultiplayerScore);
 }
 void StorageController::IncreaseWinsCount() {
     Store().SetInt(Keys::MultiplayerScore, multiplayerScore() + 1);
@@ -124,13 +127,18 @@ bool StorageController::GiveFirstLaunchLoadout(std::string_view firstGunShopId) 
         const ShopItem* shop = item ? item->GetComponent<ShopItem>() : nullptr;
         return shop ? shop->id : std::string();
     };
-    SetSelectedGun(firstGunShopId);
-    SetSelectedHat(firstId(catalogue->GetHatByIndex(0)));
-    SetSelectedShoes(firstId(catalogue->GetShoesByIndex(0)));
-    SetSelectedEyes(firstId(catalogue->GetEyeByIndex(0)));
-    SetSelectedSmile(firstId(catalogue->GetSmileByIndex(0)));
+    // A selection already stored is the player's own choice (a first-launch flag that was
+    // damaged reads as a first launch): it is kept, and only what is missing is filled in.
+    auto fill = [this](std::string_view key, const std::string& id) {
+        if (Store().GetString(key).empty()) Store().SetString(key, id);
+    };
+    fill(Keys::SelectedGun, std::string(firstGunShopId));
+    fill(Keys::SelectedHat, firstId(catalogue->GetHatByIndex(0)));
+    fill(Keys::SelectedShoes, firstId(catalogue->GetShoesByIndex(0)));
+    fill(Keys::SelectedEyes, firstId(catalogue->GetEyeByIndex(0)));
+    fill(Keys::SelectedSmile, firstId(catalogue->GetSmileByIndex(0)));
     const Skin* skin = catalogue->FirstSkin();
-    SetSelectedSkin(skin ? firstId(&skin->GetEntity()) : std::string());
+    fill(Keys::SelectedSkin, skin ? firstId(&skin->GetEntity()) : std::string());
     SetIsFirstLaunch(false);
     return true;
 }

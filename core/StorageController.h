@@ -59,7 +59,8 @@ public:
     void IncreaseWinsCount();
 
     // On the first launch: wear the first skin, hat, shoes, eyes and smile of the catalogue and
-    // carry `firstGunShopId`, then remember that it was given. False when it was given before
+    // carry `firstGunShopId` (each only where nothing is chosen yet), then remember that it
+    // was given. False when it was given before
     // or the catalogue is not there yet (then it is tried again next time).
     bool GiveFirstLaunchLoadout(std::string_view firstGunShopId);
 

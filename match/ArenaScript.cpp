@@ -51,6 +51,7 @@ void ArenaScript::OnCreate() {
 void ArenaScript::CollectPoints() {
     Fill(RespawnPointsContainer, RespawnPoints);
     Fill(ZombieRespawnPointsContainer, ZombieSpawnPoints);
+    Fill(HiddenPoint, HiddenPlaces);
     if (RespawnPoints.empty())
         engine::Log::Error("ArenaScript " + GetEntity().name + ": no respawn points");
 }
@@ -67,15 +68,39 @@ void ArenaScript::PlaceFloorTrigger() {
     GetWorld().InstantiateTemplate(name, params);
 }
 
-engine::Transform* ArenaScript::GetRandomRespawnPoint() {
-    if (RespawnPoints.empty()) {
+bool ArenaScript::IsFree(const engine::Transform& point,
+                         std::span<const engine::Vec3> taken) const {
+    for (const engine::Vec3& p : taken)
+        if ((p - point.Position()).SqrMagnitude() < kRespawnClearance * kRespawnClearance)
+            return false;
+    return true;
+}
+
+engine::Transform* ArenaScript::GetRandomRespawnPoint(std::span<const engine::Vec3> taken) {
+    std::vector<engine::Transform*> free, all;
+    for (const engine::Ref<engine::Transform>& ref : RespawnPoints) {
+        engine::Transform* point = ref.Get();
+        if (!point) continue;
+        all.push_back(point);
+        if (IsFree(*point, taken)) free.push_back(point);
+    }
+    if (all.empty()) {
         // A map without points still gives its callers a place rather than nothing.
         engine::Log::Error("ArenaScript " + GetEntity().name + ": no respawn points");
         return &GetTransform();
     }
-    int index = GetWorld().Random().Range(0, static_cast<int>(RespawnPoints.size()));
-    engine::Transform* point = RespawnPoints[index].Get();
-    return point ? point : &GetTransform();
+    const std::vector<engine::Transform*>& pool = free.empty() ? all : free;
+    return pool[GetWorld().Random().Range(0, static_cast<int>(pool.size()))];
+}
+
+engine::Transform* ArenaScript::GetRespawnPoint(int preferred,
+                                                std::span<const engine::Vec3> taken) {
+    int count = static_cast<int>(RespawnPoints.size());
+    if (count > 0) {
+        engine::Transform* point = RespawnPoints[((preferred % count) + count) % count].Get();
+        if (point && IsFree(*point, taken)) return point;
+    }
+    return GetRandomRespawnPoint(taken);
 }
 
 engine::Transform* ArenaScript::GetHiddedRespawnPoint() {
@@ -84,6 +109,15 @@ engine::Transform* ArenaScript::GetHiddedRespawnPoint() {
         return &GetTransform();
     }
     return HiddenPoint.Get();
+}
+
+engine::Transform* ArenaScript::GetHiddenPlace(int seat) {
+    int count = static_cast<int>(HiddenPlaces.size());
+    if (count > 0) {
+        if (engine::Transform* place = HiddenPlaces[((seat % count) + count) % count].Get())
+            return place;
+    }
+    return GetHiddedRespawnPoint();
 }
 
 }  // namespace game

@@ -54,6 +54,13 @@ void AskForAdvertisement(float delay) {
                        delay));
 }
 
+// The same small number on every client of a room (FNV-1a of its name).
+std::uint32_t RoomKey(const std::string& name) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
 std::string LocalPlayerName(engine::World& world) {
     if (StorageController* storage = StorageController::instance) return storage->PlayerName();
     std::string name = world.Store().GetString(StorageKeys::PlayerName);
@@ -154,8 +161,12 @@ engine::Routine GameController::OnCompletlyConnectedCRT() {
 
 void GameController::CreateOurPlayer() {
     engine::Vec3 position;
-    if (ArenaScript* arena = ArenaScript::instance)
-        position = arena->GetRandomRespawnPoint()->Position();
+    if (ArenaScript* arena = ArenaScript::instance) {
+        // Players that enter together draw nothing from one another: each seat of the room takes
+        // its own point, counted on from one the room's name picks.
+        int first = static_cast<int>(RoomKey(Net()->RoomName()) % 1024);
+        position = arena->GetRespawnPoint(first + OurSeat(), OtherPlayersPositions())->Position();
+    }
     IMatchSession* session = Session();
     TeamID team = Mode() == GameMode::TeamFight && session ? session->SelectedTeam() : TeamID::None;
     auto data = PlayerInstantiationData::Build(*playerConfigData, DataModel::instance, team);
@@ -205,7 +216,8 @@ void GameController::CheckMatchEndTime() {
     if (Mode() == GameMode::ZombieSurvival || !isJoinedRoom) return;
     double duration = gameConfigData->levelDuration;
     if (!(duration > 0)) return;  // a broken configuration has no periods
-    double elapsed = Net()->Time() - gameStartTime;
+    // A start stamped ahead of this client's clock has not begun here yet: a whole period is left.
+    double elapsed = std::max(0.0, Net()->Time() - gameStartTime);
     matchIndex = static_cast<int>(std::trunc(elapsed / duration));
     if (prevMatchIndex < 0) prevMatchIndex = matchIndex;
     TimeUntilTheEndOfLevel = duration - (elapsed - duration * matchIndex);

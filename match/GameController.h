@@ -17,6 +17,7 @@
 #include "engine/core/PerWorld.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec.h"
 #include "match/CameraMode.h"
 #include "match/IMatchCharacter.h"
 #include "netservice/Records.h"
@@ -91,6 +92,12 @@ public:
     engine::Color GetTeamColor(TeamID teamId) const;
 
     GameMode Mode() const { return gameConfigData->gameMode(); }
+
+    // The local player's place in the room's order of players (0: the lowest actor number),
+    // the same on every client; 0 outside a room.
+    int OurSeat() const;
+    // Where this client shows the other players' characters.
+    std::vector<engine::Vec3> OtherPlayersPositions() const;
 
 private:
     engine::Routine OpeningRoutine();

@@ -5,6 +5,7 @@
 #include "core/DataModel.h"
 #include "core/GeneralUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
 #include "match/GameController.h"
@@ -16,6 +17,25 @@ namespace game {
 namespace {
 constexpr engine::Color kMagenta{1, 0, 1, 1};
 }  // namespace
+
+int GameController::OurSeat() const {
+    engine::NetworkService* net = Net();
+    if (!net || !net->InRoom()) return 0;
+    int seat = 0;
+    for (const netservice::PlayerInfo& player : net->Players())
+        if (player.actor < net->LocalActor()) ++seat;
+    return seat;
+}
+
+std::vector<engine::Vec3> GameController::OtherPlayersPositions() const {
+    std::vector<engine::Vec3> positions;
+    for (const engine::Ref<IMatchCharacter>& ref : OtherPlayers) {
+        IMatchCharacter* character = ref.Get();
+        engine::NetworkView* view = character ? character->View() : nullptr;
+        if (view) positions.push_back(view->GetTransform().Position());
+    }
+    return positions;
+}
 
 void GameController::OnOtherPlayerConnected(IMatchCharacter& character) {
     std::erase_if(OtherPlayers, [](const engine::Ref<IMatchCharacter>& c) { return !c; });

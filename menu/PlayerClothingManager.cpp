@@ -3,6 +3,7 @@
 #include "core/DataModel.h"
 #include "core/ShopItem.h"
 #include "core/Skin.h"
+#include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -50,10 +51,37 @@ void PlayerClothingManager::Reflect(engine::TypeBuilder<PlayerClothingManager>& 
         .Field("legsContainer", &PlayerClothingManager::legsContainer)
         .Field("ballBody", &PlayerClothingManager::ballBody)
         .Field("cubeBody", &PlayerClothingManager::cubeBody)
-        .Field("diskBody", &PlayerClothingManager::diskBody);
+        .Field("diskBody", &PlayerClothingManager::diskBody)
+        .Field("BittedSmilePrefab", &PlayerClothingManager::BittedSmilePrefab)
+        .Field("BittedEyesPrefab", &PlayerClothingManager::BittedEyesPrefab);
+}
+
+namespace {
+std::vector<engine::Ref<engine::Entity>> ChildrenOf(const engine::Ref<engine::Transform>& pivot) {
+    std::vector<engine::Ref<engine::Entity>> children;
+    if (engine::Transform* t = pivot.Get())
+        for (engine::Transform* child : t->Children()) children.emplace_back(&child->GetEntity());
+    return children;
+}
+
+void ShowAll(const std::vector<engine::Ref<engine::Entity>>& pieces, bool shown) {
+    for (const auto& piece : pieces) SetShown(piece, shown);
+}
+}  // namespace
+
+void PlayerClothingManager::UpdateOwnPieces() {
+    ShowAll(ownEyes_, !Eyes && !BittedEyes);
+    ShowAll(ownSmile_, !Smile && !BittedSmile);
+    ShowAll(ownShoeLeft_, !ShoesLeft);
+    ShowAll(ownShoeRight_, !ShoesRight);
 }
 
 void PlayerClothingManager::OnCreate() {
+    // Whatever the model carries on its pivots before anything is worn is its own.
+    ownEyes_ = ChildrenOf(eyesPivot);
+    ownSmile_ = ChildrenOf(smilePivot);
+    if (!shoesPivots.empty()) ownShoeLeft_ = ChildrenOf(shoesPivots[0]);
+    if (shoesPivots.size() > 1) ownShoeRight_ = ChildrenOf(shoesPivots[1]);
     // Until a skin is applied the model shows whichever of its bodies is active.
     if (!skinBody) {
         for (const auto* body : {&ballBody, &cubeBody, &diskBody})
@@ -122,6 +150,23 @@ void PlayerClothingManager::ApplySkin(std::string_view skinId) {
         for (engine::Renderer* r : body->GetComponentsInChildren<engine::Renderer>(true))
             r->SetTexture(skin->texture.Shared());
     ApplyFaceRules();
+    WearStoredFace();
+}
+
+void PlayerClothingManager::WearStoredFace() {
+    // A skin that has a face gets the player's own eyes and smile when none are worn yet.
+    const Skin* skin = currentSkin.Get();
+    DataModel* catalogue = DataModel::instance;
+    if (!skin || !catalogue) return;
+    engine::KeyValueStore& store = GetWorld().Store();
+    if (!Eyes && skin->canWearEyes) {
+        std::string id = store.GetString(StorageKeys::SelectedEyes);
+        if (catalogue->EyesDic.count(id)) WearEyes(id);
+    }
+    if (!Smile && skin->canWearSmile) {
+        std::string id = store.GetString(StorageKeys::SelectedSmile);
+        if (catalogue->SmilesDic.count(id)) WearSmile(id);
+    }
 }
 
 void PlayerClothingManager::ApplyFaceRules() {
@@ -165,16 +210,21 @@ void PlayerClothingManager::WearEyes(std::string_view eyesId) {
     DestroyPiece(Eyes);
     const Skin* skin = currentSkin.Get();
     DataModel* catalogue = DataModel::instance;
-    if ((skin && !skin->canWearEyes) || !catalogue) return;
+    if ((skin && !skin->canWearEyes) || !catalogue) return UpdateOwnPieces();
     Eyes = Wear(catalogue->GetEyeById(eyesId), eyesPivot.Get(), false);
+    // Bitten, the new eyes wait behind the bitten ones.
+    if (BittedEyes) SetShown(Eyes, false);
+    UpdateOwnPieces();
 }
 
 void PlayerClothingManager::WearSmile(std::string_view smileId) {
     DestroyPiece(Smile);
     const Skin* skin = currentSkin.Get();
     DataModel* catalogue = DataModel::instance;
-    if ((skin && !skin->canWearSmile) || !catalogue) return;
+    if ((skin && !skin->canWearSmile) || !catalogue) return UpdateOwnPieces();
     Smile = Wear(catalogue->GetSmileById(smileId), smilePivot.Get(), false);
+    if (BittedSmile) SetShown(Smile, false);
+    UpdateOwnPieces();
 }
 
 void PlayerClothingManager::WearShoes(std::string_view shoesId) {
@@ -188,6 +238,7 @@ void PlayerClothingManager::WearShoes(std::string_view shoesId) {
     };
     ShoesLeft = Wear(shoe, pivot(0), false);
     ShoesRight = Wear(shoe, pivot(1), true);
+    UpdateOwnPieces();
 }
 
 namespace {
@@ -238,6 +289,49 @@ void PlayerClothingManager::WearSmile(int index) {
     if (!id.empty()) WearSmile(id);
 }
 
+// ---- the shop's gun and the bitten face ------------------------------------------------------
+
+void PlayerClothingManager::WearWeapons(const engine::Entity* gun,
+                                        const std::function<void(engine::Entity&)>& beforeCreate) {
+    DestroyPiece(currentWeapon);
+    engine::Transform* pivot = gunPivot.Get();
+    if (!gun || !pivot) return;
+    engine::InstantiateParams params;
+    params.parent = pivot;
+    params.beforeCreate = beforeCreate;
+    engine::Entity* copy = GetWorld().Instantiate(*gun, params);
+    if (!copy) return;
+    engine::Transform& t = copy->GetTransform();
+    t.SetLocalPosition({});
+    t.SetLocalRotation(engine::Quat::Identity());
+    t.SetLocalScale(engine::Vec3::One());
+    copy->SetActive(true);
+    currentWeapon = copy;
+}
+
+void PlayerClothingManager::ApplyBittedSmileAndEyes() {
+    SetShown(Eyes, false);
+    SetShown(Smile, false);
+    const Skin* skin = currentSkin.Get();
+    auto bitten = [this](const engine::TemplateRef& prefab, engine::Ref<engine::Entity>& worn,
+                         engine::Ref<engine::Transform>& pivot, bool allowed) {
+        DestroyPiece(worn);
+        const engine::Entity* original = prefab.Empty() ? nullptr : prefab.Get();
+        if (allowed) worn = Wear(original, pivot.Get(), false);
+    };
+    bitten(BittedSmilePrefab, BittedSmile, smilePivot, !skin || skin->canWearSmile);
+    bitten(BittedEyesPrefab, BittedEyes, eyesPivot, !skin || skin->canWearEyes);
+    UpdateOwnPieces();
+}
+
+void PlayerClothingManager::UndoBittedSmileAndEyes() {
+    SetShown(Eyes, true);
+    SetShown(Smile, true);
+    DestroyPiece(BittedSmile);
+    DestroyPiece(BittedEyes);
+    UpdateOwnPieces();
+}
+
 // ---- showing and hiding -----------------------------------------------------------------------
 
 void PlayerClothingManager::ShowHat(bool show) {
@@ -276,6 +370,24 @@ void PlayerClothingManager::OnPlayerCrashed() {
 void PlayerClothingManager::OnPlayerRespawned(bool showHat) {
     const Skin* skin = currentSkin.Get();
     ShowWorn(true, showHat && (!skin || skin->canWearHat));
+}
+
+namespace {
+bool RiderInSight(VehicleType kind) {
+    return kind == VehicleType::Moto || kind == VehicleType::Horse;
+}
+}  // namespace
+
+void PlayerClothingManager::OnPlayerSitCar(VehicleType kind, bool showHat) {
+    if (RiderInSight(kind))
+        OnPlayerRespawned(showHat);
+    else
+        ShowWorn(false, false);
+}
+
+void PlayerClothingManager::OnPlayerLeaveCar(VehicleType kind, bool showHat) {
+    if (RiderInSight(kind)) return;
+    OnPlayerRespawned(showHat);
 }
 
 }  // namespace game

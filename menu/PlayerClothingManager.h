@@ -6,9 +6,13 @@
 // The model carries one ready-made body per simple mesh type (ball, cube, disk); a skin chooses
 // one of them, or brings its own body (a ball skin's MeshSkin, a mesh skin's own object), and
 // paints it with its texture.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/VehicleType.h"
+#include "engine/core/TemplateRef.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -51,7 +55,13 @@ public:
     engine::Ref<engine::Entity> ShoesLeft;
     engine::Ref<engine::Entity> ShoesRight;
     engine::Ref<engine::Entity> skinBody;  // the body shown now (one of the model's, or a copy)
+    engine::Ref<engine::Entity> currentWeapon;  // a gun shown on the shop's preview
     engine::Ref<Skin> currentSkin;
+    // The bitten face, worn instead of the eyes and smile while a zombie's bite shows.
+    engine::TemplateRef BittedSmilePrefab;
+    engine::TemplateRef BittedEyesPrefab;
+    engine::Ref<engine::Entity> BittedSmile;
+    engine::Ref<engine::Entity> BittedEyes;
 
     static void Reflect(engine::TypeBuilder<PlayerClothingManager>& t);
 
@@ -68,6 +78,16 @@ public:
     void WearEyes(int index);
     void WearSmile(int index);
 
+    // A copy of `gun` in the hand, for show: `beforeCreate` switches its weapon behaviour off
+    // before the copy comes up. None takes the shown gun away.
+    void WearWeapons(const engine::Entity* gun,
+                     const std::function<void(engine::Entity&)>& beforeCreate = {});
+
+    // The bitten face: the worn eyes and smile hide behind the bitten copies (where the skin
+    // has a face), and come back when it is undone.
+    void ApplyBittedSmileAndEyes();
+    void UndoBittedSmileAndEyes();
+
     // Hat, smile and eyes together, the model's own face with them (each only if worn and
     // allowed by the skin): the first-person camera hides them.
     void ShowHat(bool show);
@@ -77,6 +97,10 @@ public:
     // (the local player in first person does not see their own hat).
     void OnPlayerCrashed();
     void OnPlayerRespawned(bool showHat = true);
+    // Riders of a motorbike or a horse stay in sight; in any other vehicle they are inside and
+    // everything they wear hides until they get out.
+    void OnPlayerSitCar(VehicleType kind, bool showHat = true);
+    void OnPlayerLeaveCar(VehicleType kind, bool showHat = true);
 
     void OnCreate() override;
 
@@ -85,6 +109,10 @@ private:
     engine::Entity* BuiltInBodyFor(const Skin& skin) const;
     engine::Entity* Wear(const engine::Entity* item, engine::Transform* pivot, bool mirrored);
     void ApplyFaceRules();
+    void WearStoredFace();
+    // The model's own eyes, smile and shoes show only while nothing is worn in their place.
+    void UpdateOwnPieces();
+    std::vector<engine::Ref<engine::Entity>> ownEyes_, ownSmile_, ownShoeLeft_, ownShoeRight_;
     void ShowWorn(bool show, bool showHat);
     bool ownsSkinBody_ = false;  // skinBody is a copy made here, destroyed when replaced
 };

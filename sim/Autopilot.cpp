@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/KillerWindowContinue.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ engine::Vec3 Autopilot::ViewForward(CharacterMotor& me) {
 void Autopilot::Reflect(engine::TypeBuilder<Autopilot>& t) {
     t.Field("seed", &Autopilot::seed)
         .Field("armed", &Autopilot::armed)
+        .Field("drives", &Autopilot::drives)
         // After the stick reports and before the input controller reads it; its look drag goes
         // in after the controller's own, before the cameras read it after all updates.
         .ExecutionOrder(-250);
@@ -93,6 +95,9 @@ void Autopilot::Seed(std::uint64_t value) {
     hopIn_ = random_.Range(1.0f, 4.0f);
     grenadeIn_ = random_.Range(8.0f, 20.0f);
     switchIn_ = random_.Range(15.0f, 40.0f);
+    // The chat keeps its own draws, so that talking changes nothing of how it plays.
+    chatRandom_.Seed(value ^ 0x9E3779B97F4A7C15ull);
+    chatIn_ = chatRandom_.Range(10.0f, 40.0f);
     directionLeft_ = 0;
 }
 
@@ -104,6 +109,7 @@ void Autopilot::LetGoOfEverything() {
 
 void Autopilot::Update() {
     if (letGo_) return;
+    if (AnswerPanels(engine::Time::DeltaTime())) return;
     CharacterMotor* me = CharacterMotor::Local();
     if (!me) return;
     if (me != character_.Get()) {
@@ -114,13 +120,21 @@ void Autopilot::Update() {
     }
     float dt = engine::Time::DeltaTime();
     if (me->HP() <= 0 || deadFor_ >= 0) {
+        driving_.Reset();
         WaitToContinue(*me, dt);
+        return;
+    }
+    // Vehicles it finds take its hands for a while: it walks over, gets in, drives, gets out.
+    if (drives && driving_.Step(*me, controls_, random_, dt,
+                      [this, me](const engine::Vec3& point) { SteerTowards(*me, point); })) {
+        controls_.ApplyStick();
         return;
     }
     Wander(*me, dt);
     Hunt(*me, dt);
     Hop(dt);
     SwitchWeapon(*me, dt);
+    Chat(dt);
     controls_.ApplyStick();
 }
 
@@ -143,9 +157,10 @@ void Autopilot::WaitToContinue(CharacterMotor& me, float dt) {
         homeKnown_ = false;
         return;
     }
-    if (deadFor_ >= continueAfter_ && deadFor_ - dt < continueAfter_) {
-        // What the killer window's continue button does.
-        me.Respawn();
+    if (deadFor_ >= continueAfter_) {
+        // The killer window's continue button; a map without the window has the respawn alone.
+        if (PressKillerWindowContinue(GetWorld())) return;
+        if (deadFor_ - dt < continueAfter_) me.Respawn();
     }
 }
 

@@ -3,9 +3,12 @@
 // walking panel's controls a person uses: it wanders with the stick, turns the view towards
 // another player its character sees and fires at them (with a melee weapon it closes in first),
 // jumps and flies the jetpack now and then, throws a grenade once in a while, switches to another
-// of its weapons now and then and walks over to ammunition and weapons it sees lying about. All its choices come from its own seed and what the
-// world shows it, so a run on the in-process transport repeats exactly. Once told to let go it
-// leaves every control alone for good.
+// of its weapons now and then and walks over to ammunition and weapons it sees lying about. It
+// answers the match's panels as a player does: it picks the smaller side on the team panel,
+// presses continue on the killer window and play on at a period's end table, and chats now and
+// then. All its choices come from its own seed and what the world shows it, so a run on the
+// in-process transport repeats exactly. Once told to let go it leaves every control alone for
+// good.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -13,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/RandomSource.h"
 #include "engine/math/Vec.h"
+#include "sim/AutopilotDriving.h"
 #include "sim/HeldControls.h"
 
 namespace engine {
@@ -46,6 +50,8 @@ public:
     std::uint64_t seed = 1;
     // Fires, swings and throws grenades; unarmed it only walks, jumps, flies and aims.
     bool armed = true;
+    // Walks to free vehicles it finds and drives them a while.
+    bool drives = true;
 
     static void Reflect(engine::TypeBuilder<Autopilot>& t);
 
@@ -62,6 +68,11 @@ public:
 private:
     // Dead: hands off until the continue button can be pressed, then back into play.
     void WaitToContinue(CharacterMotor& me, float dt);
+    // The match's panels; true while one of them holds the player.
+    bool AnswerPanels(float dt);
+    bool ChooseTeam(float dt);
+    bool PlayOnAfterTable(float dt);
+    void Chat(float dt);
     void Wander(CharacterMotor& me, float dt);
     void Hunt(CharacterMotor& me, float dt);
     void Hop(float dt);
@@ -86,6 +97,7 @@ private:
     float cameraSearchIn_ = 0;
     engine::RandomSource random_;
     HeldControls controls_;
+    AutopilotDriving driving_;
     bool letGo_ = false;
     bool homeKnown_ = false;
     engine::Vec3 home_;
@@ -104,6 +116,11 @@ private:
     float pickupFor_ = 0;                 // seconds spent walking to it
     float deadFor_ = -1;  // seconds since the death; negative while alive
     float continueAfter_ = kContinueAfter;
+    float teamThink_ = -1;   // seconds until it picks a side; negative: not looking at the panel
+    float tableFor_ = -1;    // seconds the end table has been up; negative: none is up
+    float tableWait_ = 0;    // how long it reads the table before playing on
+    float chatIn_ = 0;       // seconds until its next chat line
+    engine::RandomSource chatRandom_;
 };
 
 }  // namespace game

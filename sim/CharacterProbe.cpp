@@ -4,10 +4,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "match/GameController.h"
 #include "match/IMatchCharacter.h"
+#include "sim/VehicleReport.h"
+#include "vehicles/Vehicle.h"
 
 namespace game {
 
@@ -101,6 +104,14 @@ void Write(JsonWriter& w, const CharacterSnapshot& c) {
         Write(w, *c.animator);
     else
         w.Null();
+    if (c.hasMotor) {
+        WriteSeat(w, c.seat);
+        w.Key("vehicleState");
+        if (c.vehicle)
+            WriteVehicle(w, *c.vehicle);
+        else
+            w.Null();
+    }
     w.EndObject();
 }
 
@@ -123,6 +134,9 @@ CharacterSnapshot SnapshotOf(IMatchCharacter& character) {
         snapshot.isGrounded = motor->IsGrounded();
         snapshot.timeInAir = motor->timeInAir;
         snapshot.isJetFlying = motor->isJetFlying;
+        snapshot.seat = SeatOf(*motor);
+        if (auto* vehicle = dynamic_cast<Vehicle*>(motor->myCar.Get()); vehicle && motor->isInCar)
+            snapshot.vehicle = SnapshotOf(*vehicle);
     }
     // The character's animator is whichever one sits in its hierarchy (the body's).
     if (auto* animator = entity.GetComponentInChildren<engine::Animator>())
@@ -134,6 +148,7 @@ ProbeSnapshot TakeProbe(double t, int client) {
     ProbeSnapshot probe;
     probe.t = t;
     probe.client = client;
+    if (engine::World* world = engine::World::Current()) probe.ui = TakeUiSnapshot(*world);
     GameController* match = GameController::instance;
     if (!match) return probe;
     probe.cameraMode = engine::EnumName(match->cameraMode);
@@ -183,6 +198,15 @@ void WriteProbe(JsonWriter& w, const ProbeSnapshot& probe) {
     w.StartArray();
     for (const auto& other : probe.others) Write(w, other);
     w.EndArray();
+    w.Key("ui");
+    w.StartObject();
+    for (const auto* list : {&probe.ui.visible, &probe.ui.texts}) {
+        w.Key(list == &probe.ui.visible ? "visible" : "texts");
+        w.StartArray();
+        for (const std::string& item : *list) w.String(item.c_str());
+        w.EndArray();
+    }
+    w.EndObject();
     w.EndObject();
 }
 

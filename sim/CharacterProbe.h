@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot of what one client shows at a moment: its own character and its copies of the
-// other players' characters, with their motion state, life and animation, and its camera mode.
+// other players' characters, with their motion state, life and animation, its camera mode, and
+// the panels and texts of its screen.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/math/Vec.h"
+#include "sim/UiControls.h"
+#include "sim/VehicleSnapshot.h"
 
 namespace game {
 
@@ -44,6 +47,9 @@ struct CharacterSnapshot {
     bool isJetFlying = false;
     // The animator in the character's hierarchy, when it has one.
     std::optional<AnimatorSnapshot> animator;
+    // The vehicle it sits in, and its seat there.
+    std::optional<SeatSnapshot> seat;
+    std::optional<VehicleSnapshot> vehicle;
 };
 
 struct ProbeSnapshot {
@@ -55,6 +61,7 @@ struct ProbeSnapshot {
     engine::Vec3 cameraForward;
     std::optional<CharacterSnapshot> ours;
     std::vector<CharacterSnapshot> others;
+    UiSnapshot ui;  // the panels and texts the client's screen shows
 };
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;

@@ -23,18 +23,37 @@ const std::vector<ControlButton>& ControlButtons() {
     return buttons;
 }
 
+const std::vector<ControlButton>& DrivingControls() {
+    static const std::vector<ControlButton> controls{
+        {"GetIn", "EnterCarBtnClick", nullptr},
+        // Driving, flying and riding, through the keys the vehicles' controls read.
+        {"Accel", nullptr, nullptr, engine::KeyCode::W},
+        {"Brake", nullptr, nullptr, engine::KeyCode::S},
+        {"Left", nullptr, nullptr, engine::KeyCode::A},
+        {"Right", nullptr, nullptr, engine::KeyCode::D},
+        {"EmergencyBrake", nullptr, nullptr, engine::KeyCode::Space},
+        {"EngineUp", nullptr, nullptr, engine::KeyCode::Q},
+        {"EngineDown", nullptr, nullptr, engine::KeyCode::E},
+        {"Fire", nullptr, nullptr, engine::KeyCode::LeftControl},
+    };
+    return controls;
+}
+
 const ControlButton* FindControlButton(std::string_view name) {
     for (const ControlButton& button : ControlButtons())
+        if (name == button.name) return &button;
+    for (const ControlButton& button : DrivingControls())
         if (name == button.name) return &button;
     return nullptr;
 }
 
 std::string ControlButtonNames() {
     std::string names;
-    for (const ControlButton& button : ControlButtons()) {
-        if (!names.empty()) names += ", ";
-        names += button.name;
-    }
+    for (const auto* list : {&ControlButtons(), &DrivingControls()})
+        for (const ControlButton& button : *list) {
+            if (!names.empty()) names += ", ";
+            names += button.name;
+        }
     return names;
 }
 
@@ -78,6 +97,10 @@ void HeldControls::Look(engine::Vec2 pixels) {
 }
 
 void HeldControls::Press(const ControlButton& button) {
+    if (button.key != engine::KeyCode::None) {
+        KeyDown(button.key);
+        return;
+    }
     Record(ControlAction::Kind::Press, {}, button.name);
     if (button.releaseHandler && !IsHeld(button.name)) heldButtons_.push_back(button.name);
     GameInputController* controller = Controller();
@@ -88,6 +111,10 @@ void HeldControls::Press(const ControlButton& button) {
 }
 
 void HeldControls::Release(const ControlButton& button) {
+    if (button.key != engine::KeyCode::None) {
+        KeyUp(button.key);
+        return;
+    }
     auto held = std::find(heldButtons_.begin(), heldButtons_.end(), button.name);
     if (held != heldButtons_.end()) heldButtons_.erase(held);
     Record(ControlAction::Kind::Release, {}, button.name);

@@ -87,6 +87,12 @@ void PlayStats::Sample(float dt) {
         vertVelocity_ = motor->vertVelocity;
         if (motor->isNowShooting && !shooting_) ++counts_.shotsFired;
         shooting_ = motor->isNowShooting;
+        if (motor->isInCar) {
+            counts_.vehicleSeconds += dt;
+            if (!inVehicle_) ++counts_.vehiclesEntered;
+            if (motor->IsMainDriver()) drivenVehicleViewId_ = motor->mySittingCarViewId;
+        }
+        inVehicle_ = motor->isInCar;
     }
 
     for (const auto& other : match->OtherPlayers) {
@@ -98,6 +104,10 @@ void PlayStats::Sample(float dt) {
         if (known != othersHp_.end() && otherHp < known->second && ourViewId_ != 0 &&
             LastAttackerOf(*character) == ourViewId_)
             counts_.damageDealt += known->second - otherHp;
+        // A car, not its driver, is credited with whom it runs over.
+        if (known != othersHp_.end() && known->second > 0 && otherHp <= 0 &&
+            drivenVehicleViewId_ > 0 && LastAttackerOf(*character) == drivenVehicleViewId_)
+            ++counts_.runOverKills;
         othersHp_[otherId] = otherHp;
     }
 }

@@ -22,6 +22,10 @@ struct PlayCounts {
     int respawns = 0;
     double damageDealt = 0;
     double damageTaken = 0;
+    double vehicleSeconds = 0;  // sitting in a vehicle, driving or riding along
+    int vehiclesEntered = 0;
+    // Other players killed under a vehicle this character drove.
+    int runOverKills = 0;
     // The name of whoever killed the character at each of its deaths, in order; "" when nobody
     // (a fall, or a killer who has left).
     std::vector<std::string> killedBy;
@@ -48,6 +52,8 @@ private:
     float ourHp_ = 0;
     float vertVelocity_ = 0;
     bool shooting_ = false;
+    bool inVehicle_ = false;
+    int drivenVehicleViewId_ = 0;  // the last vehicle it drove
     engine::Ref<CharacterMotor> listened_;
     engine::EventToken crashed_ = 0, respawned_ = 0, damaged_ = 0;
     // The hit points each other character had at the last frame, by view identifier.

@@ -22,8 +22,40 @@ constexpr Control kControls[] = {
     {"joystick", ScriptEvent::Kind::Joystick}, {"look", ScriptEvent::Kind::Look},
     {"press", ScriptEvent::Kind::Press},       {"release", ScriptEvent::Kind::Release},
     {"key", ScriptEvent::Kind::Key},           {"keyUp", ScriptEvent::Kind::KeyUp},
-    {"probe", ScriptEvent::Kind::Probe},
+    {"probe", ScriptEvent::Kind::Probe},       {"weapon", ScriptEvent::Kind::Weapon},
+    {"teleport", ScriptEvent::Kind::Teleport}, {"click", ScriptEvent::Kind::Click},
+    {"tap", ScriptEvent::Kind::Tap},           {"touch", ScriptEvent::Kind::Touch},
+    {"type", ScriptEvent::Kind::Type},         {"screenshot", ScriptEvent::Kind::Screenshot},
 };
+// Goes with "teleport" only.
+constexpr std::string_view kYaw = "yaw";
+
+// A touch event's own members beside "touch".
+bool ReadTouch(const engine::JsonValue* finger, const engine::JsonValue* at,
+               const engine::JsonValue& phase, ScriptEvent& event, std::string& why) {
+    std::string_view name = phase.IsString() ? phase.GetString() : "";
+    if (name == "down")
+        event.phase = engine::TouchPhase::Began;
+    else if (name == "move")
+        event.phase = engine::TouchPhase::Moved;
+    else if (name == "up")
+        event.phase = engine::TouchPhase::Ended;
+    else {
+        why = "\"touch\" takes \"down\", \"move\" or \"up\"";
+        return false;
+    }
+    if (!finger || !finger->IsInt() || finger->GetInt() < 0 || finger->GetInt() > 9) {
+        why = "\"touch\" needs \"finger\": a whole number from 0 to 9";
+        return false;
+    }
+    event.finger = finger->GetInt();
+    if (!at || !at->IsArray() || at->Size() != 2 || !(*at)[0].IsNumber() || !(*at)[1].IsNumber()) {
+        why = "\"touch\" needs \"at\": [x, y] in screen pixels";
+        return false;
+    }
+    event.value = {(*at)[0].GetFloat(), (*at)[1].GetFloat()};
+    return true;
+}
 
 std::string ControlNames() {
     std::string names;
@@ -57,6 +89,9 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
     const Control* control = nullptr;
     const engine::JsonValue* argument = nullptr;
     bool hasTime = false, hasClient = false;
+    const engine::JsonValue* yaw = nullptr;
+    const engine::JsonValue* finger = nullptr;
+    const engine::JsonValue* at = nullptr;
     for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member) {
         std::string_view key(member->name.GetString(), member->name.GetStringLength());
         const engine::JsonValue& value = member->value;
@@ -74,6 +109,12 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             }
             event.client = value.GetInt();
             hasClient = true;
+        } else if (key == kYaw) {
+            yaw = &value;
+        } else if (key == "finger") {
+            finger = &value;
+        } else if (key == "at") {
+            at = &value;
         } else if (const Control* named = FindControl(key)) {
             if (control) {
                 why = std::string("has both \"") + control->name + "\" and \"" + named->name +
@@ -102,6 +143,21 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
         return false;
     }
     event.kind = control->kind;
+    if (yaw) {
+        if (control->kind != ScriptEvent::Kind::Teleport) {
+            why = "has \"yaw\", which goes with \"teleport\" only";
+            return false;
+        }
+        if (!yaw->IsNumber()) {
+            why = "\"yaw\" takes a heading in degrees";
+            return false;
+        }
+        event.yaw = yaw->GetFloat();
+    }
+    if ((finger || at) && control->kind != ScriptEvent::Kind::Touch) {
+        why = "has \"finger\" or \"at\", which only a \"touch\" takes";
+        return false;
+    }
     switch (control->kind) {
         case ScriptEvent::Kind::Joystick:
             if (!ReadPair(*argument, event.value) || std::fabs(event.value.x) > 1 ||
@@ -146,6 +202,44 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
                 return false;
             }
             return true;
+        case ScriptEvent::Kind::Weapon:
+            // Whether the game has that weapon is for the run to check against its content.
+            if (!argument->IsString() || argument->GetStringLength() == 0) {
+                why = "\"weapon\" takes the shop id of a weapon";
+                return false;
+            }
+            event.weapon = argument->GetString();
+            return true;
+        case ScriptEvent::Kind::Teleport:
+            if (!argument->IsArray() || argument->Size() != 3 || !(*argument)[0].IsNumber() ||
+                !(*argument)[1].IsNumber() || !(*argument)[2].IsNumber()) {
+                why = "\"teleport\" takes [x, y, z]";
+                return false;
+            }
+            event.position = {(*argument)[0].GetFloat(), (*argument)[1].GetFloat(),
+                              (*argument)[2].GetFloat()};
+            return true;
+        case ScriptEvent::Kind::Click:
+        case ScriptEvent::Kind::Type:
+        case ScriptEvent::Kind::Screenshot:
+            if (!argument->IsString() ||
+                (control->kind != ScriptEvent::Kind::Type && argument->GetStringLength() == 0)) {
+                why = std::string("\"") + control->name + "\" takes " +
+                      (control->kind == ScriptEvent::Kind::Click        ? "a control's name or text"
+                       : control->kind == ScriptEvent::Kind::Screenshot ? "a file name"
+                                                                        : "a text");
+                return false;
+            }
+            event.text.assign(argument->GetString(), argument->GetStringLength());
+            return true;
+        case ScriptEvent::Kind::Tap:
+            if (!ReadPair(*argument, event.value)) {
+                why = "\"tap\" takes [x, y] in screen pixels";
+                return false;
+            }
+            return true;
+        case ScriptEvent::Kind::Touch:
+            return ReadTouch(finger, at, *argument, event, why);
     }
     return false;
 }

@@ -9,11 +9,25 @@
 //   "release": "Shoot"   and released
 //   "key": "Space"       a key pressed, and "keyUp": "Escape" released
 //   "probe": true        a snapshot of the client's character and of its copies of the others
+//                        and of what its screen interface shows
+//   "weapon": "shotgun"  the character takes this weapon (given it for the run if it lacks it)
+//                        into its hands, as the weapon picker does
+//   "teleport": [x, y, z] the character is put there at once; with "yaw": degrees beside it,
+//                        it and the camera turn to that heading, looking level
+//   "click": "NAME"      the shown, enabled control of that object name or shown text pressed
+//                        and released by a finger; refused when no such control shows
+//   "tap": [x, y]        a finger pressed and released at that screen pixel (top left origin)
+//   "touch": "down"      one finger's phase ("down", "move", "up"), with "finger": N and
+//                        "at": [x, y], so that a script can hold the stick or drag the view
+//   "type": "TEXT"       typed into the input field being edited
+//   "screenshot": "F"    in a window run, the screen after this frame written to F (PNG)
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 #include "engine/math/Vec.h"
 
 namespace game {
@@ -21,13 +35,34 @@ namespace game {
 struct ControlButton;
 
 struct ScriptEvent {
-    enum class Kind { Joystick, Look, Press, Release, Key, KeyUp, Probe };
+    enum class Kind {
+        Joystick,
+        Look,
+        Press,
+        Release,
+        Key,
+        KeyUp,
+        Probe,
+        Weapon,
+        Teleport,
+        Click,
+        Tap,
+        Touch,
+        Type,
+        Screenshot
+    };
     double t = 0;
     int client = 0;
     Kind kind = Kind::Probe;
-    engine::Vec2 value;                     // joystick or look
+    engine::Vec2 value;  // joystick, look, or a tap's or touch's point
+    std::string text;    // click, type or screenshot
+    int finger = 0;      // touch
+    engine::TouchPhase phase = engine::TouchPhase::Began;
     const ControlButton* button = nullptr;  // press or release
     engine::KeyCode key = engine::KeyCode::None;
+    std::string weapon;        // shop id
+    engine::Vec3 position;     // teleport
+    std::optional<float> yaw;  // teleport: degrees, +z towards +x
 };
 
 struct ScenarioScript {

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "engine/core/Entity.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
+#include "network/MultiplayerController.h"
 
 namespace game {
 
@@ -18,31 +22,55 @@ void Show(engine::Entity* panel, bool shown) {
 void Write(engine::Text* label, int value) {
     if (label) label->SetText(std::to_string(value));
 }
+
+GameMode Mode() {
+    return GameController::gameConfigData->gameMode();
+}
 }  // namespace
 
 void FragsWidget::Reflect(engine::TypeBuilder<FragsWidget>& t) {
     t.Field("DeathMatchPanel", &FragsWidget::DeathMatchPanel)
         .Field("TeamFightPanel", &FragsWidget::TeamFightPanel)
+        .Field("ZombieSurvPanel", &FragsWidget::ZombieSurvPanel)
         .Field("fragsCount", &FragsWidget::fragsCount)
         .Field("TeamA_fragsCount", &FragsWidget::TeamA_fragsCount)
         .Field("TeamB_fragsCount", &FragsWidget::TeamB_fragsCount)
-        .Method("UpdateFragsCount", &FragsWidget::UpdateFragsCount);
+        .Field("teamA_name", &FragsWidget::teamA_name)
+        .Field("teamB_name", &FragsWidget::teamB_name)
+        .Field("teamA_icon", &FragsWidget::teamA_icon)
+        .Field("teamB_icon", &FragsWidget::teamB_icon)
+        .Field("OtherPlayersListBtn", &FragsWidget::OtherPlayersListBtn)
+        .Field("curZWave", &FragsWidget::curZWave)
+        .Method("UpdateFragsCount", &FragsWidget::UpdateFragsCount)
+        .Method("OnZWaveChanged", &FragsWidget::OnZWaveChanged);
 }
 
 void FragsWidget::Start() {
-    switch (GameController::gameConfigData->gameMode()) {
+    MultiplayerController::MasterClientChanged->Add(this, [this] { OnMasterClientChanged(); });
+    switch (Mode()) {
         case GameMode::PvP:
             Show(DeathMatchPanel, true);
             Show(TeamFightPanel, false);
+            Show(ZombieSurvPanel, false);
             break;
         case GameMode::TeamFight:
+            MultiplayerController::RoomPropertiesChanged->Add(this,
+                                                              [this] { UpdateTeamsCustomNames(); });
             Show(DeathMatchPanel, false);
             Show(TeamFightPanel, true);
+            UpdateTeamsCustomNames();
+            Show(ZombieSurvPanel, false);
             break;
         case GameMode::Sandbox:
+            Show(DeathMatchPanel, false);
+            Show(TeamFightPanel, false);
+            ShowListButtonToMaster();
+            Show(ZombieSurvPanel, false);
+            break;
         case GameMode::ZombieSurvival:
             Show(DeathMatchPanel, false);
             Show(TeamFightPanel, false);
+            Show(ZombieSurvPanel, true);
             break;
         default:
             break;  // the other modes keep the panels as the window has them
@@ -50,10 +78,15 @@ void FragsWidget::Start() {
     UpdateFragsCount();
 }
 
+void FragsWidget::OnDestroy() {
+    MultiplayerController::MasterClientChanged->RemoveAll(this);
+    MultiplayerController::RoomPropertiesChanged->RemoveAll(this);
+}
+
 void FragsWidget::UpdateFragsCount() {
     GameController* match = GameController::instance;
     if (!match) return;
-    switch (GameController::gameConfigData->gameMode()) {
+    switch (Mode()) {
         case GameMode::PvP:
             if (IMatchCharacter* ours = match->OurPlayer.Get()) Write(fragsCount, ours->Frags());
             break;
@@ -64,6 +97,26 @@ void FragsWidget::UpdateFragsCount() {
         default:
             break;
     }
+}
+
+void FragsWidget::UpdateTeamsCustomNames() {
+    if (engine::Text* label = teamA_name.Get())
+        label->SetText(MultiplayerController::GetTeamCustomName(TeamID::TeamA));
+    if (engine::Text* label = teamB_name.Get())
+        label->SetText(MultiplayerController::GetTeamCustomName(TeamID::TeamB));
+}
+
+void FragsWidget::ShowListButtonToMaster() {
+    engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+    Show(OtherPlayersListBtn, net && net->IsMasterClient());
+}
+
+void FragsWidget::OnMasterClientChanged() {
+    if (Mode() == GameMode::Sandbox) ShowListButtonToMaster();
+}
+
+void FragsWidget::OnZWaveChanged(int wave) {
+    Write(curZWave.Get(), wave + 1);
 }
 
 }  // namespace game

@@ -1,12 +1,14 @@
 #pragma once
 // The frag counter at the top of the screen: the local player's frags in PvP, the two team
-// scores in TeamFight; in the other modes neither panel shows.
+// scores with the sides' names in TeamFight, the zombie wave in ZombieSurvival, and in Sandbox
+// the button of the player list, which only the master client may use.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 class Entity;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -17,14 +19,28 @@ class FragsWidget : public engine::Component {
 public:
     engine::Ref<engine::Entity> DeathMatchPanel;
     engine::Ref<engine::Entity> TeamFightPanel;
+    engine::Ref<engine::Entity> ZombieSurvPanel;
     engine::Ref<engine::Text> fragsCount;
     engine::Ref<engine::Text> TeamA_fragsCount;
     engine::Ref<engine::Text> TeamB_fragsCount;
+    engine::Ref<engine::Text> teamA_name;
+    engine::Ref<engine::Text> teamB_name;
+    engine::Ref<engine::Image> teamA_icon;
+    engine::Ref<engine::Image> teamB_icon;
+    engine::Ref<engine::Entity> OtherPlayersListBtn;
+    engine::Ref<engine::Text> curZWave;
 
     static void Reflect(engine::TypeBuilder<FragsWidget>& t);
 
     void Start() override;
+    void OnDestroy() override;
     void UpdateFragsCount();
+    void UpdateTeamsCustomNames();
+    void OnMasterClientChanged();
+    void OnZWaveChanged(int wave);
+
+private:
+    void ShowListButtonToMaster();
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "ui/GameWindow.h"
 
+#include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -7,16 +9,25 @@
 #include "character/GameInputController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
+#include "network/ChatController.h"
+#include "network/KickOutWindow.h"
+#include "network/TeamSelectionPanel.h"
 #include "ui/AimCrosshair.h"
 #include "ui/DamageVignette.h"
 #include "ui/FragsWidget.h"
 #include "ui/HipPointsWidget.h"
+#include "ui/WeaponSelectionWidget.h"
 
 namespace game {
 
@@ -24,20 +35,33 @@ TR_REGISTER_COMPONENT(GameWindow)
 
 void GameWindow::Reflect(engine::TypeBuilder<GameWindow>& t) {
     t.Field("PlayerControlsPanel", &GameWindow::PlayerControlsPanel)
+        .Field("HeliControlsPanel", &GameWindow::HeliControlsPanel)
+        .Field("PlaneControlsPanel", &GameWindow::PlaneControlsPanel)
+        .Field("HorseControlsPanel", &GameWindow::HorseControlsPanel)
         .Field("PausePanel", &GameWindow::PausePanel)
         .Field("AimSprite", &GameWindow::AimSprite)
         .Field("NetworkConnectionLog", &GameWindow::NetworkConnectionLog)
         .Field("NetworkConnectionPanel", &GameWindow::NetworkConnectionPanel)
         .Field("MainUI", &GameWindow::MainUI)
+        .Field("teamFightFinalTable", &GameWindow::teamFightFinalTable)
+        .Field("FinalTable", &GameWindow::FinalTable)
+        .Field("timelLabel", &GameWindow::timelLabel)
         .Field("fragsWidget", &GameWindow::fragsWidget)
+        .Field("chatLines", &GameWindow::chatLines)
+        .Field("ChatWidget", &GameWindow::ChatWidget)
         .Field("gameWindowCanvas", &GameWindow::gameWindowCanvas)
+        .Field("redDamagePanel", &GameWindow::redDamagePanel)
         .Field("teamSelectionPanel", &GameWindow::teamSelectionPanel)
+        .Field("kickOutWindow", &GameWindow::kickOutWindow)
         .Field("getInCarButton", &GameWindow::getInCarButton)
         .Field("gameInputController", &GameWindow::gameInputController)
+        .Field("sniperAimPanel", &GameWindow::sniperAimPanel)
         .Field("cameraModeBtn", &GameWindow::cameraModeBtn)
         .Field("damageFXPanel", &GameWindow::damageFXPanel)
+        .Field("respawnPanel", &GameWindow::respawnPanel)
         .Field("YourLastEnemyNameLabel", &GameWindow::YourLastEnemyNameLabel)
         .Field("WaitingOtherPlayersPanel", &GameWindow::WaitingOtherPlayersPanel)
+        .Field("survivalEndPanel", &GameWindow::survivalEndPanel)
         .Method("HideNetworkConnectionPanel", &GameWindow::HideNetworkConnectionPanel)
         .Method("HideTeamJoiningPanel", &GameWindow::HideTeamJoiningPanel)
         .Method("ShowMainUI", &GameWindow::ShowMainUI)
@@ -45,12 +69,21 @@ void GameWindow::Reflect(engine::TypeBuilder<GameWindow>& t) {
         .Method("DeHighlightAim", &GameWindow::DeHighlightAim)
         .Method("HideWaitingOtherPlayersPanel", &GameWindow::HideWaitingOtherPlayersPanel)
         .Method("ShowDamageFX", &GameWindow::ShowDamageFX)
-        .Method("ShowGetInCarBtn", static_cast<void (GameWindow::*)(bool)>(
-                                       &GameWindow::ShowGetInCarBtn))
+        .Method("ShowRedDamage", &GameWindow::ShowRedDamage)
+        .Method("ShowGetInCarBtn",
+                static_cast<void (GameWindow::*)(bool)>(&GameWindow::ShowGetInCarBtn))
+        .Method("ShowRespawnWhiteScreen", &GameWindow::ShowRespawnWhiteScreen)
+        .Method("OnEnterPlayerMode", &GameWindow::OnEnterPlayerMode)
+        .Method("OnEnterSniperMode", &GameWindow::OnEnterSniperMode)
         .Method("OnPause", &GameWindow::OnPause)
         .Method("OnPauseExit", &GameWindow::OnPauseExit)
         .Method("OnMenuButtonClick", &GameWindow::OnMenuButtonClick)
-        .Method("OnNextWeapon", &GameWindow::OnNextWeapon);
+        .Method("OnRestartButtonClick", &GameWindow::OnRestartButtonClick)
+        .Method("OnNextWeapon", &GameWindow::OnNextWeapon)
+        .Method("OnOpenChatBtn", &GameWindow::OnOpenChatBtn)
+        .Method("OnWriteChatMeesgeBtn", &GameWindow::OnWriteChatMeesgeBtn)
+        .Method("ShowKickOutWindow", &GameWindow::ShowKickOutWindow)
+        .Method("ShowSurvivalPnel", &GameWindow::ShowSurvivalPnel);
 }
 
 // ---- life ------------------------------------------------------------------------------------
@@ -60,11 +93,20 @@ void GameWindow::OnCreate() {
     IGameWindow::current = engine::Ref<IGameWindow>(this);
     ICharacterWindow::current = engine::Ref<ICharacterWindow>(this);
     IPauseMenu::current = engine::Ref<IPauseMenu>(this);
+    IWeaponWindow::current = engine::Ref<IWeaponWindow>(this);
+    IVehicleWindow::current = engine::Ref<IVehicleWindow>(this);
     ReportMissingControls();
 }
 
 void GameWindow::Start() {
     if (engine::Text* label = YourLastEnemyNameLabel.Get()) Show(&label->GetEntity(), false);
+    if (GameController::gameConfigData->gameMode() == GameMode::ZombieSurvival)
+        if (engine::Text* clock = timelLabel.Get()) Show(&clock->GetEntity(), false);
+}
+
+void GameWindow::Update() {
+    UpdateClock();
+    FollowLocalCharacter();
 }
 
 void GameWindow::OnDestroy() {
@@ -72,23 +114,32 @@ void GameWindow::OnDestroy() {
     if (IGameWindow::current->Get() == this) IGameWindow::current = nullptr;
     if (ICharacterWindow::current->Get() == this) ICharacterWindow::current = nullptr;
     if (IPauseMenu::current->Get() == this) IPauseMenu::current = nullptr;
+    if (IWeaponWindow::current->Get() == this) IWeaponWindow::current = nullptr;
+    if (IVehicleWindow::current->Get() == this) IVehicleWindow::current = nullptr;
 }
 
 void GameWindow::ReportMissingControls() const {
     // A window built without one of its controls still runs; that control's calls do nothing.
     const std::vector<std::pair<const char*, bool>> controls = {
         {"PlayerControlsPanel", bool(PlayerControlsPanel)},
+        {"HeliControlsPanel", bool(HeliControlsPanel)},
+        {"PlaneControlsPanel", bool(PlaneControlsPanel)},
+        {"HorseControlsPanel", bool(HorseControlsPanel)},
         {"PausePanel", bool(PausePanel)},
         {"AimSprite", bool(AimSprite)},
         {"NetworkConnectionLog", bool(NetworkConnectionLog)},
         {"NetworkConnectionPanel", bool(NetworkConnectionPanel)},
         {"MainUI", bool(MainUI)},
+        {"timelLabel", bool(timelLabel)},
         {"fragsWidget", bool(fragsWidget)},
         {"gameWindowCanvas", bool(gameWindowCanvas)},
+        {"redDamagePanel", bool(redDamagePanel)},
         {"getInCarButton", bool(getInCarButton)},
         {"gameInputController", bool(gameInputController)},
+        {"sniperAimPanel", bool(sniperAimPanel)},
         {"cameraModeBtn", bool(cameraModeBtn)},
         {"damageFXPanel", bool(damageFXPanel)},
+        {"respawnPanel", bool(respawnPanel)},
         {"YourLastEnemyNameLabel", bool(YourLastEnemyNameLabel)},
         {"WaitingOtherPlayersPanel", bool(WaitingOtherPlayersPanel)},
     };
@@ -99,7 +150,8 @@ void GameWindow::ReportMissingControls() const {
     if (AimSprite && !Crosshair())
         engine::Log::Error("GameWindow: the AimSprite has no AimCrosshair; it keeps its colour");
     if (damageFXPanel && !damageFXPanel->GetComponent<DamageVignette>())
-        engine::Log::Error("GameWindow: the damageFXPanel has no DamageVignette; hits show nothing");
+        engine::Log::Error(
+            "GameWindow: the damageFXPanel has no DamageVignette; hits show nothing");
 }
 
 void GameWindow::Show(engine::Entity* panel, bool shown) {
@@ -108,6 +160,25 @@ void GameWindow::Show(engine::Entity* panel, bool shown) {
 
 // ---- the match -------------------------------------------------------------------------------
 
+std::string GameWindow::ClockText(double seconds) {
+    // A span's minutes component: an hour shows as zero minutes, as the clock never needs hours.
+    long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld : %02lld'", (whole / 60) % 60, whole % 60);
+    return text;
+}
+
+void GameWindow::UpdateClock() {
+    engine::Text* clock = timelLabel.Get();
+    if (!clock) return;
+    double shown = 0;
+    if (GameController::gameConfigData->gameMode() == GameMode::Sandbox)
+        shown = engine::Time::TimeSinceSceneLoad();
+    else if (GameController* match = GameController::instance)
+        shown = match->TimeUntilTheEndOfLevel;
+    clock->SetText(ClockText(shown));
+}
+
 void GameWindow::ShowTeamJoiningPanel() {
     // Without a team panel to pick from, the controls stay up while the side is chosen.
     if (!teamSelectionPanel) {
@@ -115,12 +186,12 @@ void GameWindow::ShowTeamJoiningPanel() {
         return;
     }
     Show(MainUI, false);
-    Show(teamSelectionPanel, true);
+    teamSelectionPanel->Show();
 }
 
 void GameWindow::HideTeamJoiningPanel() {
     Show(MainUI, true);
-    Show(teamSelectionPanel, false);
+    if (TeamSelectionPanel* panel = teamSelectionPanel.Get()) Show(&panel->GetEntity(), false);
 }
 
 void GameWindow::HideNetworkConnectionPanel() {
@@ -128,7 +199,8 @@ void GameWindow::HideNetworkConnectionPanel() {
 }
 
 void GameWindow::PrintNetworkLog(const std::string& log) {
-    if (engine::Text* label = NetworkConnectionLog.Get()) label->SetText(label->GetText() + "\n" + log);
+    if (engine::Text* label = NetworkConnectionLog.Get())
+        label->SetText(label->GetText() + "\n" + log);
 }
 
 void GameWindow::ShowMainUI(bool show) {
@@ -137,17 +209,44 @@ void GameWindow::ShowMainUI(bool show) {
 
 void GameWindow::OnMatchFinished() {
     Show(MainUI, false);
+    // Each table builds itself and pays as it opens.
     GameMode mode = GameController::gameConfigData->gameMode();
-    if (mode == GameMode::PvP || mode == GameMode::TeamFight)
-        engine::Log::Info("GameWindow: no result table in this window");
+    if (mode == GameMode::TeamFight) Show(teamFightFinalTable, true);
+    if (mode == GameMode::PvP) Show(FinalTable, true);
 }
 
 void GameWindow::OnContinurGame() {
     Show(MainUI, true);
+    GameMode mode = GameController::gameConfigData->gameMode();
+    if (mode == GameMode::TeamFight) Show(teamFightFinalTable, false);
+    if (mode == GameMode::PvP) Show(FinalTable, false);
 }
 
 void GameWindow::UpdateFragsCount() {
     if (FragsWidget* frags = fragsWidget.Get()) frags->UpdateFragsCount();
+}
+
+namespace {
+engine::Entity* RowOf(engine::Text& line) {
+    engine::Transform* row = line.GetTransform().Parent();
+    return row ? &row->GetEntity() : nullptr;
+}
+}  // namespace
+
+void GameWindow::SetChatText(const std::vector<std::string>& lines) {
+    for (const auto& slot : chatLines)
+        if (engine::Text* line = slot.Get()) Show(RowOf(*line), false);
+    for (std::size_t i = 0; i < chatLines.size(); ++i) {
+        engine::Text* line = chatLines[i].Get();
+        if (!line) continue;
+        if (i < lines.size()) {
+            Show(RowOf(*line), true);
+            line->SetText(lines[i]);
+            if (lines[i].empty()) Show(RowOf(*line), false);
+        } else {
+            line->SetText("");
+        }
+    }
 }
 
 // ---- the local character ---------------------------------------------------------------------
@@ -183,12 +282,6 @@ void GameWindow::HideWaitingOtherPlayersPanel(int) {
     HideWaitingForOtherPlayersPanel();
 }
 
-void GameWindow::ShowDamageFX() {
-    engine::Image* panel = damageFXPanel.Get();
-    if (DamageVignette* vignette = panel ? panel->GetComponent<DamageVignette>() : nullptr)
-        vignette->Show();
-}
-
 void GameWindow::SetYourLastEnemyName(const std::string& name) {
     engine::Text* label = YourLastEnemyNameLabel.Get();
     if (!label) return;
@@ -202,6 +295,26 @@ void GameWindow::ShowGetInCarBtn(bool show) {
 
 void GameWindow::UpdateHP(float hitPoints) {
     if (HipPointsWidget* widget = HipPointsWidget::instance) widget->UpdateHP(hitPoints);
+}
+
+// ---- the local player's weapons ---------------------------------------------------------------
+
+void GameWindow::SetAmmoCount(int ammo, int magazineCapacity, int totalAmmoCount) {
+    if (WeaponSelectionWidget* widget = WeaponSelectionWidget::instance)
+        widget->SetAmmoCount(ammo, magazineCapacity, totalAmmoCount);
+}
+
+void GameWindow::SetWeaponIcon(const engine::AssetRef<engine::Sprite>& icon) {
+    if (WeaponSelectionWidget* widget = WeaponSelectionWidget::instance)
+        widget->SetWeaponIcon(icon);
+}
+
+void GameWindow::SetShootBtnMode(ShootBtnMode mode) {
+    if (GameInputController* input = gameInputController.Get()) input->SetShootBtnMode(mode);
+}
+
+void GameWindow::ShowSniperModeBtn(bool show) {
+    if (GameInputController* input = gameInputController.Get()) input->ShowSniperModeBtn(show);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -218,8 +331,28 @@ void GameWindow::OnMenuButtonClick() {
     GameController::GoToMainMenu();
 }
 
+void GameWindow::OnRestartButtonClick() {
+    GetWorld().Scenes().LoadScene(kRestartSceneName);
+}
+
 void GameWindow::OnNextWeapon(int sign) {
     if (CharacterMotor* character = CharacterMotor::Local()) character->SelectNextWeapon(sign);
+}
+
+void GameWindow::OnOpenChatBtn() {
+    if (engine::Entity* chat = ChatWidget.Get()) chat->SetActive(!chat->ActiveSelf());
+}
+
+void GameWindow::ShowSurvivalPnel() {
+    Show(survivalEndPanel, true);
+}
+
+void GameWindow::OnWriteChatMeesgeBtn() {
+    if (ChatController* chat = ChatController::Local()) chat->OpenKeyboard();
+}
+
+void GameWindow::ShowKickOutWindow() {
+    if (KickOutWindow* kick = kickOutWindow.Get()) kick->Show(true);
 }
 
 }  // namespace game

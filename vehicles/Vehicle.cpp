@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "character/CharacterMotor.h"
+#include "character/ICarOrPlayerSwitcher.h"
 #include "core/DamageReciver2.h"
+#include "core/ISelectable.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "vehicles/SmoothMove.h"
 #include "weapons/BaseWeaponScript.h"
+#include "weapons/IShootable.h"
+#include "weapons/WeaponsPoolManager.h"
 
 namespace game {
 
@@ -30,20 +37,37 @@ void Vehicle::Reflect(engine::TypeBuilder<Vehicle>& t) {
         .Field("expPoints", &Vehicle::expPoints)
         .Field("gunController", &Vehicle::gunController)
         .Field("hudPivot", &Vehicle::hudPivot)
+        .Field("FumePivot", &Vehicle::FumePivot)
+        .Field("blobShadow", &Vehicle::blobShadow)
         .Method("ApplyDamageRPC", &Vehicle::ApplyDamageRPC)
         .Method("UpdateHp", &Vehicle::UpdateHp)
         .Method("OnPlayerSitMeRPC", &Vehicle::OnPlayerSitMeRPC)
-        .Method("OnPlayerLeaveMeRPC", &Vehicle::OnPlayerLeaveMeRPC);
+        .Method("OnPlayerLeaveMeRPC", &Vehicle::OnPlayerLeaveMeRPC)
+        .Method("DisablePhysics", &Vehicle::DisablePhysics)
+        .Method("StartShootRPC", &Vehicle::StartShootRPC)
+        .Method("StopShootRPC", &Vehicle::StopShootRPC)
+        .Method("PushBulletRPC", &Vehicle::PushBulletRPC);
 }
 
 void Vehicle::OnCreate() {
     damageReciver = GetEntity().GetComponent<DamageReciver2>();
     if (!damageReciver) damageReciver = GetEntity().AddComponent<DamageReciver2>();
+    smoothMove = GetEntity().GetComponent<SmoothMove>();
 }
 
 void Vehicle::Start() {
     _hp = maxHP;
     isClone = !IsMine();
+    StartRoutine(HideShadowOnWeakDevice());
+}
+
+engine::Routine Vehicle::HideShadowOnWeakDevice() {
+    co_await engine::NextFrame();
+    if (isWeakDevice) UpdateWeakDevice();
+}
+
+void Vehicle::UpdateWeakDevice() {
+    if (engine::Entity* shadow = blobShadow.Get()) shadow->SetActive(false);
 }
 
 engine::NetworkView* Vehicle::VehicleView() const {
@@ -55,13 +79,73 @@ bool Vehicle::IsMine() const {
     return !view || view->IsMine();
 }
 
+engine::Rigidbody* Vehicle::Body() const {
+    return GetEntity().GetComponent<engine::Rigidbody>();
+}
+
+engine::Transform& Vehicle::FumePoint() const {
+    engine::Transform* pivot = FumePivot.Get();
+    return pivot ? *pivot : GetTransform();
+}
+
+CharacterMotor* Vehicle::PlayerByViewId(std::int32_t viewId) const {
+    engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
+    engine::NetworkView* view = net ? net->Find(viewId) : nullptr;
+    return view ? view->GetEntity().GetComponent<CharacterMotor>() : nullptr;
+}
+
+bool Vehicle::LocalPlayerDrives() const {
+    CharacterMotor* driver = myDriver.Get();
+    return driver && driver == CharacterMotor::Local();
+}
+
+void Vehicle::EjectLocalDriver() {
+    if (!LocalPlayerDrives()) return;
+    CharacterMotor* driver = myDriver.Get();
+    // The switcher gets out of the remembered vehicle: make sure it is this one.
+    driver->triggerdCar = this;
+    if (ICarOrPlayerSwitcher* switcher = ICarOrPlayerSwitcher::current->Get())
+        switcher->GetOutFromCar();
+    else
+        driver->OnLeaveCar(this);
+}
+
+// ---- physics and sleep ----------------------------------------------------------------------
+
+void Vehicle::EnablePhysics(bool enable) {
+    physicsOn_ = enable;
+    if (engine::Rigidbody* body = Body()) {
+        body->SetKinematic(!enable);
+        body->SetUseGravity(enable);
+    }
+}
+
+void Vehicle::DisablePhysics() {
+    if (!isBusyByPlayer) EnablePhysics(false);
+}
+
+void Vehicle::ScheduleSleep(float delay) {
+    CancelInvoke("DisablePhysics");
+    Invoke("DisablePhysics", delay);
+}
+
+void Vehicle::CancelSleep() {
+    CancelInvoke("DisablePhysics");
+}
+
+void Vehicle::OnOwnerTransfer(bool hasBecomeClone) {
+    if (hasBecomeClone) EnablePhysics(false);
+}
+
 // ---- seats ----------------------------------------------------------------------------------
 
 bool Vehicle::AreFreeForSitting() {
     // Whoever drives sits under the seat; a vehicle without a seat object counts its driver.
     engine::Transform* seat = PlayerPlacePivot.Get();
     isBusyByPlayer = seat ? seat->ChildCount() > 0 : myDriver.Get() != nullptr;
-    return _hp > 0 && !isBusyByPlayer;
+    // A sandbox vehicle in somebody's hands is not to be driven off.
+    auto* selectable = GetEntity().GetComponent<ISelectable>();
+    return _hp > 0 && !isBusyByPlayer && !(selectable && selectable->isSelected());
 }
 
 void Vehicle::SetDriver(CharacterMotor* driver) {
@@ -94,6 +178,11 @@ void Vehicle::OnPlayerLeaveMe(CharacterMotor&) {
 
 void Vehicle::OnPlayerLeaveMeRPC() {
     isBusyByPlayer = false;
+    StartRoutine(OnPlayerLeaveMeRoutine(), "OnPlayerLeaveMeRPC");
+}
+
+engine::Routine Vehicle::OnPlayerLeaveMeRoutine() {
+    co_return;
 }
 
 // ---- damage ---------------------------------------------------------------------------------
@@ -114,12 +203,105 @@ void Vehicle::ApplyDamageRPC(std::int32_t dmg, std::int32_t fromWhom) {
 
 void Vehicle::UpdateHp(float newVal, std::int32_t fromWho) {
     _hp = newVal;
-    if (_hp != 0) return;
-    // The destroyer's own client gives it the experience.
+    if (_hp == 0) {
+        // The destroyer's own client gives it the experience.
+        CharacterMotor* killer = PlayerByViewId(fromWho);
+        if (killer && killer->IsMine()) killer->AddExp(expPoints);
+        if (!crashing_) {
+            crashing_ = true;
+            StartRoutine(CrashRoutine(), "Crash");
+        }
+    } else if (_hp <= kBurningShare * maxHP && !Fire && vehicleType != VehicleType::Horse) {
+        StartBurning();
+    }
+}
+
+void Vehicle::StartBurning() {
+    WeaponsPoolManager* pool = WeaponsPoolManager::instance;
+    if (!pool || pool->carFire.Empty()) return;
+    engine::Transform& at = FumePoint();
+    engine::InstantiateParams params;
+    params.position = at.Position();
+    params.rotation = at.Rotation();
+    params.parent = &at;
+    Fire = GetWorld().InstantiateTemplate(pool->carFire.Name(), params);
+}
+
+void Vehicle::ShowExplosion() {
+    WeaponsPoolManager* pool = WeaponsPoolManager::instance;
+    if (!pool || pool->carExplosion.Empty()) return;
+    engine::Transform& at = FumePoint();
+    engine::InstantiateParams params;
+    params.position = at.Position();
+    params.rotation = at.Rotation();
+    if (engine::Entity* blast = GetWorld().InstantiateTemplate(pool->carExplosion.Name(), params))
+        GetWorld().Destroy(blast, WeaponsPoolManager::kExplosionSeconds);
+}
+
+void Vehicle::DestroyOverNetwork() {
+    if (!IsMine() || GetEntity().IsDestroyRequested()) return;
+    engine::NetworkView* view = VehicleView();
     engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
-    engine::NetworkView* killer = net ? net->Find(fromWho) : nullptr;
-    CharacterMotor* motor = killer ? killer->GetEntity().GetComponent<CharacterMotor>() : nullptr;
-    if (motor && motor->IsMine()) motor->AddExp(expPoints);
+    if (view && net && view->ViewId() != 0)
+        net->Destroy(view);
+    else
+        GetWorld().Destroy(&GetEntity());
+}
+
+engine::Routine Vehicle::CrashRoutine() {
+    EjectLocalDriver();
+    co_await engine::NextFrame();
+    ShowExplosion();
+    if (IsMine())
+        if (engine::Rigidbody* body = Body())
+            body->AddTorque(engine::Vec3::Up() * kCrashTorque, engine::ForceMode::Impulse);
+    co_await engine::WaitSeconds(kWreckSeconds);
+    DestroyOverNetwork();
+}
+
+// ---- the mounted gun -------------------------------------------------------------------------
+
+void Vehicle::WireGun(IShootable* relay) {
+    BaseWeaponScript* gun = gunController.Get();
+    if (!gun) return;
+    gun->shootRPCDelegate = relay;
+    gun->parentNetworkView = VehicleView();
+}
+
+void Vehicle::RelayStartShoot() {
+    if (engine::NetworkView* view = VehicleView(); view && view->ViewId() != 0)
+        view->Call("StartShootRPC", CallTarget::All());
+    else
+        StartShootRPC();
+}
+
+void Vehicle::RelayStopShooting() {
+    if (engine::NetworkView* view = VehicleView(); view && view->ViewId() != 0)
+        view->Call("StopShootRPC", CallTarget::All());
+    else
+        StopShootRPC();
+}
+
+void Vehicle::RelayPushBullet(const engine::Vec3& pos, const engine::Vec3& rot,
+                              float timeSinceGameStart) {
+    if (engine::NetworkView* view = VehicleView(); view && view->ViewId() != 0)
+        view->Call("PushBulletRPC", CallTarget::All(), {pos, rot, timeSinceGameStart});
+    else
+        PushBulletRPC(pos, rot, timeSinceGameStart);
+}
+
+void Vehicle::StartShootRPC() {
+    if (BaseWeaponScript* gun = gunController.Get()) gun->StartShooting();
+}
+
+void Vehicle::StopShootRPC() {
+    if (BaseWeaponScript* gun = gunController.Get()) gun->StopShooting();
+}
+
+void Vehicle::PushBulletRPC(const engine::Vec3& pos, const engine::Vec3& rot,
+                            float timeSinceGameStart) {
+    if (BaseWeaponScript* gun = gunController.Get())
+        gun->ShootFromRPC(pos, rot, timeSinceGameStart);
 }
 
 void Vehicle::ApplyHeal(float val) {

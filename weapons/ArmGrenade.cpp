@@ -7,6 +7,7 @@ namespace game {
 TR_REGISTER_COMPONENT(ArmGrenade)
 
 void ArmGrenade::Start() {
+    BaseGrenade::Start();
     Invoke("Explode", kFuseSeconds);
 }
 

@@ -22,7 +22,30 @@ void BaseGrenade::Reflect(engine::TypeBuilder<BaseGrenade>& t) {
         .Method("Explode", &BaseGrenade::Explode);
 }
 
-void BaseGrenade::Start() {}
+void BaseGrenade::Start() {
+    SpareThrower();
+}
+
+void BaseGrenade::SpareThrower() {
+    engine::NetworkView* thrower = parentNetworkView.Get();
+    if (!thrower) return;
+    std::vector<engine::Collider*> mine =
+        GetEntity().GetComponentsInChildren<engine::Collider>(true);
+    for (engine::Collider* body :
+         thrower->GetEntity().GetComponentsInChildren<engine::Collider>(true)) {
+        for (engine::Collider* own : mine) {
+            engine::Physics::IgnoreCollision(*own, *body);
+            spared_.emplace_back(own, body);
+        }
+    }
+}
+
+void BaseGrenade::OnDestroy() {
+    // The physics world keeps the pairs until they are given back.
+    for (auto& [own, body] : spared_)
+        if (own && body) engine::Physics::IgnoreCollision(*own, *body, false);
+    spared_.clear();
+}
 
 void BaseGrenade::Explode() {
     OnRecycle();
@@ -36,14 +59,21 @@ int BaseGrenade::ThrowerViewId() const {
     return parentNetworkView ? parentNetworkView->ViewId() : 0;
 }
 
+bool BaseGrenade::DealsDamage() const {
+    return parentNetworkView && parentNetworkView->IsMine();
+}
+
 void BaseGrenade::DamageInRadius() {
     if (!parentNetworkView) return;
     const int fromWhom = parentNetworkView->ViewId();
+    // Each client's hit would reach the victim's owner: one client decides.
+    const bool hurts = DealsDamage();
     const engine::Vec3 centre = GetTransform().Position();
     const bool push = GameController::gameConfigData->gameMode() == GameMode::FunPhysics;
     for (engine::Collider* c : engine::Physics::OverlapSphere(centre, damageRadius)) {
-        // The thrower is not spared.
-        if (IDamageReciver* receiver = ReceiverOf(*c)) receiver->Damage(damage, fromWhom);
+        // The thrower is not spared by the blast.
+        if (IDamageReciver* receiver = hurts ? ReceiverOf(*c) : nullptr)
+            receiver->Damage(damage, fromWhom);
         if (!push) continue;
         if (engine::Rigidbody* body = c->AttachedRigidbody()) {
             engine::Vec3 away = (body->Position() - centre).Normalized();

@@ -374,6 +374,8 @@ void BaseWeaponScript::ShootFromRPC(const Vec3& pos, const Vec3& rot, float) {
         pool ? pool->Shoot(bulletType, pos, Quat::Euler(rot), parentViewID(), OwnerIsLocal())
              : nullptr;
     currentBullet = bullet;
+    // The gun's own damage: guns of different strengths share a rocket kind. Only the shooter's
+    // copy is original, so the shot still hurts once in the room.
     if (bullet) bullet->SetDamage(static_cast<float>(bulletDamage));
     if (engine::AudioSource* source = shootSound.Get(); source && !source->IsPlaying())
         source->Play();

@@ -17,6 +17,7 @@ namespace game {
 TR_REGISTER_COMPONENT(BigBarrelBomb)
 
 void BigBarrelBomb::Start() {
+    BaseGrenade::Start();
     GetTransform().SetRotation(engine::Quat::Identity());
     Invoke("Explode", lifeTime);
 }
@@ -24,6 +25,8 @@ void BigBarrelBomb::Start() {
 void BigBarrelBomb::Throw(float) {
     if (engine::Rigidbody* body = Body()) body->SetVelocity(GetTransform().Forward() * kThrowSpeed);
 }
+
+void BigBarrelBomb::OnCollisionEnter(const engine::Collision&) {}
 
 void BigBarrelBomb::Explode() {
     if (WeaponsPoolManager* pool = WeaponsPoolManager::instance)

@@ -21,6 +21,9 @@ public:
     // Always thrown at the same speed.
     void Throw(float strength) override;
     void Explode() override;
+    // A barrel goes off by its fuse alone: landing a few steps from its thrower must not blow
+    // the thrower up.
+    void OnCollisionEnter(const engine::Collision& collision) override;
     virtual void DestroyInRadius();
 };
 

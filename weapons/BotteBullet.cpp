@@ -10,6 +10,7 @@ namespace game {
 TR_REGISTER_COMPONENT(BotteBullet)
 
 void BotteBullet::Start() {
+    BaseGrenade::Start();
     Invoke("Explode", kLifeSeconds);
 }
 
@@ -21,7 +22,7 @@ void BotteBullet::Throw(float) {
 }
 
 void BotteBullet::OnCollisionEnter(const engine::Collision& collision) {
-    if (!parentNetworkView || !collision.collider) return;
+    if (!DealsDamage() || !collision.collider) return;
     if (auto* receiver = collision.collider->GetEntity().GetComponent<DamageReciver2>())
         receiver->Damage(damage, ThrowerViewId());
 }

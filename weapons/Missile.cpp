@@ -24,6 +24,9 @@ void Missile::ShowBulletBoom() {
 }
 
 void Missile::DamageInRadius() {
+    // Every client shows the blast; the shooter's copy alone hurts, or each client's hit would
+    // reach the victim's owner.
+    if (!isOriginal) return;
     for (engine::Collider* c :
          engine::Physics::OverlapSphere(GetTransform().Position(), damageRadius)) {
         if (BelongsToView(*c, parentViewID)) continue;

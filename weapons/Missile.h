@@ -1,6 +1,6 @@
 #pragma once
 // A flying shell that blows up at its first solid contact and damages every receiver around it,
-// except those of its shooter. It deals damage on every client where it exists.
+// except those of its shooter. Every client shows it; only the shooter's own copy deals damage.
 #include "weapons/BaseBulletScript.h"
 
 namespace game {

@@ -77,7 +77,10 @@ std::string PlayerWeaponManager::currentGuId() const {
 std::uint8_t PlayerWeaponManager::currentGunIndex() {
     const auto& all = AllGuns();
     auto found = std::find(all.begin(), all.end(), CurrentWeapon.Get());
-    if (!CurrentWeapon || found == all.end()) return 0;
+    // No weapon yet, or the gravity gun outside the list: a late joiner must not take it for
+    // the first gun of the list.
+    if (!CurrentWeapon || found == all.end())
+        return GeneralUtils::ByteIt(static_cast<float>(all.size()));
     return GeneralUtils::ByteIt(static_cast<float>(found - all.begin()));
 }
 
@@ -109,6 +112,13 @@ void PlayerWeaponManager::SelectWeapon(std::string_view weaponID) {
 
 void PlayerWeaponManager::CreateWeaponRPC(std::uint8_t weaponId) {
     const auto& all = AllGuns();
+    if (weaponId == all.size()) {
+        // The owner holds no weapon yet, or the gravity gun, which is never announced: show no
+        // weapon, as the clients that were there when it was taken up do.
+        if (BaseWeaponScript* old = CurrentWeapon.Get()) old->GetEntity().SetActive(false);
+        CurrentWeapon.Reset();
+        return;
+    }
     if (all.empty()) return;
     if (BaseWeaponScript* old = CurrentWeapon.Get()) old->GetEntity().SetActive(false);
     BaseWeaponScript* gun = weaponId < all.size() ? all[weaponId].Get() : nullptr;

@@ -28,12 +28,12 @@ class PlayerWeaponManager : public engine::Component {
 public:
     engine::Ref<engine::Transform> playerWeaponPivot;  // the muzzle when no gun is in hand
     engine::Ref<BaseWeaponScript> CurrentWeapon;
-    int CurrentWeaponIndex = 0;  // position in ActiveGuns for next/previous
+    int CurrentWeaponIndex = 0;                // position in ActiveGuns for next/previous
     CharacterMotor* characterMotor = nullptr;  // set by the character beside it
     engine::Event<BaseWeaponScript*> WeaponSwitched;
     engine::Vec3 bulletTargetPoint;  // where the guns aim, written by the local player camera
     engine::Ref<engine::Transform> ActiveGunsContainer;
-    engine::Ref<engine::Transform> InActiveGunsContainer;  // holds every gun model
+    engine::Ref<engine::Transform> InActiveGunsContainer;     // holds every gun model
     std::vector<engine::Ref<BaseWeaponScript>> InactiveGuns;  // not owned
     std::vector<engine::Ref<BaseWeaponScript>> ActiveGuns;    // owned
     engine::Ref<BaseWeaponScript> gravityGun;
@@ -47,6 +47,8 @@ public:
     const std::vector<engine::Ref<BaseWeaponScript>>& AllGuns();
     int WeaponIndexForAnimator() const;
     std::string currentGuId() const;
+    // The network index of the current weapon; one past the list's end for none or the gravity
+    // gun, which is outside it.
     std::uint8_t currentGunIndex();
     BaseWeaponScript* GetGunById(std::string_view id);
 
@@ -54,7 +56,8 @@ public:
     void SelectWeaponById(std::string_view id) { SelectWeapon(id); }
     void SelectNextWeapon(int sign);
     void SelectGravityGun();
-    // Remote call: `weaponId` is the position in AllGuns.
+    // Remote call: `weaponId` is the position in AllGuns; one past its end (no weapon yet, or the
+    // unannounced gravity gun) shows no weapon.
     void CreateWeaponRPC(std::uint8_t weaponId);
 
     void HideCurrentGun();

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/core/World.h"
+#include "engine/purchasing/PurchaseService.h"
+
 std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options) {
     CLI::App app{"Toy Rumble: a cartoon action sandbox with online matches of up to ten players.",
                  "toy-rumble"};
@@ -32,6 +35,15 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    app.add_option("--render-icons", options.renderIcons,
+                   "Draw the icon of every item whose template names one, as PNG files in DIR "
+                   "(content/textures for the game's own), then exit")
+        ->type_name("DIR");
+    app.add_option("--purchases", options.purchases,
+                   "How coin pack purchases end without a window to ask in (default succeed); "
+                   "no real money is ever taken")
+        ->type_name("succeed|fail|cancel")
+        ->check(CLI::IsMember({"succeed", "fail", "cancel"}));
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
@@ -49,7 +61,24 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
         return 2;
     }
+    if (!options.renderIcons.empty() && options.headless) {
+        std::fprintf(stderr, "toy-rumble: --render-icons draws in a window; leave out --headless\n");
+        return 2;
+    }
     if (auto status = CheckMatchOptions(options.match)) return status;
     if (auto status = LoadMatchScript(options.match)) return status;
     return std::nullopt;
+}
+
+void ApplyPurchaseOptions(const GameOptions& options, engine::World& world, bool window) {
+    engine::PurchaseService* service = engine::PurchaseService::Of(world);
+    if (!service) return;
+    // A screenshot is taken without anyone to answer.
+    service->playerCanBeAsked = window && options.screenshot.empty();
+    if (options.purchases == "fail")
+        service->scriptedOutcome = engine::PurchaseOutcome::Fail;
+    else if (options.purchases == "cancel")
+        service->scriptedOutcome = engine::PurchaseOutcome::Cancel;
+    else
+        service->scriptedOutcome = engine::PurchaseOutcome::Succeed;
 }

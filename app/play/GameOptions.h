@@ -20,9 +20,20 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // Draw the icon of every item whose template names one into this directory, then exit.
+    std::string renderIcons;
+    // How every in-app purchase ends while no dialog asks the player: succeed, fail or cancel.
+    std::string purchases = "succeed";
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };
+
+namespace engine {
+class World;
+}
+// Sets up the world's purchase service for the run: the scripted outcome of --purchases, and
+// whether a window is there to ask the player in.
+void ApplyPurchaseOptions(const GameOptions& options, engine::World& world, bool window);
 
 // Parses argv. Returns the exit status to leave with at once (0 for --help, 2 for a bad
 // option, with one line saying why), or nothing to go on.

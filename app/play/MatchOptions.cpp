@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstdio>
 
 #include "core/CatalogueEnums.h"
 #include "core/GameEnums.h"
+#include "network/RoomServerAddress.h"
 
 namespace {
 
@@ -23,6 +23,15 @@ std::string NamesOf() {
 std::optional<int> Refuse(const std::string& why) {
     std::fprintf(stderr, "toy-rumble: %s\n", why.c_str());
     return 2;
+}
+
+std::optional<int> CheckServerAddress(const MatchOptions& options) {
+    std::string host;
+    unsigned short port = 0;
+    if (!options.server.empty() && !ParseServerAddress(options.server, host, port))
+        return Refuse("--server takes HOST:PORT with a port from 1 to 65535, not '" +
+                      options.server + "'");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -60,18 +69,24 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
     app.add_option("--team", options.team, "The side to play for in TeamFight")
         ->type_name("A|B")
         ->check(CLI::IsMember({"A", "B"}));
+    app.add_option("--watch", options.watch, "The window shows this client of --clients (1 first)")
+        ->type_name("N")
+        ->check(CLI::Range(1, MatchOptions::kMaxClients));
     app.add_option("--summary", options.summary,
                    "Write what every client saw to this JSON file at exit")
         ->type_name("FILE.json");
 }
 
 std::optional<int> CheckMatchOptions(const MatchOptions& options) {
-    bool extras = options.seconds || options.clients || !options.server.empty() ||
-                  !options.name.empty() || !options.team.empty() || !options.summary.empty() ||
-                  options.autopilot || !options.script.empty();
+    if (options.watch && *options.watch > options.clients.value_or(1))
+        return Refuse("--watch names a client beyond --clients");
     if (!options.Active()) {
-        if (extras) return Refuse("the match options need --mode MODE and --map MAPID");
-        return std::nullopt;
+        // The menu chooses the mode, the map and the team; the autopilot plays a match only.
+        if (!options.team.empty() || options.autopilot)
+            return Refuse("--team and --autopilot need --mode MODE and --map MAPID");
+        if (options.clients && !options.server.empty())
+            return Refuse("--clients runs its own in-process server; leave out --server");
+        return CheckServerAddress(options);
     }
     if (options.mode.empty() || options.map.empty()) return Refuse("--mode and --map go together");
     if (!engine::ParseEnum<game::GameMode>(options.mode))
@@ -81,12 +96,7 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
         return Refuse("unknown map '" + options.map + "'; the maps are " + NamesOf<game::MapID>());
     if (options.clients && !options.server.empty())
         return Refuse("--clients runs its own in-process server; leave out --server");
-    std::string host;
-    unsigned short port = 0;
-    if (!options.server.empty() && !ParseServerAddress(options.server, host, port))
-        return Refuse("--server takes HOST:PORT with a port from 1 to 65535, not '" +
-                      options.server + "'");
-    return std::nullopt;
+    return CheckServerAddress(options);
 }
 
 std::optional<int> LoadMatchScript(MatchOptions& options) {
@@ -99,14 +109,8 @@ std::optional<int> LoadMatchScript(MatchOptions& options) {
 }
 
 bool ParseServerAddress(const std::string& text, std::string& host, unsigned short& port) {
-    size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    const char* first = text.data() + colon + 1;
-    const char* last = text.data() + text.size();
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || value < 1 || value > 65535) return false;
-    host = text.substr(0, colon);
-    port = static_cast<unsigned short>(value);
+    std::uint16_t parsed = 0;
+    if (!game::ParseRoomServerAddress(text, host, parsed)) return false;
+    port = parsed;
     return true;
 }

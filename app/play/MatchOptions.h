@@ -20,6 +20,7 @@ struct MatchOptions {
     std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
     std::string team;               // "A" or "B" in TeamFight; empty: alternate
     std::string summary;            // FILE.json written at exit
+    std::optional<int> watch;       // the client the window shows (1 for the first)
     // --autopilot [SEED]: every client's character plays itself, from this seed.
     std::optional<std::uint64_t> autopilot;
     std::string script;              // --script FILE.json: timed input events and probes
@@ -28,6 +29,12 @@ struct MatchOptions {
     static constexpr int kMaxClients = 10;  // a room holds 1 to 10 players
 
     bool Active() const { return !mode.empty() || !map.empty(); }
+    // A run without --mode and --map that starts every client at its own main menu, where the
+    // script plays on by clicks.
+    bool MenuRun() const {
+        return !Active() && (seconds || clients || !server.empty() || !name.empty() ||
+                             !summary.empty() || !script.empty());
+    }
 };
 
 void AddMatchOptions(CLI::App& app, MatchOptions& options);

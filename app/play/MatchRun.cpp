@@ -12,7 +12,9 @@
 #include "GameOptions.h"
 #include "MatchSummary.h"
 #include "core/CatalogueEnums.h"
+#include "core/DataModel.h"
 #include "core/GameEnums.h"
+#include "core/MatchReward.h"
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -26,12 +28,16 @@
 #include "match/GameController.h"
 #include "netservice/InProcessNetwork.h"
 #include "netservice/RoomServer.h"
+#include "network/KickOutWindow.h"
 #include "network/MultiplayerController.h"
+#include "network/RoomServerAddress.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
+#include "sim/ContinueAfterDeath.h"
 #include "sim/PlayStats.h"
 #include "sim/ScenarioScript.h"
 #include "sim/ScriptedPlayer.h"
+#include "weapons/BaseWeaponScript.h"
 
 namespace {
 
@@ -50,6 +56,8 @@ constexpr const char* kInProcessServer = "room-server";
 // The autopilots let go of every control this long before the end of a --seconds run, so that
 // every copy has caught up with its owner when the summary is written.
 constexpr double kHandsOffSeconds = 3;
+// The last frames of a screenshot run that are drawn (fades and the like settle in these).
+constexpr long long kScreenshotDrawnFrames = 30;
 
 struct Client {
     int index = 0;
@@ -67,6 +75,8 @@ struct Client {
     game::Autopilot* autopilot = nullptr;
     game::ScriptedPlayer* scripted = nullptr;
     game::PlayStats stats;
+    int coinsAtStart = 0;
+    int experienceAtStart = 0;
 };
 
 class MatchRun {
@@ -76,15 +86,21 @@ public:
 
 private:
     bool Setup();
+    // Every weapon the script names is one a character can hold; false says which is not.
+    bool CheckScriptWeapons(engine::World& world);
     std::unique_ptr<Client> MakeClient(int index);
     void Drive(Client& c);
     void StartRoom(Client& c, MultiplayerController& session);
     void Measure(Client& c);
     bool InMap(Client& c) const;
+    bool HasCharacter(Client& c) const;
     bool OpenWindow();
     void AddPlayers(Client& c);
-    // The script's input events due by `time`, before the clients' frame.
-    void DeliverScript(double time);
+    // The script's input events due by `time`, before the clients' frame; false when one was
+    // refused (a click on a control that does not show, a screenshot without a window).
+    bool DeliverScript(double time);
+    // The script's screenshots due by `time`, once the frame is drawn.
+    bool TakeScriptScreenshots();
     // The script's probes due by `time`, after the clients' frame.
     void TakeProbes(double time);
 
@@ -94,6 +110,8 @@ private:
     game::MapID map_ = game::MapID::MilitaryBase;
     bool inProcess_ = false;
     bool offline_ = false;
+    // Every client starts at its main menu and the script plays on from there.
+    bool menuOnly_ = false;
     // Network time follows game time, except against a real server, whose clock is real time.
     netservice::ManualClock clock_{0};
     std::unique_ptr<netservice::InProcessNetwork> network_;
@@ -104,13 +122,19 @@ private:
     size_t nextInput_ = 0;
     size_t nextProbe_ = 0;
     std::vector<game::ProbeSnapshot> probes_;
+    int setupStatus_ = 1;  // the exit status of a run that could not be set up
+    std::vector<std::string> screenshotsDue_;
 };
 
 bool MatchRun::Setup() {
-    mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
-    map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    menuOnly_ = match_.MenuRun();
+    if (!menuOnly_) {
+        mode_ = *engine::ParseEnum<game::GameMode>(match_.mode);
+        map_ = *engine::ParseEnum<game::MapID>(match_.map);
+    }
     inProcess_ = match_.clients.has_value();
-    offline_ = !inProcess_ && match_.server.empty();
+    // A menu run goes online the game's own way: the chosen server, else this machine's.
+    offline_ = !inProcess_ && match_.server.empty() && !menuOnly_;
     if (inProcess_) {
         network_ = std::make_unique<netservice::InProcessNetwork>(clock_);
         serverTransport_ = network_->Listen(kInProcessServer);
@@ -125,6 +149,34 @@ bool MatchRun::Setup() {
         auto client = MakeClient(i);
         if (!client) return false;
         clients_.push_back(std::move(client));
+        if (i == 0 && !CheckScriptWeapons(*clients_.front()->world)) {
+            setupStatus_ = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MatchRun::CheckScriptWeapons(engine::World& world) {
+    std::vector<std::string> known;
+    {
+        engine::World::Scope scope(world);
+        if (const engine::Entity* player = world.Templates().Get(GameController::PlayerPrefabName))
+            for (game::BaseWeaponScript* gun :
+                 player->GetComponentsInChildren<game::BaseWeaponScript>(true))
+                known.push_back(gun->ID());
+    }
+    const auto& events = match_.scenario.events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != game::ScriptEvent::Kind::Weapon) continue;
+        if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;
+        std::string names;
+        for (const std::string& id : known) names += (names.empty() ? "" : ", ") + id;
+        std::fprintf(
+            stderr,
+            "toy-rumble: script %s: the character has no weapon \"%s\"; the weapons are %s\n",
+            match_.script.c_str(), events[i].weapon.c_str(), names.c_str());
+        return false;
     }
     return true;
 }
@@ -150,7 +202,10 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         platform->applicationIdentifier = "com.toyrumble.game";
         platform->version = "1.0.0";
     }
+    // Only the first client is in the window.
+    ApplyPurchaseOptions(options_, world, !options_.headless && index == 0);
     for (const char* scene : {kMenuScene, match_.map.c_str()}) {
+        if (menuOnly_ && scene != kMenuScene) continue;
         if (!world.Scenes().Exists(scene)) {
             std::fprintf(stderr, "toy-rumble: there is no scene '%s'\n", scene);
             return nullptr;
@@ -167,11 +222,12 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     if (c->playerName.empty()) c->playerName = "Player";
 
     if (mode_ == game::GameMode::TeamFight) {
+        // Autopilots choose their own side on the team panel, as players do.
         if (match_.team == "A")
             c->team = game::TeamID::TeamA;
         else if (match_.team == "B")
             c->team = game::TeamID::TeamB;
-        else
+        else if (!match_.autopilot)
             c->team = index % 2 == 0 ? game::TeamID::TeamA : game::TeamID::TeamB;
     }
 
@@ -182,13 +238,19 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
         c->net->UseClock(&clock_);
     } else if (offline_) {
         c->net->UseClock(&clock_);
-    } else {
+    } else if (!match_.server.empty()) {
         std::string host;
         unsigned short port = 0;
         ParseServerAddress(match_.server, host, port);
         c->net->UseServer(host, port);
     }
+    // The connection screen takes the server from here, as the settings' field would give it.
+    *game::RoomServerAddress::commandLineAddress = match_.server;
     if (!world.Scenes().LoadSceneNow(kMenuScene)) return nullptr;
+    // The in-process server stands in for the game's own.
+    if (inProcess_)
+        if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
+            address->startsLocalServer = false;
     if (!MultiplayerController::instance) {
         std::fprintf(stderr, "toy-rumble: the scene '%s' has no MultiplayerController\n",
                      kMenuScene);
@@ -201,7 +263,17 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
 // The simulated hands of the client, from the menu on, through every scene it loads.
 void MatchRun::AddPlayers(Client& c) {
     engine::World& world = *c.world;
-    if (match_.autopilot) {
+    // A client the script plays for has its hands to itself; the others keep the autopilot.
+    using Kind = game::ScriptEvent::Kind;
+    bool scriptPlays = false, scriptTouchesScreen = false;
+    for (const game::ScriptEvent& event : match_.scenario.events) {
+        if (event.client != c.index) continue;
+        if (event.kind != Kind::Probe && event.kind != Kind::Screenshot) scriptPlays = true;
+        if (event.kind == Kind::Click || event.kind == Kind::Tap || event.kind == Kind::Touch ||
+            event.kind == Kind::Type)
+            scriptTouchesScreen = true;
+    }
+    if (match_.autopilot && !scriptPlays) {
         engine::Entity* e = world.CreateEntity("Autopilot");
         e->KeepAcrossScenes();
         c.autopilot = e->AddComponent<game::Autopilot>();
@@ -213,18 +285,55 @@ void MatchRun::AddPlayers(Client& c) {
         e->KeepAcrossScenes();
         c.scripted = e->AddComponent<game::ScriptedPlayer>();
     }
+    if (!c.autopilot && !scriptTouchesScreen) {
+        // Nobody else presses continue after a death (a fall, a shot) for these players; a script
+        // that plays the screen answers the killer window itself.
+        engine::Entity* e = world.CreateEntity("ContinueAfterDeath");
+        e->KeepAcrossScenes();
+        e->AddComponent<game::ContinueAfterDeath>();
+    }
 }
 
-void MatchRun::DeliverScript(double time) {
+bool MatchRun::DeliverScript(double time) {
     const auto& events = match_.scenario.events;
     for (; nextInput_ < events.size() && events[nextInput_].t <= time + 1e-9; ++nextInput_) {
         const game::ScriptEvent& event = events[nextInput_];
         if (event.kind == game::ScriptEvent::Kind::Probe) continue;
+        if (event.kind == game::ScriptEvent::Kind::Screenshot) {
+            if (!window_) {
+                std::fprintf(stderr,
+                             "toy-rumble: script event at %.3f s: a screenshot needs a window run "
+                             "(leave out --headless)\n",
+                             event.t);
+                return false;
+            }
+            screenshotsDue_.push_back(event.text);
+            continue;
+        }
         Client& c = *clients_[event.client];
         if (!c.scripted) continue;
         engine::World::Scope scope(*c.world);
-        c.scripted->Deliver(event);
+        std::string refused;
+        if (!c.scripted->Deliver(event, refused)) {
+            std::fprintf(stderr, "toy-rumble: script event at %.3f s for client %d: %s\n", event.t,
+                         event.client, refused.c_str());
+            return false;
+        }
     }
+    return true;
+}
+
+bool MatchRun::TakeScriptScreenshots() {
+    bool saved = true;
+    for (const std::string& file : screenshotsDue_) {
+        std::string error;
+        if (!window_->SaveScreenshot(file, error)) {
+            std::fprintf(stderr, "toy-rumble: %s\n", error.c_str());
+            saved = false;
+        }
+    }
+    screenshotsDue_.clear();
+    return saved;
 }
 
 void MatchRun::TakeProbes(double time) {
@@ -238,12 +347,19 @@ void MatchRun::TakeProbes(double time) {
     }
 }
 
+bool MatchRun::HasCharacter(Client& c) const {
+    engine::World::Scope scope(*c.world);
+    GameController* match = GameController::instance;
+    return match && match->OurPlayer;
+}
+
 bool MatchRun::InMap(Client& c) const {
     return c.world->Scenes().ActiveSceneName() == match_.map && !c.net->IsLoadingLevel();
 }
 
 // Plays the menus' part for this client: the choices, the connection, the room, the team.
 void MatchRun::Drive(Client& c) {
+    if (menuOnly_) return;
     engine::World::Scope scope(*c.world);
     MultiplayerController* session = MultiplayerController::instance;
     if (!session) return;
@@ -263,11 +379,12 @@ void MatchRun::Drive(Client& c) {
     } else {
         c.framesInMap = 0;
     }
-    // The team panel's pick, once the map's controller has come up.
+    // The side picked before the map, as the room-creation panel does; the team panel then
+    // joins it. Without one the team panel (or the autopilot on it) chooses.
     if (mode_ == game::GameMode::TeamFight && !c.teamPicked && c.framesInMap > 1 &&
         GameController::instance) {
         c.teamPicked = true;
-        session->JoinToTeam(c.team);
+        if (c.team != game::TeamID::None) session->playerSelectedTeamID = c.team;
     }
 }
 
@@ -287,6 +404,10 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (!c.net->InLobby()) return;
     // One at a time, so that they all meet in the room the first one made.
     if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    // A side is chosen by the players already there: each waits for the one before to be in.
+    if (c.index > 0 && mode_ == game::GameMode::TeamFight && c.team == game::TeamID::None &&
+        !HasCharacter(*clients_[c.index - 1]))
+        return;
     session.JoinRandomRoomWithThisMap(map_);
     c.roomAsked = true;
 }
@@ -322,8 +443,9 @@ bool MatchRun::OpenWindow() {
                      error.c_str());
         return false;
     }
-    // The window shows the first client.
-    if (!window_->Attach(*clients_.front()->world, error)) {
+    // The window shows the first client, or the one asked for.
+    size_t shown = static_cast<size_t>(match_.watch.value_or(1) - 1);
+    if (!window_->Attach(*clients_[shown]->world, error)) {
         std::fprintf(stderr, "toy-rumble: cannot draw in the window: %s\n", error.c_str());
         return false;
     }
@@ -334,7 +456,7 @@ int MatchRun::Run() {
     engine::Log::SetEcho(!options_.quiet);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    if (!Setup()) return 1;
+    if (!Setup()) return setupStatus_;
     if (!options_.headless && !OpenWindow()) return 2;
 
     bool screenshot = !options_.screenshot.empty();
@@ -342,10 +464,12 @@ int MatchRun::Run() {
     if (screenshot && !frames) frames = GameOptions::kScreenshotFrames;
     // Fixed frames repeat exactly; a window or a real server runs in real time.
     bool realTime = (window_ && !screenshot) || (!inProcess_ && !offline_);
+    // Without --seconds a menu run lasts until the window closes (or forever, headless).
     auto started = std::chrono::steady_clock::now();
     auto last = started;
     double played = 0;
     int status = 0;
+    bool refused = false;
     for (long long frame = 0; !interrupted; ++frame) {
         if (match_.seconds && played >= *match_.seconds - 1e-9) break;
         if (frames && frame >= *frames) break;
@@ -366,11 +490,21 @@ int MatchRun::Run() {
                     engine::World::Scope scope(*c->world);
                     c->autopilot->LetGoOfEverything();
                 }
-        DeliverScript(played);
+        if (!DeliverScript(played)) {
+            refused = true;
+            break;
+        }
         bool quit = false;
         for (auto& c : clients_) {
             Drive(*c);
             c->world->Step(dt);
+            if (frame == 0) {
+                // The menu's first frame hands a fresh install its first-run gift: the balances
+                // a run starts from are those after it.
+                engine::World::Scope scope(*c->world);
+                c->coinsAtStart = game::StoredCoinBalance();
+                c->experienceAtStart = game::DataModel::PlayerExp();
+            }
             Measure(*c);
             {
                 engine::World::Scope scope(*c->world);
@@ -389,12 +523,21 @@ int MatchRun::Run() {
             }
             break;
         }
-        if (window_) window_->Present();
+        if (window_ && !screenshotsDue_.empty() && !TakeScriptScreenshots()) status = 1;
+        // A screenshot needs only the frames just before it drawn: a long run gets there fast.
+        bool drawn = !screenshot || !frames || frame + kScreenshotDrawnFrames >= *frames;
+        if (window_ && drawn) window_->Present();
         if (quit) break;
     }
 
     for (auto& c : clients_) {
-        if (!InMap(*c)) {
+        bool kicked = false;
+        {
+            engine::World::Scope scope(*c->world);
+            kicked = *game::KickOutWindow::wasKicked;
+        }
+        // A run of no time at all is over before anyone could reach the map.
+        if (!menuOnly_ && played > 0 && !InMap(*c) && !kicked) {
             std::fprintf(stderr, "toy-rumble: client %d never reached the map %s\n", c->index + 1,
                          match_.map.c_str());
             status = 1;
@@ -403,8 +546,8 @@ int MatchRun::Run() {
     if (!match_.summary.empty()) {
         std::vector<MatchSummaryClient> summary;
         for (auto& c : clients_)
-            summary.push_back(
-                {c->world.get(), c->playerName, c->distanceMoved, c->stats.Counts()});
+            summary.push_back({c->world.get(), c->playerName, c->distanceMoved, c->stats.Counts(),
+                               c->coinsAtStart, c->experienceAtStart});
         std::string error;
         if (!WriteMatchSummary(match_.summary, match_.map, match_.mode, played, summary, probes_,
                                error)) {
@@ -412,8 +555,14 @@ int MatchRun::Run() {
             status = 1;
         }
     }
-    engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)", played,
-                                     match_.mode, match_.map, clients_.size()));
+    if (menuOnly_)
+        engine::Log::Info(engine::Format("Played {0} seconds from the main menu with {1} client(s)",
+                                         played, clients_.size()));
+    else
+        engine::Log::Info(engine::Format("Played {0} seconds of {1} on {2} with {3} client(s)",
+                                         played, match_.mode, match_.map, clients_.size()));
+    // A refused script event is the script's fault, whatever else the run found.
+    if (refused) status = 2;
     // The window lets go of its world, and the worlds go before the server they are clients of.
     window_.reset();
     clients_.clear();

@@ -12,9 +12,26 @@
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
 #include "character/CharacterMotor.h"
+#include "character/IVehicle.h"
+#include "core/DataModel.h"
+#include "core/MatchReward.h"
+#include "core/ShopItem.h"
+#include "core/Skin.h"
+#include "core/StorageController.h"
+#include "core/StorageKeys.h"
+#include "engine/store/KeyValueStore.h"
+#include "menu/LocalStore.h"
+#include "menu/PlayerClothingManager.h"
+#include "menu/ShopCatalogue.h"
+#include "network/ChatController.h"
+#include "network/KickOutWindow.h"
+#include "network/ShownTables.h"
 #include "match/GameController.h"
+#include "menu/ScreenManager.h"
+#include "sandbox/PauseWindow.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -41,6 +58,62 @@ void Weapon(Writer& w, const game::IMatchCharacter* c) {
     Text(w, "weapon", weapons ? weapons->currentGuId() : std::string());
 }
 
+std::string ShownId(const engine::Ref<engine::Entity>& piece) {
+    engine::Entity* e = piece.Get();
+    return e && e->ActiveInHierarchy() ? game::ShopIdOf(e) : std::string();
+}
+
+// The clothes this client shows on the character: the shop id of each piece in sight, "" for
+// one that is not worn or is hidden (inside a vehicle, dead, a skin that wears none).
+void Look(Writer& w, const game::IMatchCharacter* c) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(c));
+    game::PlayerClothingManager* clothes = motor ? motor->playerClothingManager.Get() : nullptr;
+    w.Key("look");
+    w.StartObject();
+    const game::Skin* skin = clothes ? clothes->currentSkin.Get() : nullptr;
+    bool bodyShown = clothes && clothes->skinBody && clothes->skinBody->ActiveInHierarchy();
+    Text(w, "skin", skin && bodyShown ? game::ShopIdOf(&skin->GetEntity()) : std::string());
+    Text(w, "hat", clothes ? ShownId(clothes->Hat) : std::string());
+    Text(w, "shoes", clothes ? ShownId(clothes->ShoesLeft) : std::string());
+    Text(w, "eyes", clothes ? ShownId(clothes->Eyes) : std::string());
+    Text(w, "smile", clothes ? ShownId(clothes->Smile) : std::string());
+    w.EndObject();
+}
+
+// The player's coins, experience, what they own and what they have chosen to wear and carry.
+void Economy(Writer& w, const game::IMatchCharacter* ours) {
+    w.Key("coins");
+    w.Int(game::LocalStore::currencyBalance());
+    w.Key("experience");
+    w.Int(game::DataModel::PlayerExp());
+    w.Key("level");
+    w.Int(game::DataModel::PlayerLevelIndex());
+    w.Key("owned");
+    w.StartArray();
+    for (const std::string& id : game::ShopCatalogue::OwnedShopIds(WeaponsOf(ours)))
+        w.String(id.c_str(), static_cast<rapidjson::SizeType>(id.size()));
+    w.EndArray();
+    game::StorageController* storage = game::StorageController::instance;
+    auto stored = [storage](std::string (game::StorageController::*read)() const) {
+        return storage ? (storage->*read)() : std::string();
+    };
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    game::IVehicle* car = motor ? motor->myCar.Get() : nullptr;
+    w.Key("equipped");
+    w.StartObject();
+    Text(w, "skin", stored(&game::StorageController::SelectedSkin));
+    Text(w, "hat", stored(&game::StorageController::SelectedHat));
+    Text(w, "shoes", stored(&game::StorageController::SelectedShoes));
+    Text(w, "eyes", stored(&game::StorageController::SelectedEyes));
+    Text(w, "smile", stored(&game::StorageController::SelectedSmile));
+    // The gun the player enters a match with, and the one in the character's hands now.
+    Text(w, "gun", stored(&game::StorageController::SelectedGun));
+    game::PlayerWeaponManager* weapons = WeaponsOf(ours);
+    Text(w, "inHand", weapons ? weapons->currentGuId() : std::string());
+    Text(w, "vehicle", car ? game::ShopIdOf(&car->VehicleTransform().GetEntity()) : std::string());
+    w.EndObject();
+}
+
 void Character(Writer& w, const game::IMatchCharacter& c) {
     w.StartObject();
     Text(w, "name", c.PlayerName());
@@ -52,6 +125,7 @@ void Character(Writer& w, const game::IMatchCharacter& c) {
     w.Key("frags");
     w.Int(c.Frags());
     Weapon(w, &c);
+    Look(w, &c);
     // Where this client shows the other player.
     engine::Vec3 position;
     if (engine::NetworkView* view = c.View()) position = view->GetTransform().Position();
@@ -79,6 +153,89 @@ void Counts(Writer& w, const game::PlayCounts& counts) {
     for (const std::string& killer : counts.killedBy)
         w.String(killer.c_str(), static_cast<rapidjson::SizeType>(killer.size()));
     w.EndArray();
+    w.Key("vehicleSeconds");
+    w.Double(counts.vehicleSeconds);
+    w.Key("vehiclesEntered");
+    w.Int(counts.vehiclesEntered);
+    w.Key("runOverKills");
+    w.Int(counts.runOverKills);
+}
+
+// The seat of the client's own character, and every vehicle as this client shows it.
+void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
+    game::CharacterMotor* motor = game::CharacterMotor::Of(ours);
+    game::WriteSeat(w, motor ? game::SeatOf(*motor) : std::nullopt);
+    w.Key("vehicles");
+    w.StartArray();
+    for (const game::VehicleSnapshot& v : game::VehiclesShown(world)) game::WriteVehicle(w, v);
+    w.EndArray();
+}
+
+// The screen or panel in front: a menu screen (or the panel open over it), the map's pause
+// window, or the map's game window.
+std::string ShownScreen() {
+    if (game::ScreenManager* menu = game::ScreenManager::instance) return menu->ShownName();
+    if (game::PauseWindow* pause = game::PauseWindow::instance;
+        pause && pause->GetEntity().ActiveInHierarchy())
+        return "PauseWindow";
+    return game::GameController::instance ? "GameWindow" : "";
+}
+
+// Every end table this client showed, in order, with what it paid.
+void Tables(Writer& w) {
+    w.Key("tables");
+    w.StartArray();
+    for (const game::ShownTable& table : *game::ShownTables::log) {
+        w.StartObject();
+        Text(w, "mode", engine::EnumName(table.mode));
+        w.Key("rows");
+        w.StartArray();
+        for (const game::ShownTableRow& row : table.rows) {
+            w.StartObject();
+            Text(w, "name", row.name);
+            Text(w, "team", engine::EnumName(row.team));
+            w.Key("frags");
+            w.Int(row.frags);
+            w.Key("reward");
+            w.Int(row.reward);
+            w.Key("isMine");
+            w.Bool(row.isMine);
+            w.EndObject();
+        }
+        w.EndArray();
+        if (table.mode == game::GameMode::TeamFight)
+            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
+                                                                 : engine::EnumName(table.winner));
+        w.Key("place");
+        w.Int(table.place);
+        w.Key("coins");
+        w.Int(table.coins);
+        w.Key("experience");
+        w.Int(table.experience);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) {
+    w.Key("coinsAtStart");
+    w.Int(client.coinsAtStart);
+    w.Key("experienceAtStart");
+    w.Int(client.experienceAtStart);
+    w.Key("wins");
+    w.Int(world.Store().GetInt(game::StorageKeys::MultiplayerScore));
+    w.Key("chat");
+    w.StartArray();
+    for (const game::ShownChatLine& line : *game::ChatController::ShownLines) {
+        w.StartObject();
+        w.Key("time");
+        w.Double(line.time);
+        Text(w, "text", line.text);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("kicked");
+    w.Bool(*game::KickOutWindow::wasKicked);
 }
 
 void Client(Writer& w, const MatchSummaryClient& client) {
@@ -89,6 +246,8 @@ void Client(Writer& w, const MatchSummaryClient& client) {
 
     w.StartObject();
     Text(w, "name", ours ? ours->PlayerName() : client.storedName);
+    Text(w, "scene", client.world->Scenes().ActiveSceneName());
+    Text(w, "screen", ShownScreen());
     w.Key("viewId");
     w.Int(ours ? ViewIdOf(*ours) : 0);
     Text(w, "team", engine::EnumName(ours ? ours->Team() : game::TeamID::None));
@@ -125,6 +284,10 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Key("ammo");
     w.Int(gun ? std::max(0, gun->ammo) : 0);
     Counts(w, client.counts);
+    Vehicles(w, ours, *client.world);
+    Economy(w, ours);
+    Tables(w);
+    Rewards(w, client, *client.world);
     w.Key("otherPlayers");
     w.StartArray();
     if (match) {

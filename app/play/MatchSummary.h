@@ -15,6 +15,8 @@ struct MatchSummaryClient {
     std::string storedName;  // the name the client plays under before its character exists
     double distanceMoved = 0;
     game::PlayCounts counts;  // what its own character did
+    int coinsAtStart = 0;     // balances when the client came up
+    int experienceAtStart = 0;
 };
 
 // {"map", "mode", "seconds", "clients": [...], "probes": [...]}; false (and why) when the file

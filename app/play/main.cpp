@@ -9,6 +9,7 @@
 
 #include "FramePacing.h"
 #include "GameOptions.h"
+#include "IconRender.h"
 #include "MatchRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,8 @@ void RequestStop(int) {
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
-    if (options.match.Active()) return RunMatch(options);
+    if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
+    if (!options.renderIcons.empty()) return RenderIcons(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
         platform->version = "1.0.0";
     }
 
+    ApplyPurchaseOptions(options, world, !options.headless);
     std::string scene = options.scene.empty() ? "MainMenu" : options.scene;
     if (!world.Scenes().Exists(scene)) {
         std::fprintf(stderr, "toy-rumble: unknown scene '%s'\n", scene.c_str());

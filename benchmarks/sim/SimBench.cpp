@@ -4,155 +4,15 @@
 // binary's --clients runs do; the time reported is that of one world's frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "core/CatalogueEnums.h"
-#include "core/GameEnums.h"
-#include "core/StorageKeys.h"
-#include "engine/core/Entity.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "engine/platform/PlatformInfo.h"
-#include "engine/store/KeyValueStore.h"
-#include "match/GameController.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
-#include "network/MultiplayerController.h"
-#include "sim/Autopilot.h"
+#include "benchmarks/support/TenClientMatch.h"
 
 namespace {
 
-using game::MultiplayerController;
-
-constexpr int kClients = 10;
-constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kMap = "City";
-constexpr const char* kServer = "room-server";
-
-struct Client {
-    std::unique_ptr<engine::World> world;
-    engine::NetworkService* net = nullptr;
-    engine::Ref<game::Autopilot> pilot;
-    bool connectAsked = false;
-    bool roomAsked = false;
-};
-
-// Ten clients that have met in one room on the map, each with its autopilot.
-class TenClientMatch {
-public:
-    TenClientMatch() {
-        engine::Log::SetEcho(false);
-        serverTransport_ = network_.Listen(kServer);
-        server_ = std::make_unique<netservice::RoomServer>(*serverTransport_, clock_,
-                                                           netservice::RoomServerConfig{});
-        for (int i = 0; i < kClients; ++i) clients_.push_back(MakeClient(i));
-    }
-
-    ~TenClientMatch() { clients_.clear(); }
-
-    // Until every client is on the map with its character and the nine others.
-    bool Gather(int maxFrames) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            Frame(nullptr);
-            if (AllMet()) return true;
-        }
-        return false;
-    }
-
-    // One frame of the server and every world; adds each world's own time to `worldSeconds`.
-    void Frame(double* worldSeconds) {
-        clock_.Advance(kFrame);
-        server_->Service();
-        for (auto& c : clients_) {
-            Drive(c);
-            auto started = std::chrono::steady_clock::now();
-            c.world->Step(kFrame);
-            if (worldSeconds)
-                *worldSeconds +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count();
-        }
-    }
-
-    int Clients() const { return static_cast<int>(clients_.size()); }
-
-    // Whether the autopilots fire, swing and throw, or only move and aim.
-    void Arm(bool armed) {
-        for (auto& c : clients_)
-            if (game::Autopilot* pilot = c.pilot.Get()) pilot->armed = armed;
-    }
-
-private:
-    Client MakeClient(int index) {
-        Client c;
-        engine::WorldOptions options;
-        options.seed = 20261222 + static_cast<unsigned long long>(index);
-        options.name = "client" + std::to_string(index + 1);
-        c.world = std::make_unique<engine::World>(options);
-        engine::World::Scope scope(*c.world);
-        if (auto* platform = c.world->System<engine::PlatformInfo>()) {
-            platform->applicationIdentifier = "com.toyrumble.game";
-            platform->version = "1.0.0";
-        }
-        c.world->Store().SetString(game::StorageKeys::PlayerName,
-                                   "Player" + std::to_string(index + 1));
-        c.net = engine::NetworkService::Of(*c.world);
-        std::string name = options.name;
-        c.net->UseTransport([this, name] { return network_.MakeClient(kServer, name); });
-        c.net->UseClock(&clock_);
-        c.world->Scenes().LoadSceneNow("MainMenu");
-        engine::Entity* pilot = c.world->CreateEntity("Autopilot");
-        pilot->KeepAcrossScenes();
-        c.pilot = pilot->AddComponent<game::Autopilot>();
-        c.pilot->Seed(7 * 1000003u + static_cast<unsigned>(index));
-        return c;
-    }
-
-    // The menus' part: the choices, the connection, then the room, one client after another.
-    void Drive(Client& c) {
-        engine::World::Scope scope(*c.world);
-        MultiplayerController* session = MultiplayerController::instance;
-        if (!session || c.roomAsked) return;
-        if (!c.connectAsked) {
-            *MultiplayerController::gameType = game::GameMode::PvP;
-            session->selectedMapID = game::MapID::City;
-            session->maxPlayersCount = kClients;
-            session->ConnectToNetwork();
-            c.connectAsked = true;
-            return;
-        }
-        if (!c.net->InLobby()) return;
-        size_t index = static_cast<size_t>(&c - clients_.data());
-        if (index > 0 && !clients_[index - 1].net->InRoom()) return;
-        session->JoinRandomRoomWithThisMap(game::MapID::City);
-        c.roomAsked = true;
-    }
-
-    bool AllMet() {
-        for (auto& c : clients_) {
-            engine::World::Scope scope(*c.world);
-            if (c.world->Scenes().ActiveSceneName() != kMap || c.net->IsLoadingLevel()) return false;
-            game::GameController* match = game::GameController::instance;
-            if (!match || !match->OurPlayer.Get()) return false;
-            int others = 0;
-            for (const auto& other : match->OtherPlayers)
-                if (other.Get()) ++others;
-            if (others < kClients - 1) return false;
-        }
-        return true;
-    }
-
-    netservice::ManualClock clock_{0};
-    netservice::InProcessNetwork network_{clock_};
-    std::unique_ptr<netservice::ServerTransport> serverTransport_;
-    std::unique_ptr<netservice::RoomServer> server_;
-    std::vector<Client> clients_;
-};
+using benchsupport::kMap;
+using benchsupport::TenClientMatch;
 
 void BM_ClientWorldFrame(benchmark::State& state) {
     static std::unique_ptr<TenClientMatch> match = [] {
@@ -170,11 +30,17 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         return;
     }
     match->Arm(state.range(0) != 0);
+    if (state.range(0) == 2 && !match->Seated() && !match->SeatDrivers()) {
+        state.SkipWithError("the drivers did not get in");
+        return;
+    }
     // Let the last setting's shots and effects die away before measuring.
     for (int i = 0; i < 3 * 60; ++i) match->Frame(nullptr);
     double total = 0;
+    int frame = 0;
     for (auto _ : state) {
         double worlds = 0;
+        match->Steer(frame++);
         match->Frame(&worlds);
         // One world's share of the frame.
         state.SetIterationTime(worlds / match->Clients());
@@ -185,11 +51,13 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
 }
 // armed:0 — the characters only (walking, jumping, flying, aiming); armed:1 — with their weapons
-// firing, grenades thrown and projectiles flying.
+// firing, grenades thrown and projectiles flying; armed:2 — armed, with six of the ten driving
+// cars and two flying aircraft (it comes last: the drivers stay seated).
 BENCHMARK(BM_ClientWorldFrame)
     ->ArgName("armed")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);

@@ -1,6 +1,7 @@
 // Spawn-and-recycle cost per projectile, in a world with the game's weapons pool: a pooled
-// instance taken and given back, and a shot's own new copy (hit test included) made and
-// destroyed. Each iteration is one frame's batch; the frame that follows is included.
+// instance taken and given back, a shot's own new copy (hit test included) made and destroyed,
+// and a grenade thrown from inside its thrower's body. Each iteration is one frame's batch; the
+// frame that follows is included.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,9 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
+#include "engine/net/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "weapons/BaseBulletScript.h"
+#include "weapons/BaseGrenade.h"
 #include "weapons/WeaponsPoolManager.h"
 
 namespace {
@@ -85,6 +90,43 @@ BENCHMARK_CAPTURE(BM_ShotCopyAndRecycle, SmallBulletMiss, game::BulletType::Smal
 // The hit test finds a crate (the damage that would follow 0.02 s later is not reached).
 BENCHMARK_CAPTURE(BM_ShotCopyAndRecycle, SmallBulletHit, game::BulletType::SmallBullet, true, 0.0f);
 BENCHMARK_CAPTURE(BM_ShotCopyAndRecycle, Missile, game::BulletType::Missile1, false, 3.0f);
+
+// A thrown grenade leaving its thrower's hand, as the launchers throw it: a new copy, the first
+// frame in which it is kept clear of the thrower's body, and its end.
+void BM_ThrowFromInsideTheThrower(benchmark::State& state) {
+    Range range;
+    if (!range.pool) {
+        state.SkipWithError("no weapons pool");
+        return;
+    }
+    engine::Entity* body = range.world.CreateEntity("Thrower");
+    auto* view = body->AddComponent<engine::NetworkView>();
+    view->viewId = 1;
+    auto* capsule = body->AddComponent<engine::CharacterController>();
+    capsule->SetRadius(0.65f);
+    capsule->SetHeight(3.4f);
+    capsule->SetCenter({0, 1.7f, 0});
+    engine::Entity* pickup = range.world.CreateEntity("Pickup", &body->GetTransform());
+    auto* sphere = pickup->AddComponent<engine::SphereCollider>();
+    sphere->SetTrigger(true);
+    sphere->SetRadius(1.1f);
+    range.world.Step(kFrame);
+    std::vector<game::BaseGrenade*> out(kBatch);
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            out[i] = range.pool->CreateBullet<game::BaseGrenade>(
+                game::BulletType::Grenade, {0.1f, 1.2f + 0.3f * static_cast<float>(i), 0.3f},
+                engine::Quat::Identity(), 1, true);
+            out[i]->parentNetworkView = view;
+            out[i]->Throw(40);
+        }
+        range.world.Step(kFrame);
+        for (auto* g : out) g->OnRecycle();
+        range.world.Step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_ThrowFromInsideTheThrower);
 
 }  // namespace
 

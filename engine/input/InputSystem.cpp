@@ -53,6 +53,16 @@ void InputSystem::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
     e.position = position;
     queue_.push_back(std::move(e));
 }
+void InputSystem::QueueWindowFocus(bool focused) {
+    RawEvent e{RawEvent::Kind::WindowFocus};
+    e.down = focused;
+    queue_.push_back(std::move(e));
+}
+void InputSystem::QueueMouseMotion(Vec2 delta) {
+    RawEvent e{RawEvent::Kind::MouseMotion};
+    e.position = delta;
+    queue_.push_back(std::move(e));
+}
 void InputSystem::QueueFocus(bool focused) {
     RawEvent e{RawEvent::Kind::Focus};
     e.down = focused;
@@ -124,6 +134,7 @@ void InputSystem::BeginFrame() {
     mouseDown_ = {};
     mouseUp_ = {};
     wheel_ = {};
+    mouseMotion_ = {};
     previousMousePosition_ = mousePosition_;
     // Fingers lifted last frame are gone; the others stand still until they move.
     if (mouseFingerDown_) {
@@ -160,6 +171,9 @@ bool InputSystem::Apply(const RawEvent& e) {
         case Kind::MouseMove:
             mousePosition_ = e.position;
             return true;
+        case Kind::MouseMotion:
+            mouseMotion_ += e.position;
+            return true;
         case Kind::MouseButton: {
             size_t b = static_cast<size_t>(e.index);
             if (e.down) {
@@ -180,6 +194,9 @@ bool InputSystem::Apply(const RawEvent& e) {
             return ApplyTouch(e.index, e.phase, e.position);
         case Kind::Focus:
             GetWorld().SetApplicationPaused(!e.down);
+            return true;
+        case Kind::WindowFocus:
+            windowFocused = e.down;
             return true;
     }
     return true;

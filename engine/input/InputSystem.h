@@ -29,8 +29,12 @@ public:
     void QueueWheel(Vec2 delta);
     // A real finger: Began, Moved, Ended or Canceled.
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
-    // Focus lost or window minimised pauses the application; regained resumes it.
+    // The window minimised pauses the application; restored resumes it.
     void QueueFocus(bool focused);
+    // The window losing or regaining the keyboard and mouse: no pause, only `windowFocused`.
+    void QueueWindowFocus(bool focused);
+    // Mouse movement in pixels (x right, y up), also while the pointer is held in place.
+    void QueueMouseMotion(Vec2 delta);
 
     // --- Keyboard.
     bool GetKey(KeyCode key) const;
@@ -54,7 +58,15 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vec2 MouseScrollDelta() const { return wheel_; }
+    // How far the mouse itself moved this frame, whether or not the pointer could follow.
+    Vec2 MouseMotion() const { return mouseMotion_; }
     bool mousePresent = true;
+    // The game wants the pointer hidden and held in place, the mouse only turning the view;
+    // the window does so while it has the focus.
+    bool relativeMouseWanted = false;
+    // The window holds the pointer now (it sits in the middle of the screen).
+    bool relativeMouseActive = false;
+    bool windowFocused = true;
 
     // --- Touches: real fingers, plus the mouse as finger 0 while its left button is held on a
     // device without a touch screen (so every touch path can be played with a mouse).
@@ -76,7 +88,17 @@ public:
 private:
     // One raw event as the window or a test reported it.
     struct RawEvent {
-        enum class Kind { Key, Text, MouseMove, MouseButton, Wheel, Touch, Focus } kind;
+        enum class Kind {
+            Key,
+            Text,
+            MouseMove,
+            MouseMotion,
+            MouseButton,
+            Wheel,
+            Touch,
+            Focus,
+            WindowFocus
+        } kind;
         KeyCode key = KeyCode::None;
         bool down = false;  // key or button pressed; focus gained
         int index = 0;      // mouse button or finger
@@ -98,6 +120,7 @@ private:
     std::string inputString_;
     Vec2 mousePosition_;
     Vec2 previousMousePosition_;
+    Vec2 mouseMotion_;
     Vec2 mouseDelta_;
     Vec2 wheel_;
     std::array<bool, 3> mouseHeld_{};

@@ -45,14 +45,24 @@ struct CharacterController::SweepHit {
 namespace {
 constexpr int kSlideIterations = 4;
 
+bool Contains(const std::vector<const btCollisionObject*>& objects, const btCollisionObject* o) {
+    return std::find(objects.begin(), objects.end(), o) != objects.end();
+}
+
 struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
     ControllerSweep(const btVector3& from, const btVector3& to, const CharacterController& self,
-                    const btCollisionObject* own, PhysicsWorld& physics, const btVector3& dir)
-        : ClosestConvexResultCallback(from, to), self(self), own(own), physics(physics), dir(dir) {}
+                    const btCollisionObject* own, PhysicsWorld& physics, const btVector3& dir,
+                    const std::vector<const btCollisionObject*>& passable)
+        : ClosestConvexResultCallback(from, to),
+          self(self),
+          own(own),
+          physics(physics),
+          dir(dir),
+          passable(passable) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsObject* p = PhysicsObject::Of(object);
-        return object != own && p && !p->IsTrigger();
+        return object != own && p && !p->IsTrigger() && !Contains(passable, object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const PhysicsObject* p = PhysicsObject::Of(r.m_hitCollisionObject);
@@ -72,13 +82,22 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* own;
     PhysicsWorld& physics;
     btVector3 dir;
+    const std::vector<const btCollisionObject*>& passable;
     Collider* collider = nullptr;
 };
 
+// Finds the deepest overlap to push the capsule out of. Other capsules are never pushed out of:
+// each one's own moves decide where it stands, so two that overlap (put on one spot, or one
+// shown where its owner stood a moment ago) are noted instead and do not block each other.
 struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
     PenetrationProbe(const CharacterController& self, const btCollisionObject* own,
-                     PhysicsWorld& physics, std::uint64_t staticsSince)
-        : self(self), own(own), physics(physics), staticsSince(staticsSince) {}
+                     PhysicsWorld& physics, std::uint64_t staticsSince,
+                     std::vector<const btCollisionObject*>& overlapping)
+        : self(self),
+          own(own),
+          physics(physics),
+          staticsSince(staticsSince),
+          overlapping(overlapping) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsObject* p = PhysicsObject::Of(object);
@@ -89,12 +108,17 @@ struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         bool ownFirst = w0->getCollisionObject() == own;
-        const PhysicsObject* p =
-            PhysicsObject::Of(ownFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+        const btCollisionObject* other =
+            ownFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const PhysicsObject* p = PhysicsObject::Of(other);
         Collider* c = p ? p->ColliderAt(ownFirst ? i1 : i0) : nullptr;
         if (!c || c->IsTrigger() || !physics.MayCollide(self, *c)) return 0;
         float depth = -static_cast<float>(cp.getDistance());
         if (depth <= 1e-4f) return 0;
+        if (c->IsController()) {
+            if (!Contains(overlapping, other)) overlapping.push_back(other);
+            return 0;
+        }
         // The normal points from the second object towards the first.
         Vec3 n = FromBt(ownFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
         if (depth > deepest) {
@@ -107,6 +131,7 @@ struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* own;
     PhysicsWorld& physics;
     std::uint64_t staticsSince;
+    std::vector<const btCollisionObject*>& overlapping;
     float deepest = 0;
     Vec3 push;
 };
@@ -172,7 +197,8 @@ CharacterController::SweepHit CharacterController::Sweep(const Dimensions&, cons
     PhysicsWorld* physics = PhysicsWorld::Of(GetWorld());
     if (length < 1e-7f || !physics || !Object()) return result;
     btVector3 a = ToBt(from), b = ToBt(from + delta);
-    ControllerSweep cb(a, b, *this, Object()->native.get(), *physics, ToBt(delta / length));
+    ControllerSweep cb(a, b, *this, Object()->native.get(), *physics, ToBt(delta / length),
+                       overlapping_);
     btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
     auto* shape = static_cast<btConvexShape*>(Object()->shape.get());
     physics->Native().convexSweepTest(shape, start, end, cb);
@@ -192,9 +218,10 @@ Vec3 CharacterController::Depenetrate(const Dimensions& d, const Vec3& centre,
     if (!physics || !o) return centre;
     Vec3 p = centre;
     btRigidBody& native = *o->native;
+    overlapping_.clear();
     for (int i = 0; i < 3; ++i) {
         native.setWorldTransform(ToBt(p, Quat::Identity()));
-        PenetrationProbe probe(*this, &native, *physics, staticsMovedSince);
+        PenetrationProbe probe(*this, &native, *physics, staticsMovedSince, overlapping_);
         physics->Native().contactTest(&native, probe);
         if (probe.deepest <= 0) break;
         p += probe.push + probe.push.Normalized() * d.gap;

@@ -2,8 +2,12 @@
 // An upright capsule moved by displacements: it stops at colliders and slides along them, climbs
 // steps up to its step offset and slopes up to its slope limit, and reports whether its last
 // move touched ground. It is seen by casts and triggers like any collider, bodies bump into it,
-// and it never pushes bodies itself. Its size follows the object's world scale.
+// and it never pushes bodies itself. Another capsule blocks it but never shoves it: one that
+// already overlaps it at the start of a move lets it pass. Its size follows the object's world
+// scale.
 #include <vector>
+
+class btCollisionObject;
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -81,6 +85,8 @@ private:
     Vec3 settledAt_;
     bool settled_ = false;
     std::uint64_t settledStamp_ = 0;
+    // Other capsules this one overlapped at the start of the current move: they do not stop it.
+    std::vector<const btCollisionObject*> overlapping_;
     // The hits of the last move, kept so a walking character does not allocate every step.
     std::vector<ControllerColliderHit> hitBuffer_;
 };

@@ -64,18 +64,48 @@ bool KeyValueStore::LoadAll() {
     values_.clear();
     int rc;
     while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
+        // A row the game could not have written (no key, a value missing or of another type
+        // than its kind says) is left out on its own: every other setting still loads.
+        const unsigned char* keyText = sqlite3_column_text(q.stmt, 0);
+        int valueColumn = -1;
+        int expected = SQLITE_NULL;
         switch (sqlite3_column_int(q.stmt, 1)) {
             case kInt:
-                values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(q.stmt, 2));
+                valueColumn = 2;
+                expected = SQLITE_INTEGER;
                 break;
             case kFloat:
+                valueColumn = 3;
+                expected = SQLITE_FLOAT;
+                break;
+            case kString:
+                valueColumn = 4;
+                expected = SQLITE_TEXT;
+                break;
+        }
+        bool typeOk = valueColumn >= 0 &&
+                      (sqlite3_column_type(q.stmt, valueColumn) == expected ||
+                       (expected == SQLITE_FLOAT &&
+                        sqlite3_column_type(q.stmt, valueColumn) == SQLITE_INTEGER));
+        if (!keyText || !typeOk) {
+            Log::Error(Format("Store {0}: the setting \"{1}\" holds no value of its kind; it is "
+                              "left out",
+                              path_, keyText ? reinterpret_cast<const char*>(keyText) : ""));
+            // Removed from the file at the next save, so it is reported once.
+            if (keyText) dirty_.insert(reinterpret_cast<const char*>(keyText));
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(keyText));
+        switch (valueColumn) {
+            case 2:
+                values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(q.stmt, 2));
+                break;
+            case 3:
                 values_[key] = sqlite3_column_double(q.stmt, 3);
                 break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(q.stmt, 4);
-                values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
-            }
+            default:
+                values_[key] =
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 4)));
         }
     }
     return rc == SQLITE_DONE;
@@ -134,6 +164,22 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 bool KeyValueStore::HasKey(std::string_view key) const {
     return values_.count(key) > 0;
+}
+
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return Kind::None;
+    if (std::holds_alternative<std::int64_t>(it->second)) return Kind::Int;
+    if (std::holds_alternative<double>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
+std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && std::string_view(it->first).starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

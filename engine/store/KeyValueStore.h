@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -28,6 +29,11 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // What a key holds, so that a reader can tell a value of the wrong type from an absent one.
+    enum class Kind { None, Int, Float, String };
+    Kind KindOf(std::string_view key) const;
+    // Every key that begins with `prefix`, in key order.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Writes every change since the last save; false (with an error line) if the file refused.

@@ -182,11 +182,17 @@ void Window::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESIZED:
                     SyncScreenSize();
                     break;
+                // Another window taking the keyboard is no reason to stop playing (nor to
+                // leave a room); only a minimised window pauses.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (input) input->QueueWindowFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (input) input->QueueWindowFocus(true);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     if (input) input->QueueFocus(false);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     if (input) input->QueueFocus(true);
                     break;
@@ -206,9 +212,14 @@ void Window::Handle(const SDL_Event& e) {
             if (input) input->QueueText(e.text.text);
             break;
         case SDL_MOUSEMOTION:
-            if (input && e.motion.which != SDL_TOUCH_MOUSEID)
-                input->QueueMouseMove(
-                    toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (input && e.motion.which != SDL_TOUCH_MOUSEID) {
+                input->QueueMouseMotion({static_cast<float>(e.motion.xrel) * sx,
+                                         -static_cast<float>(e.motion.yrel) * sy});
+                // A held pointer stays where it was taken.
+                if (!SDL_GetRelativeMouseMode())
+                    input->QueueMouseMove(
+                        toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -256,6 +267,19 @@ void Window::Handle(const SDL_Event& e) {
 bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    InputSystem* input = world_ ? world_->System<InputSystem>() : nullptr;
+    bool hold = input && input->relativeMouseWanted && input->windowFocused;
+    if (hold != static_cast<bool>(SDL_GetRelativeMouseMode())) {
+        if (hold) {
+            // The held pointer rests in the middle, where only the view is.
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window_, &w, &h);
+            SDL_WarpMouseInWindow(window_, w / 2, h / 2);
+            input->QueueMouseMove({DrawableWidth() / 2.0f, DrawableHeight() / 2.0f});
+        }
+        SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
+    }
+    if (input) input->relativeMouseActive = hold;
     return !quit_;
 }
 

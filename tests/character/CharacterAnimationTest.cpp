@@ -8,6 +8,7 @@
 
 #include "AnimatedCharacterFixture.h"
 #include "character/CharacterAnimation.h"
+#include "character/GameInputController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -134,6 +135,26 @@ TEST_F(CharacterAnimationTest, ASingleShotGunFinishesItsAttackAfterTheRelease) {
     EXPECT_NEAR(frames * kFrame, 0.25 - 2 * kFrame, 3 * kFrame);
     EXPECT_FALSE(animation->IsInAttackMode());
     EXPECT_EQ(Shots(), 1);
+}
+
+TEST_F(CharacterAnimationTest, AFireOnReleaseButtonGivesExactlyOneShot) {
+    // The local player with the fire button of the game window, set to fire on release.
+    Match(motor, game::CameraMode::FPS);
+    auto* input = world.CreateEntity("GameWindow")->AddComponent<game::GameInputController>();
+    TestWeapon* gun = Hold(motor, "Pistol");
+    Step(2);
+    // As a sniper's gun sets it when taken up.
+    input->SetShootBtnMode(game::ShootBtnMode::ShootOnUp);
+    gun->calls.clear();
+    input->ShootBtnDown();
+    Step(40);
+    EXPECT_EQ(gun->Count("PushBullet"), 0) << "held, it only aims";
+    input->ShootBtnUp();
+    Step(60);
+    EXPECT_EQ(gun->Count("PushBullet"), 1);
+    EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(TopState(motor), "Idle");
+    EXPECT_FALSE(motor->isNowShooting);
 }
 
 TEST_F(CharacterAnimationTest, PressingAgainDuringAnAttackDoesNotFireFasterThanTheClip) {

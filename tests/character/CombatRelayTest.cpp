@@ -84,6 +84,54 @@ TEST_F(Combat, InThirdPersonFireAtAPointBehindTurnsFirstThenFires) {
     EXPECT_EQ(CurrentGun(copy)->calls, std::vector<std::string>{"StartShooting"});
 }
 
+// The trigger pressed at a point behind in third person, and what the hand does during the turn.
+struct TurnTapCase {
+    const char* name;
+    std::vector<int> releasesAt;  // frames after the press at which the button goes up
+    std::vector<int> pressesAt;   // and down again
+    bool firingAfterTurn;
+    int starts;  // firing starts the gun sees
+};
+
+class TriggerDuringTheTurn : public Combat, public ::testing::WithParamInterface<TurnTapCase> {};
+
+TEST_P(TriggerDuringTheTurn, ALetGoDuringTheTurnStopsWhatThePressStarted) {
+    const TurnTapCase& c = GetParam();
+    SetUpPair(game::CameraMode::TPS);
+    TestWeapon* gun = CurrentGun(mine);
+    In(*owner, [&] {
+        mine->TargetAndLookPoint = mine->GetTransform().Position() + Vec3{0, 0, -20};
+        mine->StartShoot(0);
+    });
+    // The half turn takes 18 frames; the button moves within them.
+    for (int frame = 1; frame <= 40; ++frame) {
+        Step();
+        for (int at : c.releasesAt)
+            if (at == frame) In(*owner, [&] { mine->StopShooting(); });
+        for (int at : c.pressesAt)
+            if (at == frame) In(*owner, [&] { mine->StartShoot(0); });
+    }
+    EXPECT_LE(mine->HorizontalDeltaAngleToTarget(), 1.0f) << "the turn is over";
+    EXPECT_EQ(mine->isNowShooting, c.firingAfterTurn);
+    EXPECT_EQ(gun->Count("StartShooting"), c.starts);
+    // Every client's copy of the gun ends as the owner's: firing on, or stopped.
+    const char* last = c.firingAfterTurn ? "StartShooting" : "StopShooting";
+    EXPECT_EQ(gun->calls.back(), last);
+    Step(30);
+    TestWeapon* shown = CurrentGun(copy);
+    EXPECT_EQ(shown->Count("StartShooting"), c.starts);
+    ASSERT_FALSE(shown->calls.empty());
+    EXPECT_EQ(shown->calls.back(), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, TriggerDuringTheTurn,
+    ::testing::Values(TurnTapCase{"HeldThroughTheTurnFiresOnAfterIt", {}, {}, true, 1},
+                      TurnTapCase{"ATapFiresOnceAndStops", {3}, {}, false, 1},
+                      TurnTapCase{"ThreeTapsFireOnceAndStop", {2, 6, 10}, {4, 8}, false, 1},
+                      TurnTapCase{"TappedThenHeldFiresOn", {2}, {5}, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RelayCase {
     const char* name;
     bool thrown;

@@ -1,6 +1,8 @@
 // The ghost a dead character leaves: it wears copies of the hat and shoes, is grey all over but
 // for its crossed-out eyes, and rises.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CharacterFixture.h"
 #include "character/PlayerGhost.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "menu/PlayerClothingManager.h"
 
 using namespace chartest;
@@ -76,6 +79,37 @@ TEST_F(Ghost, WearsTheHatAndShoesIsGreyButItsEyesAndRises) {
     float y = root->GetTransform().Position().y;
     Step(30);
     EXPECT_NEAR(root->GetTransform().Position().y - y, 0.99f * 0.5f, 1e-3f);
+}
+
+TEST_F(Ghost, TheShippedGhostKeepsTheColoursOfEveryStrokeOfItsEyesAndGreysTheRest) {
+    // Created now, started before its first frame: there is time to look at it first.
+    engine::Entity* root = world.InstantiateTemplate("PlayerGhost", {});
+    ASSERT_NE(root, nullptr);
+    auto* ghost = root->GetComponent<game::PlayerGhost>();
+    ASSERT_NE(ghost, nullptr);
+    ghost->grayMat = grey;
+    // What each renderer shows before the ghost starts, to tell kept from greyed.
+    std::vector<std::pair<engine::Renderer*, bool>> renderers;
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) {
+        bool eyes = false;
+        for (engine::Transform* t = &r->GetTransform(); t; t = t->Parent())
+            eyes = eyes || t->GetEntity().name == game::PlayerGhost::kKeptRendererName;
+        renderers.emplace_back(r, eyes);
+    }
+    int strokes = 0;
+    for (auto& [r, eyes] : renderers) strokes += eyes;
+    ASSERT_GE(strokes, 2) << "the template draws its eyes";
+    ASSERT_GT(renderers.size(), static_cast<size_t>(strokes)) << "and a body";
+    Step();
+    for (auto& [r, eyes] : renderers) {
+        ASSERT_FALSE(r->materials.empty()) << r->GetEntity().name;
+        for (auto& m : r->materials) {
+            if (eyes)
+                EXPECT_NE(m.Get(), grey.Get()) << r->GetEntity().name << " of the eyes went grey";
+            else
+                EXPECT_EQ(m.Get(), grey.Get()) << r->GetEntity().name << " kept its colour";
+        }
+    }
 }
 
 }  // namespace

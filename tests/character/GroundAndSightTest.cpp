@@ -1,5 +1,6 @@
 // The blob shadow on the ground and the sight line that shows other players' tags.
 #include "CharacterFixture.h"
+#include "character/IVehicle.h"
 #include "core/GameConfigData.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
@@ -53,6 +54,24 @@ TEST_F(GroundShadow, HiddenWithNoGroundWithinTenUnits) {
     EXPECT_TRUE(motor->shadowPlane->ActiveSelf());
 }
 
+// A vehicle as far as the sight line cares: something a character may ride.
+class ParkedVehicle : public engine::Component, public game::IVehicle {
+    TR_COMPONENT(ParkedVehicle, engine::Component)
+public:
+    static void Reflect(engine::TypeBuilder<ParkedVehicle>&) {}
+    game::VehicleType Kind() const override { return game::VehicleType::Car; }
+    bool AreFreeForSitting() override { return false; }
+    void OnPlayerSitMe(game::CharacterMotor&) override {}
+    void OnPlayerLeaveMe(game::CharacterMotor&) override {}
+    game::CharacterMotor* Driver() const override { return nullptr; }
+    void SetDriver(game::CharacterMotor*) override {}
+    engine::Transform* DriverSeat() const override { return nullptr; }
+    engine::Transform* HudPivot() const override { return nullptr; }
+    engine::NetworkView* VehicleView() const override { return nullptr; }
+    engine::Transform& VehicleTransform() const override { return GetTransform(); }
+};
+TR_REGISTER_COMPONENT(ParkedVehicle)
+
 class SightLine : public CharacterTest {
 protected:
     // The other characters stand in for copies: only the local player's own motor looks.
@@ -92,6 +111,27 @@ TEST_F(SightLine, ACharacterInTheWayCountsAsSight) {
     match->OtherPlayers.emplace_back(LifeOf(behind));
     Step(5);
     EXPECT_FLOAT_EQ(behind->lastAtGunPointTime, engine::Time::TimeSinceStart());
+}
+
+TEST_F(SightLine, AVehicleInTheLineCountsAsSightSoARidersTagShows) {
+    Ground();
+    game::CharacterMotor* me = Spawn({0, 0, 0});
+    game::CharacterMotor* rider = Other({0, 0, 25});
+    // A car parked between, as a rider's own vehicle stands around its seat.
+    engine::Entity* car = Wall({0, 1, 15}, {3, 2, 4});
+    car->AddComponent<ParkedVehicle>();
+    engine::Entity* rock = Wall({0, 1, 15}, {3, 2, 4});
+    rock->SetActive(false);
+    game::GameController* match = Match(me, game::CameraMode::TPS);
+    match->OtherPlayers.emplace_back(LifeOf(rider));
+    Step(5);
+    EXPECT_FLOAT_EQ(rider->lastAtGunPointTime, engine::Time::TimeSinceStart());
+    // The same box without the vehicle is a wall.
+    car->SetActive(false);
+    rock->SetActive(true);
+    rider->lastAtGunPointTime = 0;
+    Step(5);
+    EXPECT_EQ(rider->lastAtGunPointTime, 0.0f);
 }
 
 TEST_F(SightLine, TeamMatesAreSkippedInTeamFight) {

@@ -105,6 +105,29 @@ TEST_F(RoomTest, AKillIsCreditedOnceHoweverManyClientsWatch) {
     EXPECT_EQ(target->FragsCount, 0);
 }
 
+TEST_F(RoomTest, ABystanderThatWatchesAKillGainsNoFrag) {
+    Client& victim = AddClient();
+    Client& shooter = AddClient();
+    Client& bystanderA = AddClient();
+    Client& bystanderB = AddClient();
+    game::CharacterMotor* target = Spawn(victim, {0, 0, 0});
+    game::CharacterMotor* gunner = Spawn(shooter, {5, 0, 0});
+    game::CharacterMotor* watcherA = Spawn(bystanderA, {-5, 0, 0});
+    game::CharacterMotor* watcherB = Spawn(bystanderB, {0, 0, 5});
+    // The bystanders' own clients detect the hit: each passes the shooter's credit on.
+    Hit(*this, bystanderA, target, 50, ViewIdOf(gunner));
+    Hit(*this, bystanderB, target, 50, ViewIdOf(gunner));
+    ASSERT_TRUE(StepUntil([&] { return HitPointsEverywhere(target, 0); }, 60));
+    Step(30);
+    for (auto& c : clients) {
+        const std::string& name = c->world->Options().name;
+        EXPECT_EQ(CopyOn(*c, watcherA)->FragsCount, 0) << name;
+        EXPECT_EQ(CopyOn(*c, watcherB)->FragsCount, 0) << name;
+        EXPECT_EQ(CopyOn(*c, target)->FragsCount, 0) << name;
+        EXPECT_EQ(CopyOn(*c, gunner)->FragsCount, 1) << name;
+    }
+}
+
 struct FragCase {
     const char* name;
     game::GameMode mode;

@@ -212,6 +212,7 @@ TEST_F(Locomotion, AJumpOnTheGroundLeavesAtOnceAndComesBack) {
 }
 
 struct RejumpCase {
+    const char* what;
     float vertVelocity, timeInAir;
     bool jumps;
 };
@@ -234,9 +235,11 @@ TEST_P(Rejump, RisingFastAfterAWhileInTheAirArmsTheJump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rejump,
-                         ::testing::Values(RejumpCase{5, 0.3f, true}, RejumpCase{2.5f, 0.25f, true},
-                                           RejumpCase{1.5f, 0.3f, false},
-                                           RejumpCase{5, 0.15f, false}));
+                         ::testing::Values(RejumpCase{"FastAfterAWhile", 5, 0.3f, true},
+                                           RejumpCase{"JustOverBothThresholds", 2.5f, 0.25f, true},
+                                           RejumpCase{"TooSlow", 1.5f, 0.3f, false},
+                                           RejumpCase{"TooSoon", 5, 0.15f, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // ---- the jetpack --------------------------------------------------------------------------
 
@@ -276,6 +279,28 @@ TEST_F(Locomotion, HeldJetpackClimbsAtASteadySpeedWhateverTheFall) {
     Step(60);
     EXPECT_LT(motor->vertVelocity, 0.0f);
     EXPECT_LT(Y(motor), released + 2.1f);
+}
+
+TEST_F(Locomotion, TouchingDownFromAFallWithTheJetpackHeldKeepsTheClimb) {
+    Ground();
+    game::CharacterMotor* motor = Spawn({0, 3, 0});
+    // Falling until the frame the ground is first reported: a landing, after long in the air.
+    int frames = 0;
+    while (!motor->IsGrounded() && frames < 120) {
+        Step();
+        ++frames;
+    }
+    ASSERT_TRUE(motor->IsGrounded());
+    ASSERT_GT(motor->timeInAir, 0.1f) << "a landing, not standing";
+    ASSERT_LT(motor->vertVelocity, -1.0f) << "coming down fast";
+    JetPackOf(motor)->StartFlight();
+    Step();
+    EXPECT_FLOAT_EQ(motor->vertVelocity, 8.95f) << "the landing takes nothing off the climb";
+    EXPECT_FLOAT_EQ(motor->timeInAir, 0) << "it did land";
+    EXPECT_TRUE(motor->isJetFlying);
+    float start = Y(motor);
+    Step(30);
+    EXPECT_NEAR(Y(motor) - start, 8.95f * 30 / 60, 0.05f);
 }
 
 TEST_F(Locomotion, LandingWithTheJetpackHeldKeepsTheClimb) {

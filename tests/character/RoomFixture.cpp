@@ -20,8 +20,9 @@ void LifeProbe::Start() {
 
 namespace {
 
-// Feet at the origin; a pickup trigger around the body; two guns in the hand, both free.
-constexpr const char* kCharacterJson = R"({"components": [
+// Feet at the origin, tagged as a player as the game's own character is; a pickup trigger around
+// the body; two guns in the hand, both free.
+constexpr const char* kCharacterJson = R"({"tag": "Player", "components": [
     {"type": "NetworkView"},
     {"type": "CharacterController", "radius": 0.5, "height": 2, "center": [0, 1, 0]},
     {"type": "CharacterMotor", "Arms": "Arms", "bodyContainer": "Body",
@@ -92,6 +93,7 @@ Client& RoomTest::AddClient(game::CameraMode cameraMode) {
     c.world->Templates().AddFromJson(kCharacterTemplate,
                                      characterJson ? characterJson : kCharacterJson);
     c.world->Templates().AddFromJson(kVehicleTemplate, kVehicleJson);
+    if (prepareWorld) prepareWorld(*c.world);
     c.net = engine::NetworkService::Of(*c.world);
     c.net->UseTransport([this, name] { return network.MakeClient("server", name); });
     c.net->UseClock(&clock);

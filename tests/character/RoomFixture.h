@@ -94,6 +94,8 @@ public:
     game::GameMode mode = game::GameMode::PvP;
     // A test's own character template, in place of the fixture's, for every client it adds.
     const char* characterJson = nullptr;
+    // Runs in every new client's world before it joins (templates a late joiner must know).
+    std::function<void(engine::World&)> prepareWorld;
 };
 
 template <class T>

@@ -74,6 +74,41 @@ TEST_F(CatalogueTest, AccessoriesByIndexAndId) {
     EXPECT_TRUE(world.Logs().Contains("Catalogue: Hats has no item \"no_such_hat\""));
 }
 
+TEST(Catalogue, AnIndexPastTheLastByteSaturatesRatherThanWrappingRound) {
+    engine::World world;
+    world.MakeCurrent();
+    // 300 hats and 300 more skins on the second page.
+    std::string hats, skins;
+    for (int i = 0; i < 300; ++i) {
+        std::string n = std::to_string(i);
+        std::string hat = R"({"type": "ShopItem", "id": "big_hat_)" + n + R"("})";
+        std::string skin = R"({"type": "ShopItem", "id": "big_skin_)" + n + R"("})";
+        ASSERT_TRUE(
+            world.Templates().AddFromJson("BigHat" + n, R"({"components": [)" + hat + "]}"));
+        ASSERT_TRUE(world.Templates().AddFromJson(
+            "BigSkin" + n,
+            R"({"components": [{"type": "Skin", "meshType": "Ball"}, )" + skin + "]}"));
+        hats += (i ? ", \"BigHat" : "\"BigHat") + n + "\"";
+        skins += (i ? ", \"BigSkin" : "\"BigSkin") + n + "\"";
+    }
+    testcatalogue::Install(world, "\"Hats\": [" + hats + "], \"Skins2\": [" + skins + "]");
+    testcatalogue::LoadAndSettle(world);
+    DataModel* dm = DataModel::instance;
+    ASSERT_NE(dm, nullptr);
+    ASSERT_EQ(dm->Hats.size(), 300u);
+    struct Case {
+        const char* id;
+        int index;
+    };
+    for (Case c : {Case{"big_hat_0", 0}, Case{"big_hat_254", 254}, Case{"big_hat_255", 255},
+                   Case{"big_hat_256", 255}, Case{"big_hat_299", 255}})
+        EXPECT_EQ(dm->HatIndex(c.id), c.index) << c.id;
+    // The two skins of the first page come first: the second page's 253rd is the 255th skin.
+    for (Case c : {Case{"big_skin_0", 2}, Case{"big_skin_253", 255}, Case{"big_skin_254", 255},
+                   Case{"big_skin_299", 255}})
+        EXPECT_EQ(dm->SkinIndex(c.id), c.index) << c.id;
+}
+
 TEST_F(CatalogueTest, MapsAreSortedAndZombieMapsAreTheFallback) {
     ASSERT_EQ(dm->Maps.size(), 4u);
     EXPECT_EQ(dm->Maps[0].name, "Airport");

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "MatchFixture.h"
 #include "engine/core/Transform.h"
@@ -92,6 +94,63 @@ TEST_F(Arena, EveryRespawnPointIsEquallyLikely) {
         chi += (n - expected) * (n - expected) / expected;
     }
     EXPECT_LT(chi, 27.9);
+}
+
+TEST_F(Arena, ARespawnNeverPutsACharacterWhereAnotherStands) {
+    StartWithCatalogue();
+    LoadInline("Map", MapJson(4, false));
+    ArenaScript* arena = ArenaScript::instance;
+    ASSERT_NE(arena, nullptr);
+    // Characters at three of the four points (one a little off it): only the fourth is free.
+    std::vector<Vec3> taken{{0, 1, 0}, {10.5f, 1, 0.5f}, {30, 1, 1}};
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(arena->GetRandomRespawnPoint(taken)->Position(), Vec3(20, 1, 0));
+    // With every point taken, any point rather than none.
+    taken.push_back({20, 1, 0});
+    std::map<Transform*, int> counts;
+    for (int i = 0; i < 400; ++i) ++counts[arena->GetRandomRespawnPoint(taken)];
+    EXPECT_EQ(counts.size(), 4u);
+}
+
+TEST_F(Arena, PlayersThatEnterTogetherTakeThePointsTheirSeatsName) {
+    StartWithCatalogue();
+    LoadInline("Map", MapJson(10, false));
+    ArenaScript* arena = ArenaScript::instance;
+    ASSERT_NE(arena, nullptr);
+    EXPECT_EQ(arena->GetRespawnPoint(3, {})->Position(), Vec3(30, 1, 0));
+    // Counted round the list.
+    EXPECT_EQ(arena->GetRespawnPoint(13, {})->Position(), Vec3(30, 1, 0));
+    // A taken point sends the player to a free one instead.
+    std::vector<Vec3> taken{{30, 1, 0}};
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NE(arena->GetRespawnPoint(3, taken)->Position(), Vec3(30, 1, 0));
+}
+
+TEST_F(Arena, EveryWaitingPlayerHasAPlaceOfItsOwnBesideTheHiddenPoint) {
+    StartWithCatalogue();
+    std::string map = MapJson(10, false);
+    std::string hidden = R"({"name": "Hidden", "position": [0, -50, 0]})";
+    map.replace(map.find(hidden), hidden.size(),
+                R"({"name": "Hidden", "position": [0, -50, 0], "children": [
+                      {"name": "H0", "position": [-2, 0, 0]}, {"name": "H1", "position": [0, 0, 0]},
+                      {"name": "H2", "position": [2, 0, 0]}]})");
+    LoadInline("Map", map);
+    ArenaScript* arena = ArenaScript::instance;
+    ASSERT_NE(arena, nullptr);
+    ASSERT_EQ(arena->HiddenPlaces.size(), 3u);
+    EXPECT_EQ(arena->GetHiddenPlace(0)->Position(), Vec3(-2, -50, 0));
+    EXPECT_EQ(arena->GetHiddenPlace(1)->Position(), Vec3(0, -50, 0));
+    EXPECT_EQ(arena->GetHiddenPlace(2)->Position(), Vec3(2, -50, 0));
+    EXPECT_EQ(arena->GetHiddenPlace(4)->Position(), Vec3(0, -50, 0));
+}
+
+TEST_F(Arena, AHiddenPointWithoutPlacesHoldsEveryoneItself) {
+    StartWithCatalogue();
+    LoadInline("Map", MapJson(10, false));
+    ArenaScript* arena = ArenaScript::instance;
+    ASSERT_NE(arena, nullptr);
+    EXPECT_TRUE(arena->HiddenPlaces.empty());
+    EXPECT_EQ(arena->GetHiddenPlace(5)->Position(), Vec3(0, -50, 0));
 }
 
 TEST_F(Arena, AnArenaWithoutPointsStillAnswersWithAPlaceAndSaysWhy) {

@@ -121,6 +121,52 @@ TEST_P(MapScenes, HidesWaitingCharactersOutOfPlay) {
         EXPECT_LT(hidden->Position().y, point->Position().y - 20);
 }
 
+TEST_P(MapScenes, TheHiddenRoomHoldsTenWaitingPlayersApartOnItsFloor) {
+    ASSERT_GE(arena->HiddenPlaces.size(), 10u);
+    std::vector<Vec3> places;
+    for (int seat = 0; seat < 10; ++seat) places.push_back(arena->GetHiddenPlace(seat)->Position());
+    for (size_t i = 0; i < places.size(); ++i) {
+        RaycastHit hit;
+        EXPECT_TRUE(GroundBelow(places[i], &hit)) << "place " << i;
+        if (hit.collider) {
+            EXPECT_EQ(Blockers(hit.point), "") << "place " << i << " is in a wall";
+        }
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GE((places[i] - places[j]).Magnitude(), ArenaScript::kRespawnClearance)
+                << "places " << j << " and " << i;
+    }
+}
+
+TEST_P(MapScenes, AKillVolumeLiesBelowTheWholeMapAndFarAroundIt) {
+    Entity* volume = world.Find("FloorTrigger(Clone)");
+    ASSERT_NE(volume, nullptr) << "no kill volume under the map";
+    Collider* trigger = volume->GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_TRUE(trigger->IsTrigger());
+    Bounds v = trigger->GetBounds();
+    // Everything solid, the hidden room included.
+    Bounds map;
+    bool first = true;
+    for (Collider* c : world.FindObjectsOfType<Collider>()) {
+        if (c->IsTrigger()) continue;
+        if (first)
+            map = c->GetBounds();
+        else
+            map.Encapsulate(c->GetBounds());
+        first = false;
+    }
+    ASSERT_FALSE(first);
+    EXPECT_LT(v.Max().y, map.Min().y - 10) << "the volume touches the map";
+    // A character that leaves the map flying still lands in it.
+    constexpr float kReach = 400;
+    EXPECT_LT(v.Min().x, map.Min().x - kReach);
+    EXPECT_GT(v.Max().x, map.Max().x + kReach);
+    EXPECT_LT(v.Min().z, map.Min().z - kReach);
+    EXPECT_GT(v.Max().z, map.Max().z + kReach);
+    // Far thicker than anything falls in one physics step.
+    EXPECT_GE(v.Size().y, 10);
+}
+
 TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMapsAndFindTheirWay) {
     if (!GetParam().zombies) {
         EXPECT_TRUE(arena->ZombieSpawnPoints.empty());

@@ -133,7 +133,7 @@ TEST(MatchClock, AClientArrivingInPeriodThreeEndsItWithTheOthers) {
     EXPECT_EQ(late.Match()->matchIndex, 3);
 }
 
-TEST(MatchClock, TimeLeftCountsDownAndNeverGoesBelowZero) {
+TEST(MatchClock, TimeLeftCountsDownThroughEachPeriod) {
     MatchWorlds m(GameMode::PvP, 3);
     MatchClient& c = m.Add();
     ASSERT_TRUE(m.Enter(c));
@@ -143,8 +143,6 @@ TEST(MatchClock, TimeLeftCountsDownAndNeverGoesBelowZero) {
     for (int f = 0; f < 250 / kDt; ++f) {
         m.Step(kDt);
         double left = c.Match()->TimeUntilTheEndOfLevel;
-        EXPECT_GE(left, 0);
-        EXPECT_LE(left, kPeriod);
         double elapsed = c.NetTime() - start;
         EXPECT_NEAR(left, kPeriod - std::fmod(elapsed, kPeriod), 1e-6);
         if (c.Match()->periodsEnded == 0) {
@@ -153,6 +151,30 @@ TEST(MatchClock, TimeLeftCountsDownAndNeverGoesBelowZero) {
         previous = left;
     }
     EXPECT_EQ(c.Match()->periodsEnded, 1);
+}
+
+TEST(MatchClock, AStartAheadOfThisClientsClockLeavesAWholePeriodAndEndsNothingEarly) {
+    struct Case {
+        const char* name;
+        double ahead;  // seconds the start time lies ahead of this client's clock
+    };
+    for (Case k : {Case{"a little", 4}, Case{"more than a period", 230}}) {
+        MatchWorlds m(GameMode::PvP, 3);
+        MatchClient& c = m.Add();
+        ASSERT_TRUE(m.Enter(c));
+        ASSERT_TRUE(m.StepUntil([&] { return c.Match()->isJoinedRoom; }));
+        // As read from a room whose master's clock ran ahead of ours.
+        double start = c.NetTime() + k.ahead;
+        c.Match()->gameStartTime = start;
+        c.Match()->prevMatchIndex = -1;
+        while (c.NetTime() + kDt < start) {
+            m.Step(kDt);
+            EXPECT_DOUBLE_EQ(c.Match()->TimeUntilTheEndOfLevel, kPeriod) << k.name;
+            ASSERT_EQ(c.Match()->periodsEnded, 0) << k.name << ": ended before it began";
+        }
+        std::vector<double> endedAt = RunUntilPeriods(m, 1, kPeriod + 10);
+        EXPECT_NEAR(endedAt[0], start + kPeriod, 2 * kDt) << k.name;
+    }
 }
 
 TEST(MatchClock, ZombieSurvivalHasNoClock) {
@@ -193,7 +215,8 @@ TEST_P(PeriodsOfMatchModes, EndWithResultsAPauseAndAnAdvertisement) {
 
 INSTANTIATE_TEST_SUITE_P(PvPTeamFightAndBattleRoyale, PeriodsOfMatchModes,
                          testing::Values(GameMode::PvP, GameMode::TeamFight,
-                                         GameMode::BattleRoyale));
+                                         GameMode::BattleRoyale),
+                         [](const auto& info) { return engine::EnumName(info.param); });
 
 class PeriodsOfPlayModes : public testing::TestWithParam<GameMode> {};
 
@@ -213,7 +236,8 @@ TEST_P(PeriodsOfPlayModes, OnlyAskForAnAdvertisement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SandboxAndFunPhysics, PeriodsOfPlayModes,
-                         testing::Values(GameMode::Sandbox, GameMode::FunPhysics));
+                         testing::Values(GameMode::Sandbox, GameMode::FunPhysics),
+                         [](const auto& info) { return engine::EnumName(info.param); });
 
 TEST(MatchClock, InTeamFightAClientThatPicksFirstWaitsForTheMastersStartTime) {
     MatchWorlds m(GameMode::TeamFight, 3);

@@ -7,6 +7,7 @@
 #include "MatchWorlds.h"
 #include "core/DataModel.h"
 #include "core/InventoryItem.h"
+#include "core/Skin.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
@@ -38,7 +39,7 @@ TEST(LocalPlayer, IsCreatedAtARespawnPointWithSixBytesAndTheStoredName) {
     EXPECT_EQ(copy->PlayerName(), "Player1");
     EXPECT_EQ(copy->GetEntity().name, "Player_None__Player1");
     EXPECT_EQ(a.Ours()->GetEntity().name, "-------OurPlayer-------None_Player1");
-    // Made at a respawn point (the characters may have pushed each other aside since).
+    // Made at a respawn point.
     const auto* record = a.net->Client().FindObject(a.Ours()->View()->ViewId());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->templateName, "PlayerPrefab");
@@ -75,6 +76,28 @@ TEST(InstantiationData, TakesTheCatalogueIndicesOfTheLoadout) {
                                           std::uint8_t(0), std::uint8_t(0), std::uint8_t(1)}));
     EXPECT_EQ(game::PlayerInstantiationData::TeamOf({std::uint8_t(7)}), TeamID::None);
     EXPECT_EQ(game::PlayerInstantiationData::TeamOf(none), TeamID::TeamA);
+}
+
+TEST(InstantiationData, EachLookTakesItsIndexFromItsOwnListInItsOwnPlace) {
+    engine::World world;
+    engine::World::Scope scope(world);
+    ASSERT_NE(world.InstantiateTemplate("DataModel"), nullptr);
+    const game::DataModel* catalogue = game::DataModel::instance;
+    ASSERT_NE(catalogue, nullptr);
+    // Items at different places of their lists, so that a swap of two shows.
+    game::PlayerConfigData loadout;
+    loadout.SelectedSkin = game::ShopIdOf(&catalogue->GetSkinByIndex(3)->GetEntity());
+    loadout.HatId = game::ShopIdOf(catalogue->GetHatByIndex(5));
+    loadout.ShoesIndex = game::ShopIdOf(catalogue->GetShoesByIndex(2));
+    loadout.SelectedEyesID = game::ShopIdOf(catalogue->GetEyeByIndex(6));
+    loadout.SelectedSmileID = game::ShopIdOf(catalogue->GetSmileByIndex(1));
+    for (const std::string* id : {&loadout.SelectedSkin, &loadout.HatId, &loadout.ShoesIndex,
+                                  &loadout.SelectedEyesID, &loadout.SelectedSmileID})
+        ASSERT_FALSE(id->empty());
+    auto data = game::PlayerInstantiationData::Build(loadout, catalogue, TeamID::TeamB);
+    EXPECT_EQ(data,
+              (std::vector<engine::Value>{std::uint8_t(3), std::uint8_t(5), std::uint8_t(2),
+                                          std::uint8_t(6), std::uint8_t(1), std::uint8_t(2)}));
 }
 
 TEST(OtherPlayers, ArriveAndLeaveWithTheirEvents) {

@@ -131,6 +131,19 @@ TEST_F(TeamFightMatch, TheMasterClearsTheScoresShortlyAfterAPeriodEnds) {
     EXPECT_EQ(b.Match()->teamScores.TeamAScore, 0);
 }
 
+TEST_F(TeamFightMatch, TheScoresStayForTheResultTablesForJustOverFourFifthsOfASecond) {
+    MatchClient& a = Join(TeamID::TeamA);
+    MatchClient& b = Join(TeamID::TeamB);
+    Kill(m, a, b);
+    ASSERT_TRUE(m.StepUntil([&] { return a.Match()->periodsEnded == 1; }, 5000, 0.05));
+    // 0.82 s after the period's end on the master: still there at 0.78, gone by 0.86.
+    m.StepFor(0.78);
+    EXPECT_EQ(a.Match()->teamScores.TeamAScore, 1);
+    EXPECT_EQ(b.Match()->teamScores.TeamAScore, 1);
+    m.StepFor(0.08);
+    EXPECT_EQ(a.Match()->teamScores.TeamAScore, 0) << "the master clears its own at once";
+}
+
 TEST_F(TeamFightMatch, PlayingAgainBringsTheCharacterBackWithNoFrags) {
     MatchClient& a = Join(TeamID::TeamA);
     MatchClient& b = Join(TeamID::TeamB);

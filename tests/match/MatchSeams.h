@@ -50,6 +50,11 @@ public:
     void OnMatchFinished() override { calls.push_back("OnMatchFinished"); }
     void OnContinurGame() override { calls.push_back("OnContinurGame"); }
     void UpdateFragsCount() override { calls.push_back("UpdateFragsCount"); }
+    void HideTeamJoiningPanel() override { calls.push_back("HideTeamJoiningPanel"); }
+    void ShowMainUI(bool show) override { calls.push_back(show ? "ShowMainUI" : "HideMainUI"); }
+    // The characters' chat writes here; it is no request of the match controller's.
+    void SetChatText(const std::vector<std::string>& lines) override { chat = lines; }
+    std::vector<std::string> chat;
     void ShowAdsOnGameFinished(float delay) override;
     bool IsShowingAdsNow() const override { return showingAds; }
     void StopAll() override { calls.push_back("StopAll"); }

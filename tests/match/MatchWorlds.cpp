@@ -20,7 +20,10 @@ const char* const kArenaScene = R"({"objects": [
         {"name": "RespawnPoints", "children": [
             {"name": "R1", "position": [-10, 0.6, 0]}, {"name": "R2", "position": [10, 0.6, 0]},
             {"name": "R3", "position": [0, 0.6, 10]}, {"name": "R4", "position": [0, 0.6, -10]}]},
-        {"name": "HiddenPoint", "position": [0, -39.4, 0]}]},
+        {"name": "HiddenPoint", "position": [0, -39.4, 0], "children": [
+            {"name": "H1", "position": [-3, 0, -2]}, {"name": "H2", "position": [0, 0, -2]},
+            {"name": "H3", "position": [3, 0, -2]}, {"name": "H4", "position": [-3, 0, 2]},
+            {"name": "H5", "position": [0, 0, 2]}, {"name": "H6", "position": [3, 0, 2]}]}]},
     {"name": "GameController", "components": [{"type": "NetworkView", "viewId": 1},
                                               {"type": "GameController"}]},
     {"name": "Seams", "components": [{"type": "RecordingSeams"}]},

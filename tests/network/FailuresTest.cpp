@@ -61,17 +61,18 @@ TEST(ConnectFailure, ALostConnectionIsReportedWithinTenSeconds) {
     EXPECT_EQ(c.Session()->LastConnectionLog(), "Connection fail, try again");
 }
 
-TEST(ConnectFailure, WhilePausedTheConnectionLastsTheBackgroundAllowance) {
+TEST(ConnectFailure, WhilePausedASilentServerIsGivenThirtyEightSeconds) {
     SessionWorlds w;
     SessionClient& c = w.Add();
     ASSERT_TRUE(w.Connect(c));
     c.World().SetApplicationPaused(true);
     w.Step();
     w.network.Sever(c.transportName);
-    w.StepFor(MultiplayerController::kBackgroundTimeout - 5, 0.1);
-    EXPECT_EQ(c.connectionFailed, 0);
+    w.StepFor(37.5, 0.1);
+    EXPECT_EQ(c.connectionFailed, 0) << "still waiting at 37.5 s";
     EXPECT_EQ(w.server->ConnectionCount(), 1u);
-    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 100, 0.1));
+    w.StepFor(1.5, 0.1);
+    EXPECT_EQ(c.connectionFailed, 1) << "given up by 39 s";
     EXPECT_EQ(w.server->ConnectionCount(), 0u);
 }
 

@@ -203,6 +203,28 @@ TEST(JoinByMap, AnotherModeMapOrLimitMakesANewRoom) {
     }
 }
 
+TEST(JoinByMap, WithNoRoomToJoinItMakesAPlainRoomEvenRightAfterASavedGame) {
+    SessionWorlds w;
+    SessionClient& c = w.Add();
+    ASSERT_TRUE(w.Connect(c));
+    w.In(c, [&] {
+        // The last game was a saved one: a random join that finds nothing starts afresh anyway.
+        *MultiplayerController::isSavedGame = true;
+        *MultiplayerController::gameType = GameMode::Sandbox;
+        c.Session()->newGameRoomName = "Fresh";
+        c.Session()->JoinRandomRoomWithThisMap(MapID::Farm);
+        return 0;
+    });
+    ASSERT_TRUE(w.StepUntil([&] { return InMap(c, "Farm"); }));
+    EXPECT_TRUE(c.Logged("OnCreatedRoom"));  // the server made it at once
+    EXPECT_EQ(c.net->RoomName(), "Fresh");
+    const netservice::RoomOptions& room = c.net->Room();
+    EXPECT_EQ(room.properties.at("sv"), netservice::Value(std::uint8_t(0)));
+    EXPECT_EQ(room.properties.at("md"), netservice::Value(std::uint8_t(2)));
+    EXPECT_FALSE(w.In(c, [] { return *MultiplayerController::isSavedGame; }))
+        << "the room it made tells it the game is not a saved one";
+}
+
 TEST(JoinRandomRoom, JoinsAnyOpenRoom) {
     SessionWorlds w;
     SessionClient& a = w.Add();

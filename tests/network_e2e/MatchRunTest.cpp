@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -65,7 +66,7 @@ TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
         {{"--mode", "Duel", "--map", "City"}, "the modes are PvP, TeamFight, Sandbox"},
         {{"--mode", "PvP", "--map", "Atlantis"}, "the maps are MilitaryBase, City, Airport"},
         {{"--mode", "PvP"}, "--mode and --map go together"},
-        {{"--seconds", "3"}, "need --mode MODE and --map MAPID"},
+        {{"--team", "A"}, "need --mode MODE and --map MAPID"},
         {{"--mode", "PvP", "--map", "City", "--clients", "11"}, "--clients"},
         {{"--mode", "PvP", "--map", "City", "--server", "localhost"}, "HOST:PORT"},
         {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
@@ -134,6 +135,17 @@ TEST_F(MatchRuns, AnInterruptEndsTheRunWithItsSummary) {
     EXPECT_GT(doc["seconds"].GetDouble(), 0);
 }
 
+TEST_F(MatchRuns, AZeroSecondRunIsAValidRunWithItsSummary) {
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "0",
+                             "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    EXPECT_EQ(doc["clients"].Size(), 2u);
+    EXPECT_DOUBLE_EQ(doc["seconds"].GetDouble(), 0);
+}
+
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
     std::string line = server.ReadLine(10);
@@ -167,4 +179,51 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     EXPECT_EQ(bob["otherPlayers"][0]["viewId"].GetInt(), alice["viewId"].GetInt());
 }
 
+TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
+    ProcessRunner game(Game({"--clients", "2", "--seconds", "1", "--summary", File("m.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("m.json"), doc));
+    ASSERT_EQ(doc["clients"].Size(), 2u);
+    for (const auto& client : doc["clients"].GetArray()) {
+        EXPECT_STREQ(client["scene"].GetString(), "MainMenu");
+        EXPECT_STREQ(client["screen"].GetString(), "MainMenu");
+        EXPECT_FALSE(client["isJoinedRoom"].GetBool());
+    }
+    EXPECT_STREQ(doc["clients"][1]["name"].GetString(), "Player2");
+}
+
 }  // namespace
+
+TEST_F(MatchRuns, AutopilotsTakeSidesOnTheTeamPanelAndTheSummaryTellsTablesBalancesAndChat) {
+    ProcessRunner game(Game({"--clients", "2", "--mode", "TeamFight", "--map", "Empty",
+                             "--autopilot", "2", "--seconds", "6", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    // The first alone takes team A, the second the smaller side.
+    EXPECT_STREQ(clients[0]["team"].GetString(), "TeamA");
+    EXPECT_STREQ(clients[1]["team"].GetString(), "TeamB");
+    for (rapidjson::SizeType i = 0; i < 2; ++i) {
+        const auto& c = clients[i];
+        // Every field once: two writers of one name would leave readers to pick either.
+        std::set<std::string> names;
+        for (auto m = c.MemberBegin(); m != c.MemberEnd(); ++m)
+            EXPECT_TRUE(names.insert(m->name.GetString()).second) << m->name.GetString();
+        // No period has ended: nothing shown, nothing paid.
+        EXPECT_EQ(c["tables"].Size(), 0u);
+        EXPECT_EQ(c["coins"].GetInt(), c["coinsAtStart"].GetInt());
+        EXPECT_EQ(c["experience"].GetInt(), c["experienceAtStart"].GetInt());
+        EXPECT_EQ(c["wins"].GetInt(), 0);
+        EXPECT_FALSE(c["kicked"].GetBool());
+        // Each client announced both players.
+        ASSERT_GE(c["chat"].Size(), 2u);
+        EXPECT_STREQ(c["chat"][0]["text"].GetString(), "Player1 joined game");
+        EXPECT_STREQ(c["chat"][1]["text"].GetString(), "Player2 joined game");
+        EXPECT_LT(c["chat"][0]["time"].GetDouble(), c["chat"][1]["time"].GetDouble());
+    }
+}

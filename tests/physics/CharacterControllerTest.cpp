@@ -74,6 +74,36 @@ TEST_F(Controllers, AWallMovedIntoAStandingCapsulePushesItOut) {
     EXPECT_NEAR(Feet(cc).x, -0.3f, 0.02f);
 }
 
+// Two characters put on one spot, or a copy shown where its owner stood a moment ago: the
+// capsule that moves is neither shoved out of the other nor held in it.
+TEST_F(Controllers, AnotherCapsuleOnTheSameSpotNeitherShovesNorHolds) {
+    CharacterController* standing = Character("Standing", {0, 0, 0});
+    CharacterController* other = Character("Other", {0.2f, 0, 0});
+    world.Step(kFrame);
+    Walk(standing, {}, 120);
+    EXPECT_NEAR(Feet(standing).x, 0, 1e-4f);
+    EXPECT_NEAR(Feet(standing).z, 0, 1e-4f);
+    EXPECT_TRUE(standing->IsGrounded());
+    // The other one, moved into it from outside between frames, does not push it either.
+    other->GetTransform().SetPosition({3, 0, 0});
+    Walk(standing, {}, 5);
+    other->GetTransform().SetPosition({0.5f, 0, 0});
+    Walk(standing, {}, 30);
+    EXPECT_NEAR(Feet(standing).x, 0, 1e-4f);
+    // It walks out through the other's side as if it were not there.
+    Walk(standing, {3, 0, 0}, 60);
+    EXPECT_NEAR(Feet(standing).x, 3, 0.05f);
+}
+
+TEST_F(Controllers, AnotherCapsuleThatDoesNotOverlapStillBlocks) {
+    CharacterController* walker = Character("Walker", {0, 0, 0});
+    Character("Other", {3, 0, 0});
+    world.Step(kFrame);
+    Walk(walker, {3, 0, 0}, 90);
+    // Stopped at the other's side: both radii apart, give or take the gap kept.
+    EXPECT_NEAR(Feet(walker).x, 2, 0.03f);
+}
+
 TEST_F(Controllers, SlidesAlongAWall) {
     Box("Wall", {2.5f, 1, 0}, {1, 4, 40});
     CharacterController* cc = Character("Player", {0, 0, 0});

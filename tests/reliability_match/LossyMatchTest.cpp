@@ -70,7 +70,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
                                      "--autopilot",
                                      n,
                                      "--seconds",
-                                     "16",
+                                     "18",
                                      "--name",
                                      "P" + n,
                                      "--summary",

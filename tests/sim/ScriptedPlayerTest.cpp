@@ -29,7 +29,8 @@ protected:
         event.value = value;
         event.button = button ? game::FindControlButton(button) : nullptr;
         event.key = key;
-        scripted->Deliver(event);
+        std::string refused;
+        EXPECT_TRUE(scripted->Deliver(event, refused)) << refused;
     }
 
     game::ScriptedPlayer* scripted = nullptr;

@@ -1,6 +1,7 @@
 // The barrel bomb: it stands upright, goes off after its life time, hurts everybody around and
 // wrecks the sandbox objects in range but those somebody holds or sits in.
 #include "WeaponsFixture.h"
+#include "support/CaseNames.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkView.h"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, BarrelBombSparing,
                                            SpareCase{"a held prop", true, false, 2, false},
                                            SpareCase{"a driven vehicle", false, true, 2, false},
                                            SpareCase{"a prop out of range", false, false, 9,
-                                                     false}));
+                                                     false}),
+                         testsupport::NamedByWhat<SpareCase>);
 
 TEST_F(BarrelBombTest, LeavesOtherPlayersObjectsToThem) {
     // An object of another client: its view is in a room this world is not in, so it is not

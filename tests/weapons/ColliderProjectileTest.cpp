@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WeaponsFixture.h"
+#include "support/CaseNames.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkView.h"
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShellCase{"another car", "Car", kShellShooter + 1, true, true, true},
                       ShellCase{"the car that fired it", "Car", kShellShooter, true, false, false},
                       ShellCase{"a car, on a copy", "Car", kShellShooter + 1, false, false, true},
-                      ShellCase{"a character", "Player", kShellShooter + 1, true, false, true}));
+                      ShellCase{"a character", "Player", kShellShooter + 1, true, false, true}),
+    testsupport::NamedByWhat<ShellCase>);
 
 TEST_F(ColliderProjectiles, AMineGoesOffUnderAReceiverAndCreditsTheLocalPlayer) {
     LocalPlayer(kShellShooter);

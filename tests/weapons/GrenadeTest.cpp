@@ -1,13 +1,17 @@
 // Thrown bodies: throw speeds, the grenade's fuse and contact explosion, damage with the
 // thrower's credit, the fun-physics push, the molotov and the bottle.
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "WeaponsFixture.h"
+#include "core/DamageReciver2.h"
 #include "core/GameConfigData.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
 #include "weapons/ArmGrenade.h"
@@ -71,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StrengthCase{BulletType::Grenade, 5, 5},    // the arm launcher, no hold
                       StrengthCase{BulletType::BigBarrelBomb, 40, 15},
                       StrengthCase{BulletType::MolotovBottle, 40, 25},
-                      StrengthCase{BulletType::Bottle, 40, 10}));
+                      StrengthCase{BulletType::Bottle, 40, 10}),
+    [](const auto& info) {
+        return engine::EnumName(info.param.kind) + "At" + std::to_string(int(info.param.strength));
+    });
 
 TEST_F(GrenadeTest, AGrenadeGoesOffAfterThreeSecondsAndSparesNobody) {
     TestVictim* victim = Victim({3, 100, 0});
@@ -183,7 +190,8 @@ TEST_P(FunPhysicsPush, PushesBodiesAwayOnlyInTheFunPhysicsGame) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FunPhysicsPush,
                          ::testing::Values(PushCase{game::GameMode::FunPhysics, 25},
-                                           PushCase{game::GameMode::Sandbox, 0}));
+                                           PushCase{game::GameMode::Sandbox, 0}),
+                         [](const auto& info) { return engine::EnumName(info.param.mode); });
 
 TEST_F(GrenadeTest, AMolotovBurstsIntoFlamesAtItsFirstContact) {
     Ground();
@@ -212,5 +220,53 @@ TEST_F(GrenadeTest, ABottleHurtsWhatItStrikesAndBreaksAfterItsTime) {
     EXPECT_FALSE(g);
     EXPECT_EQ(Live("Effect_Missile1Explosion") + Live("Effect_MolotovExplosion"), 0);
 }
+
+}  // namespace
+
+namespace {
+
+struct LaunchCase {
+    const char* what;
+    BulletType kind;
+    float strength;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LaunchedFromInside : public GrenadeTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+// Thrown from a hand inside its thrower's body, a contact grenade flies off instead of going off
+// on the thrower, a bottle does not strike it, and whatever is thrown leaves along its throw.
+TEST_P(LaunchedFromInside, PassesThroughItsThrower) {
+    const LaunchCase& c = GetParam();
+    // The thrower's body, as a character's is: a capsule controller under its network view.
+    thrower->GetTransform().SetPosition({0, 50, 0});
+    auto* capsule = thrower->GetEntity().AddComponent<engine::CharacterController>();
+    capsule->SetRadius(0.65f);
+    capsule->SetHeight(3.4f);
+    capsule->SetCenter({0, 1.7f, 0});
+    auto* hurt = thrower->GetEntity().AddComponent<TestVictim>();
+    thrower->GetEntity().AddComponent<game::DamageReciver2>();
+    engine::Ref<game::BaseGrenade> g =
+        Throw(c.kind, {0.1f, 51.2f, 0.3f}, Quat::Identity(), c.strength, true);
+    ASSERT_TRUE(g);
+    auto* rb = g->GetEntity().GetComponent<engine::Rigidbody>();
+    Step(6);
+    ASSERT_TRUE(g) << c.what << " went off on its thrower";
+    EXPECT_TRUE(hurt->hits.empty()) << c.what << " struck its thrower";
+    EXPECT_GT(rb->Velocity().z, 0.9f * rb->Velocity().Magnitude()) << c.what;
+    EXPECT_GT(g->GetTransform().Position().z, 0.3f + 0.5f * rb->Velocity().z * 6 * kFrame)
+        << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LaunchedFromInside,
+                         ::testing::Values(LaunchCase{"a grenade", BulletType::Grenade, 40},
+                                           LaunchCase{"a bottle", BulletType::Bottle, 10},
+                                           LaunchCase{"a barrel", BulletType::BigBarrelBomb, 15}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& info) {
+                             return std::string(info.param.what).substr(2);
+                         });
 
 }  // namespace

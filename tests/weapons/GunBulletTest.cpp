@@ -2,6 +2,7 @@
 // moment later with the shooter's credit, only on the shooter's own copy, never on the shooter
 // itself, the hit effect and the bullet hole.
 #include "WeaponsFixture.h"
+#include "support/CaseNames.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Quat.h"
 #include "engine/pool/ObjectPool.h"
@@ -79,6 +80,7 @@ TEST_F(GunBulletTest, ABulletWithoutItsDamageNeverHits) {
 }
 
 struct PlayerCase {
+    const char* what;
     const char* tag;
     int viewId;
     bool damaged;
@@ -97,11 +99,12 @@ TEST_P(PlayerHits, ACharacterIsNeverHitByItsOwnBullet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerHits,
-                         ::testing::Values(PlayerCase{"Player", kBulletShooter, false},
-                                           PlayerCase{"Player", kBulletShooter + 1, true},
+                         ::testing::Values(PlayerCase{"the shooter", "Player", kBulletShooter, false},
+                                           PlayerCase{"another player", "Player", kBulletShooter + 1, true},
                                            // only characters are spared: a vehicle is not
-                                           PlayerCase{"Car", kBulletShooter, true},
-                                           PlayerCase{"Player", 0, true}));
+                                           PlayerCase{"the shooters car", "Car", kBulletShooter, true},
+                                           PlayerCase{"a player without a view", "Player", 0, true}),
+                         testsupport::NamedByWhat<PlayerCase>);
 
 TEST_F(GunBulletTest, NoHoleOnTheProjectilesLayer) {
     engine::Entity* wall = Box({0, 1, 15}, {4, 4, 1});

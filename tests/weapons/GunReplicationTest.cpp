@@ -84,7 +84,8 @@ TEST_F(GunRoomTest, AFlamethrowersCopyBurnsNothing) {
 
 TEST_F(GunRoomTest, ASynchronisedGunMakesTheSameRocketOnEveryClientFromTheOwnersPose) {
     SpawnShooter(std::string(R"({"type": "MiniRPG", "bulletType": "Missile1", "magazineCapacity": 2,
-        "totalAmmoCount": 6, "errorDelta": [30, 30], )") + kMuzzles + "}");
+        "totalAmmoCount": 6, "errorDelta": [30, 30], )") +
+                 kMuzzles + "}");
     BaseWeaponScript* mine = GunOn(owner);
     BaseWeaponScript* copy = GunOn(viewer);
     AimOf(mine)->bulletTargetPoint = {-5, 6, 40};
@@ -109,6 +110,33 @@ TEST_F(GunRoomTest, ASynchronisedGunMakesTheSameRocketOnEveryClientFromTheOwners
     EXPECT_EQ(b->parentViewID, shooterViewId);
 }
 
+// A replicated shot carries the gun's damage (its rockets share one projectile kind with guns of
+// other strengths), and only the shooter's client may deal it: a hitscan kind on a
+// synchronised gun hits once in the room, however many clients replay the shot.
+TEST_F(GunRoomTest, ASynchronisedShotHurtsWithTheGunsDamageOnlyOnTheShootersClient) {
+    SpawnShooter(std::string(R"({"type": "MiniRPG", "bulletType": "SmallBullet",
+        "bulletDamage": 23, "magazineCapacity": 2, "totalAmmoCount": 6, )") +
+                 kMuzzles + "}");
+    std::vector<TestVictim*> victims;
+    for (GunClient* c : {&owner, &viewer}) {
+        In(*c, [&] {
+            const engine::Transform& muzzle = *GunOn(*c)->bulletPivots[0];
+            Entity* box = c->world->CreateEntity("Victim");
+            box->GetTransform().SetPosition(muzzle.Position() + muzzle.Forward() * 10);
+            box->AddComponent<BoxCollider>()->SetSize({2, 2, 1});
+            victims.push_back(box->AddComponent<TestVictim>());
+            box->AddComponent<game::DamageReciver2>();
+        });
+    }
+    BaseWeaponScript* mine = GunOn(owner);
+    AimOf(mine)->bulletTargetPoint =
+        mine->bulletPivots[0]->Position() + mine->bulletPivots[0]->Forward() * 10;
+    In(owner, [&] { mine->PushBullet(); });
+    Step(10);
+    EXPECT_EQ(victims[0]->hits, (std::vector<Hit>{{23, shooterViewId}}));
+    EXPECT_TRUE(victims[1]->hits.empty());
+}
+
 TEST_F(GunRoomTest, AReloadIsAnnouncedToEveryClientButNotWhenTheMagazineIsFull) {
     SpawnShooter(R"({"type": "MiniRPG", "bulletType": "Missile1", "magazineCapacity": 2,
         "totalAmmoCount": 6})");
@@ -124,9 +152,8 @@ TEST_F(GunRoomTest, AReloadIsAnnouncedToEveryClientButNotWhenTheMagazineIsFull) 
         mine->PushBullet();  // empty: reload
     });
     EXPECT_TRUE(mine->isReloading);
-    ASSERT_TRUE(StepUntil([&] {
-        return HolderOn(owner)->reloadCalls == 1 && HolderOn(viewer)->reloadCalls == 1;
-    }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return HolderOn(owner)->reloadCalls == 1 && HolderOn(viewer)->reloadCalls == 1; }));
 }
 
 }  // namespace

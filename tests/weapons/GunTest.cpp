@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GunFixture.h"
+#include "support/CaseNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
@@ -112,7 +113,8 @@ TEST_P(MuzzleOrder, ProjectilesLeaveFromTheMuzzlesInTurn) {
 INSTANTIATE_TEST_SUITE_P(Guns, MuzzleOrder,
                          ::testing::Values(MuzzleCase{"ByQueue", 5, {0, 1, 2, 0, 1}},
                                            MuzzleCase{"AllAtOne", 2, {0, 1, 2, 0, 1, 2}},
-                                           MuzzleCase{"SingleOne", 3, {0, 0, 0}}));
+                                           MuzzleCase{"SingleOne", 3, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.shootType); });
 
 TEST_F(GunTest, TheOwnersShotsGoAtItsAimPointWithinTheSpread) {
     auto* gun = Gun<BaseWeaponScript>(std::string(R"({"type": "BaseWeaponScript",
@@ -187,6 +189,7 @@ TEST_F(GunTest, AReloadDroppedByAWeaponSwitchMovesNoRounds) {
 }
 
 struct ResumeCase {
+    const char* what;
     bool attacking;
     bool resume;
     int restarts;
@@ -210,8 +213,10 @@ TEST_P(ReloadResume, TheEndOfAReloadFiresOnOnlyWhileTheTriggerIsHeldAndTheGunWan
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, ReloadResume,
-                         ::testing::Values(ResumeCase{true, true, 1}, ResumeCase{true, false, 0},
-                                           ResumeCase{false, true, 0}));
+                         ::testing::Values(ResumeCase{"held and the gun wants it", true, true, 1},
+                                           ResumeCase{"held but the gun does not", true, false, 0},
+                                           ResumeCase{"let go", false, true, 0}),
+                         testsupport::NamedByWhat<ResumeCase>);
 
 TEST_F(GunTest, TheFlameBurnsWhatIsWithinReachOnEveryShotAndSpendsNothing) {
     auto* gun = Gun<game::FlameThrowerGun>(R"({"type": "FlameThrowerGun", "bulletDamage": 3,
@@ -265,7 +270,8 @@ TEST_P(ThrowStrength, GrenadeLaunchersThrowAtTheirStrength) {
 
 INSTANTIATE_TEST_SUITE_P(Guns, ThrowStrength,
                          ::testing::Values(ThrowCase{"GrenadeGun", 40, true, 0},
-                                           ThrowCase{"ArmGrenadeLauncher", 5, false, 1}));
+                                           ThrowCase{"ArmGrenadeLauncher", 5, false, 1}),
+                         [](const auto& info) { return std::string(info.param.gun); });
 
 TEST_F(GunTest, AnEmptySynchronisedGunReloadsFromAShortReserveThenOnlyClicks) {
     auto* gun = Gun<game::MiniRPG>(R"({"type": "MiniRPG", "bulletType": "Missile1",

@@ -32,7 +32,7 @@ TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter)
     extra->AddComponent<game::DamageReciver2>();
 
     engine::Ref<game::Missile> missile = pool->CreateBullet<game::Missile>(
-        BulletType::Missile1, {0, 1, 0}, Quat::Identity(), kMissileShooter, false);
+        BulletType::Missile1, {0, 1, 0}, Quat::Identity(), kMissileShooter, true);
     ASSERT_TRUE(missile);
     missile->SetDamage(50);
     const float speed = missile->speed;
@@ -45,11 +45,25 @@ TEST_F(WeaponsTest, AMissileBlowsUpAtTheFirstWallAndHurtsAllAroundButItsShooter)
     EXPECT_FALSE(missile);
     EXPECT_TRUE(shooter->hits.empty());
     ASSERT_EQ(near->hits.size(), 1u);
-    // Damage is dealt on every client where the missile exists, copies included.
     EXPECT_EQ(near->hits[0], (Hit{50, kMissileShooter}));
     EXPECT_TRUE(farther->hits.empty());
     EXPECT_EQ(twice->hits.size() + extra->GetComponent<TestVictim>()->hits.size(), 2u);
     EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
+}
+
+// Every client flies its own copy of a rocket; a copy blows up where the shooter's does but hurts
+// nobody, or each client's hit would reach the victim's owner.
+TEST_F(WeaponsTest, AMissilesCopyShowsTheBlastAndHurtsNobody) {
+    Box({0, 1, 10}, {6, 6, 1});
+    TestVictim* near = Victim({2, 1, 8}, {1, 1, 1});
+    engine::Ref<game::Missile> copy = pool->CreateBullet<game::Missile>(
+        BulletType::Missile1, {0, 1, 0}, Quat::Identity(), kMissileShooter, false);
+    ASSERT_TRUE(copy);
+    copy->SetDamage(50);
+    StepSeconds(12.0 / copy->speed);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(Live("Effect_Missile1Explosion"), 1);
+    EXPECT_TRUE(near->hits.empty());
 }
 
 TEST_F(WeaponsTest, AMissileLivesItsLifeTimeWhenItMeetsNothing) {

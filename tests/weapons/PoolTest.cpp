@@ -1,5 +1,6 @@
 // The weapons pool: pools made at the start, projectiles by kind, hit effects taken from the
 // pools and given back after their fixed time.
+#include <cctype>
 #include <string>
 
 #include "WeaponsFixture.h"
@@ -110,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{BulletType::MolotovBottle, "Effect_MolotovExplosion", 2.7},
                       EffectCase{BulletType::BigBarrelBomb, "Effect_BigBarrelBombExplosion", 2.7},
                       EffectCase{static_cast<BulletType>(14), "", 0},
-                      EffectCase{static_cast<BulletType>(-1), "", 0}));
+                      EffectCase{static_cast<BulletType>(-1), "", 0}),
+    [](const auto& info) {
+        std::string name = engine::EnumName(info.param.kind);
+        return std::isalpha(static_cast<unsigned char>(name[0]))
+                   ? name
+                   : "OutOfRange" + std::to_string(info.index);
+    });
 
 TEST_F(WeaponsTest, SmallHitEffectsComeFromTheirPoolAndGoBackToIt) {
     const char* kName = "Effect_BulletParticles";

@@ -185,3 +185,57 @@ TEST_F(WeaponsTest, TheGravityGunShootsAPlainBodyOutOfItsMuzzleAtItsAcceleration
 
 }  // namespace
 }  // namespace weaponstest
+
+namespace weaponstest {
+namespace {
+
+class GravityGunTest : public WeaponsTest {
+protected:
+    game::SpawnerGun* GravityGun() {
+        NetworkView* owner = View(80);
+        InstantiateParams params;
+        params.parent = &owner->GetTransform();
+        params.position = {0, 50, 0};
+        Entity* model = world.InstantiateTemplate("Weapon_GravityGun", params);
+        Step();
+        return model ? model->GetComponent<game::SpawnerGun>() : nullptr;
+    }
+    static constexpr const char* kBall = "GravityBullet_Ball";
+};
+
+// A room that plays for hours must not fill up with what the gravity gun shot: the gun keeps its
+// newest objects up to its cap, the oldest going first.
+TEST_F(GravityGunTest, KeepsItsNewestObjectsUpToItsCap) {
+    game::SpawnerGun* gun = GravityGun();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_GT(gun->maxSpawned, 1);
+    std::vector<Ref<Entity>> shot;
+    for (int i = 0; i < gun->maxSpawned + 10; ++i) {
+        gun->PushBullet();
+        Entity* newest = nullptr;
+        for (Entity* e : world.RootEntities())
+            if (e->name == std::string(kBall) + "(Clone)" && !e->IsDestroyRequested()) newest = e;
+        shot.emplace_back(newest);
+        Step();
+    }
+    EXPECT_EQ(Live(kBall), gun->maxSpawned);
+    EXPECT_EQ(gun->SpawnedCount(), gun->maxSpawned);
+    for (size_t i = 0; i < 10; ++i) EXPECT_FALSE(shot[i]) << "shot " << i << " is gone";
+    for (size_t i = 10; i < shot.size(); ++i) EXPECT_TRUE(shot[i]) << "shot " << i << " stays";
+}
+
+TEST_F(GravityGunTest, ItsObjectsGoAfterTheirLifetime) {
+    game::SpawnerGun* gun = GravityGun();
+    ASSERT_NE(gun, nullptr);
+    for (int i = 0; i < 3; ++i) gun->PushBullet();
+    Step();
+    ASSERT_EQ(Live(kBall), 3);
+    StepSeconds(15);
+    EXPECT_EQ(Live(kBall), 3) << "they stay a while to be played with";
+    StepSeconds(6);
+    EXPECT_EQ(Live(kBall), 0);
+    EXPECT_EQ(gun->SpawnedCount(), 0);
+}
+
+}  // namespace
+}  // namespace weaponstest

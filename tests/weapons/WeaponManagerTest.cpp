@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "character/TestWeapon.h"
 #include "WeaponRoomFixture.h"
+#include "character/TestWeapon.h"
 #include "core/ShopItem.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Quat.h"
 #include "engine/net/NetworkService.h"
 #include "engine/net/NetworkView.h"
-#include "match/GameController.h"
 #include "engine/physics/BoxCollider.h"
+#include "match/GameController.h"
 #include "weapons/BaseWeaponScript.h"
 
 using namespace weaponstest;
@@ -116,8 +116,8 @@ TEST_F(WeaponSet, PickingUpAnUnownedGunAppendsItForThisMatchAndCyclingReachesIt)
     EXPECT_FALSE(weapons->GetGunById("rifle")->myShopItem()->IsBought())
         << "the shop's bought state is not touched";
     // Forward to the rifle, forward again wraps to the pistol, back wraps to the rifle.
-    for (auto [sign, shown] : std::vector<std::pair<int, std::string>>{
-             {1, "rifle"}, {1, "pistol"}, {-1, "rifle"}}) {
+    for (auto [sign, shown] :
+         std::vector<std::pair<int, std::string>>{{1, "rifle"}, {1, "pistol"}, {-1, "rifle"}}) {
         In(a, [&] { weapons->SelectNextWeapon(sign); });
         EXPECT_TRUE(StepUntil([&] { return ShownEverywhere(mine, shown); }, 60)) << shown;
     }
@@ -166,12 +166,35 @@ TEST_F(WeaponSet, ALateJoinerSeesEachCharacterHoldingItsWeapon) {
     Client& late = AddArmedClient();
     game::CharacterMotor* third = Spawn(late, {-6, 0, 0});
     // No selection call is stored for the newcomer: the state message carries the index.
-    ASSERT_TRUE(StepUntil([&] {
-        return ShownWeapon(late, first) == "chainsaw" && ShownWeapon(late, second) == "rifle";
-    }, 120)) << ShownWeapon(late, first) << " / " << ShownWeapon(late, second);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return ShownWeapon(late, first) == "chainsaw" && ShownWeapon(late, second) == "rifle";
+        },
+        120))
+        << ShownWeapon(late, first) << " / " << ShownWeapon(late, second);
     EXPECT_EQ(Weapons(CopyOn(late, first))->currentGunIndex(), kChainsaw);
     EXPECT_EQ(Weapons(CopyOn(late, second))->currentGunIndex(), kRifle);
     for (auto& c : clients) EXPECT_EQ(ShownWeapon(*c, third), "pistol") << c->world->Options().name;
+}
+
+// A character's owner may hear of a newcomer before its own weapons are set up: what it tells
+// the newcomer then is "no weapon", not the first gun of the list, which nobody would correct.
+TEST_F(WeaponSet, AnOwnerWithNoWeaponYetTellsANewcomerOfNone) {
+    Client& a = AddArmedClient();
+    Client& b = AddArmedClient();
+    game::CharacterMotor* first = Spawn(a, {0, 0, 0});
+    ASSERT_EQ(ShownWeapon(b, first), "pistol");
+    In(a, [&] {
+        engine::Entity* fresh = a.world->InstantiateTemplate(kCharacterTemplate, {});
+        ASSERT_NE(fresh, nullptr);
+        game::PlayerWeaponManager* weapons = fresh->GetComponent<game::PlayerWeaponManager>();
+        ASSERT_EQ(weapons->CurrentWeapon.Get(), nullptr);
+        EXPECT_EQ(weapons->currentGunIndex(), weapons->AllGuns().size());
+    });
+    game::PlayerWeaponManager* shown = Weapons(CopyOn(b, first));
+    In(b, [&] { shown->CreateWeaponRPC(static_cast<std::uint8_t>(shown->AllGuns().size())); });
+    EXPECT_EQ(ShownWeapon(b, first), "");
+    EXPECT_EQ(shown->CurrentWeapon.Get(), nullptr);
 }
 
 }  // namespace
@@ -185,8 +208,8 @@ TEST_F(WeaponSet, InFunPhysicsTheGravityGunIsInHandWithoutAWordToTheOthers) {
     game::CharacterMotor* mine = nullptr;
     In(a, [&] {
         std::vector<engine::Value> data(6, engine::Value(std::uint8_t(0)));
-        engine::NetworkView* view = a.net->Instantiate(kCharacterTemplate, {0, 0, 0},
-                                                       engine::Quat::Identity(), 0, data);
+        engine::NetworkView* view =
+            a.net->Instantiate(kCharacterTemplate, {0, 0, 0}, engine::Quat::Identity(), 0, data);
         ASSERT_NE(view, nullptr);
         mine = view->GetEntity().GetComponent<game::CharacterMotor>();
         a.match->OurPlayer = mine;

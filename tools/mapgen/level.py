@@ -3,7 +3,7 @@
 import math
 
 from scene import (ARENA, HIDDEN_POINT, PICKUP_LAYER, RESPAWN_CONTAINER, ZOMBIE_CONTAINER, Node,
-                   num, renderer)
+                   num, renderer, vec)
 
 # Weapons lying about, by shop id, handed out in turn over every other ammunition box (floating
 # above it, where a character running over the box takes both).
@@ -16,10 +16,15 @@ AMMO_LIFT = 0.35
 # view identifiers from here up (the match controller's is 1; players' start at 1000).
 EXPLODABLE_BESIDE_AMMO = 2.4
 EXPLODABLE_FIRST_VIEW_ID = 200
+VEHICLE_FIRST_VIEW_ID = 400
 PROPS_LAYER = "Props"
 
 # Where characters wait while a match is over: a closed room well below and beside the map.
 HIDDEN_ROOM_DEPTH = -50
+# One place in the hidden room for each of up to twelve waiting players, two units apart, so that
+# nobody is put into another (the room is 8 x 8 inside).
+HIDDEN_PLACES_X = (-3, -1, 1, 3)
+HIDDEN_PLACES_Z = (-2, 0, 2)
 RESPAWN_LIFT = 0.6  # points float a little above the floor; characters drop onto it
 
 
@@ -36,6 +41,7 @@ class Level:
         self.zombie_points = []
         self.hearts = []
         self.ammo = []
+        self.vehicles = []
         self.arena_fields = {"maxInvObjectsCount": 100, "maxVehiclesCount": 10,
                              "isNavMeshArena": False}
         self.camera = None
@@ -63,6 +69,10 @@ class Level:
     def ammo_box(self, x, z, floor=0.0):
         self.ammo.append((x, floor + AMMO_LIFT, z))
 
+    def vehicle(self, template, x, z, yaw=0, floor=0.0):
+        """A drivable vehicle of the map: a copy of its template with a view of the map's own."""
+        self.vehicles.append((template, (x, floor, z), yaw))
+
     def limits(self, objects=100, vehicles=10, navmesh=False):
         self.arena_fields = {"maxInvObjectsCount": objects, "maxVehiclesCount": vehicles,
                              "isNavMeshArena": navmesh}
@@ -75,7 +85,7 @@ class Level:
     def to_json(self):
         objs = [self._environment(), self._sun(), self._camera(), self._arena(),
                 self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(),
-                self._explodables(), self.geometry,
+                self._explodables(), self._vehicles(), self._vehicle_controls(), self.geometry,
                 self._hidden_room()]
         if self.surroundings:
             mat, y = self.surroundings
@@ -123,7 +133,28 @@ class Level:
                                  "obstaclesLayerCast": obstacle_layers},
                                 {"type": "FPSCamera", "enabled": False,
                                  "bulletsTargetLayerMask": shot_layers},
+                                {"type": "CarCamera", "enabled": False},
+                                {"type": "HeliCamera", "enabled": False},
+                                {"type": "HorseCamera", "enabled": False},
+                                {"type": "PlaneCamera", "enabled": False},
                                 {"type": "CarOrPlayerSwitcher"}])
+
+    def _vehicles(self):
+        group = Node("Vehicles")
+        for i, (template, pos, yaw) in enumerate(self.vehicles):
+            # Named after the template, as the summaries report it.
+            group.add(PlacedTemplate(template, template, pos, yaw,
+                                     VEHICLE_FIRST_VIEW_ID + i))
+        return group
+
+    def _vehicle_controls(self):
+        # The driving, flying and riding controls that the vehicle switch turns on; the keyboard
+        # drives through them.
+        return Node("VehicleControls", components=[
+            {"type": "CarInputController"},
+            {"type": "HeliInputController", "enabled": False},
+            {"type": "PlaneInputController", "enabled": False},
+            {"type": "HorseInputController", "enabled": False}])
 
     def _game_controller(self):
         # The match controller talks to the other clients through the map's view 1.
@@ -145,7 +176,10 @@ class Level:
                 zombies.add(Node(f"ZombieSpawn{i + 1:02d}", pos=p))
         fields.update(self.arena_fields)
         arena.components = [fields]
-        arena.add(Node(HIDDEN_POINT, pos=self.hidden_room_origin(y=RESPAWN_LIFT)))
+        hidden = arena.add(Node(HIDDEN_POINT, pos=self.hidden_room_origin(y=RESPAWN_LIFT)))
+        places = [(x, z) for z in HIDDEN_PLACES_Z for x in HIDDEN_PLACES_X]
+        for i, (x, z) in enumerate(places):
+            hidden.add(Node(f"Place{i + 1:02d}", pos=(x, 0, z)))
         return arena
 
     def hidden_room_origin(self, y=0.0):
@@ -183,6 +217,20 @@ class Level:
             gun = GUN_PICKUPS[i % len(GUN_PICKUPS)]
             pickups.add(gun_node(f"Gun{i + 1:02d}", (p[0], p[1] + GUN_ABOVE_AMMO, p[2]), gun))
         return pickups
+
+
+class PlacedTemplate:
+    """A copy of a template at a pose, its network view numbered by the map."""
+
+    def __init__(self, template, name, pos, yaw, view_id):
+        self.template, self.name, self.pos, self.yaw, self.view_id = template, name, pos, yaw, view_id
+
+    def to_json(self):
+        out = {"template": self.template, "name": self.name, "position": vec(self.pos)}
+        if num(self.yaw) != 0:
+            out["rotation"] = vec((0, self.yaw, 0))
+        out["components"] = [{"type": "NetworkView", "override": True, "viewId": self.view_id}]
+        return out
 
 
 class TemplateNode:

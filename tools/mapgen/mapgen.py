@@ -21,6 +21,7 @@ import maps_space  # noqa: E402
 import maps_town  # noqa: E402
 import maps_water  # noqa: E402
 import maps_zombie  # noqa: E402
+import map_vehicles  # noqa: E402
 from materials import MATERIALS  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -111,6 +112,7 @@ def main(names):
     for name in names or MAPS:
         level = MAPS[name]()
         assert level.name == name, (level.name, name)
+        map_vehicles.place(level)
         write_json(os.path.join(CONTENT, "scenes", name + ".json"), level.to_json())
 
 

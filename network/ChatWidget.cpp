@@ -1,0 +1,7 @@
+#include "network/ChatWidget.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(ChatWidget)
+
+}  // namespace game

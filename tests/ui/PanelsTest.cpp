@@ -1,0 +1,357 @@
+// The panels the window switches as the local player walks, drives, flies and rides, looks
+// through the scope, dies and comes back: the vehicle panels, the scope, the clock, the chat
+// rows, the red flash, the white respawn veil, the panel fades and slides and the result hosts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "character/ICarInputController.h"
+#include "character/IVehicle.h"
+#include "character/IVehicleWindow.h"
+#include "core/GameConfigData.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/GameController.h"
+#include "ui/RespawnFadePanel.h"
+
+namespace uitest {
+namespace {
+
+const std::string kCameraButton = "MainUI/PlayerControlsPanel/CameraMode";
+
+struct RecordingCarInput : engine::Object, game::ICarInputController {
+    std::vector<std::string> calls;
+    void EnterCarMode(bool asPassenger) override {
+        calls.push_back(asPassenger ? "passenger" : "driver");
+    }
+    void EnterPlayerMode() override { calls.push_back("walk"); }
+};
+
+struct FakeCar : engine::Object, game::IVehicle {
+    game::CharacterMotor* driver = nullptr;
+    game::VehicleType Kind() const override { return game::VehicleType::Car; }
+    bool AreFreeForSitting() override { return false; }
+    void OnPlayerSitMe(game::CharacterMotor&) override {}
+    void OnPlayerLeaveMe(game::CharacterMotor&) override {}
+    game::CharacterMotor* Driver() const override { return driver; }
+    void SetDriver(game::CharacterMotor* d) override { driver = d; }
+    engine::Transform* DriverSeat() const override { return nullptr; }
+    engine::Transform* HudPivot() const override { return nullptr; }
+    engine::NetworkView* VehicleView() const override { return nullptr; }
+    engine::Transform& VehicleTransform() const override { return *seat; }
+    engine::Transform* seat = nullptr;
+};
+
+class VehiclePanels : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        game::ICarInputController::current = engine::Ref<game::ICarInputController>(&car);
+        seat.seat = &player->GetTransform();
+    }
+    void TearDown() override {
+        game::ICarInputController::current = nullptr;
+        WindowTest::TearDown();
+    }
+    void SitIn(bool asDriver) {
+        player->isInCar = true;
+        player->myCar = engine::Ref<game::IVehicle>(&seat);
+        seat.driver = asDriver ? player : nullptr;
+    }
+    // Which of the window's own panels show, in a fixed order.
+    std::string ShownPanels() {
+        std::string shown;
+        for (const char* panel : {"PlayerControlsPanel", "HeliControlsPanel", "PlaneControlsPanel",
+                                  "HorseControlsPanel"})
+            if (Shown(std::string("MainUI/") + panel))
+                shown += std::string(shown.empty() ? "" : " ") + panel;
+        return shown;
+    }
+    RecordingCarInput car;
+    FakeCar seat;
+};
+
+struct ModeCase {
+    const char* name;
+    game::VehicleType kind;
+    const char* panels;            // shown afterwards
+    bool cameraButtonAfterHidden;  // the camera button, when it was hidden before
+};
+
+class EveryVehicleKind : public VehiclePanels, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(EveryVehicleKind, ShowsItsOwnPanelInPlaceOfTheWalkingControls) {
+    const ModeCase& c = GetParam();
+    SitIn(true);
+    Control(kCameraButton)->SetActive(false);
+    game::IVehicleWindow::current->Get()->OnEnterVehicleMode(c.kind);
+    EXPECT_EQ(ShownPanels(), c.panels);
+    EXPECT_EQ(Control(kCameraButton)->ActiveSelf(), c.cameraButtonAfterHidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, EveryVehicleKind,
+    ::testing::Values(ModeCase{"CarDriver", game::VehicleType::Car, "", true},
+                      ModeCase{"Moto", game::VehicleType::Moto, "", true},
+                      ModeCase{"Heli", game::VehicleType::Heli, "HeliControlsPanel", true},
+                      // The aeroplane and the horse keep the camera button as walking left it.
+                      ModeCase{"Plane", game::VehicleType::Plane, "PlaneControlsPanel", false},
+                      ModeCase{"Horse", game::VehicleType::Horse, "HorseControlsPanel", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehiclePanels, AfterWalkingThePlaneKeepsTheCameraButtonShown) {
+    window->OnEnterPlayerMode();
+    window->OnEnterVehicleMode(game::VehicleType::Plane);
+    EXPECT_TRUE(Control(kCameraButton)->ActiveSelf());
+}
+
+TEST_F(VehiclePanels, ACarDriverGetsTheDrivingControlsAndAPassengerOnlyTheLeaveButton) {
+    SitIn(true);
+    window->OnEnterVehicleMode(game::VehicleType::Car);
+    SitIn(false);
+    window->OnEnterVehicleMode(game::VehicleType::Car);
+    EXPECT_EQ(car.calls, (std::vector<std::string>{"driver", "passenger"}));
+    // The passenger cannot choose the view.
+    EXPECT_FALSE(Control(kCameraButton)->ActiveSelf());
+    window->OnEnterVehicleMode(game::VehicleType::Moto);
+    EXPECT_EQ(car.calls.back(), "driver");
+    EXPECT_TRUE(Control(kCameraButton)->ActiveSelf());
+}
+
+TEST_F(VehiclePanels, GettingOutBringsBackTheWalkingControlsAndHidesEveryVehiclePanel) {
+    for (auto kind : {game::VehicleType::Heli, game::VehicleType::Plane, game::VehicleType::Horse})
+        window->OnEnterVehicleMode(kind);
+    window->ShowGetInCarBtn(true);
+    Control(kCameraButton)->SetActive(false);
+    window->OnEnterPlayerMode();
+    EXPECT_EQ(ShownPanels(), "PlayerControlsPanel");
+    EXPECT_FALSE(Control("MainUI/PlayerControlsPanel/GetIn")->ActiveSelf());
+    EXPECT_TRUE(Control(kCameraButton)->ActiveSelf());
+    EXPECT_EQ(car.calls, std::vector<std::string>{"walk"});
+}
+
+TEST_F(VehiclePanels, EveryVehiclePanelHasAGetOutButtonThatLeavesTheVehicle) {
+    for (const char* panel : {"HeliControlsPanel", "PlaneControlsPanel", "HorseControlsPanel"}) {
+        Control(std::string("MainUI/") + panel)->SetActive(true);
+        EXPECT_TRUE(Shown(std::string("MainUI/") + panel + "/GetOut")) << panel;
+        Control(std::string("MainUI/") + panel)->SetActive(false);
+    }
+}
+
+// ---- the scope ---------------------------------------------------------------------------------
+
+TEST_F(WindowTest, TheScopeOverlayShowsOnlyWhileTheSniperZoomIsOn) {
+    EXPECT_FALSE(Shown("MainUI/SniperAimPanel"));
+    game::IVehicleWindow::current->Get()->OnEnterSniperMode(true);
+    EXPECT_TRUE(Shown("MainUI/SniperAimPanel"));
+    // The crosshair stays visible over the scope.
+    EXPECT_TRUE(Shown("MainUI/Crosshair"));
+    window->OnEnterSniperMode(false);
+    EXPECT_FALSE(Shown("MainUI/SniperAimPanel"));
+}
+
+TEST_F(WindowTest, DyingInTheScopeTakesTheOverlayAway) {
+    window->OnEnterSniperMode(true);
+    player->PlayerCrashed.Invoke(player);
+    EXPECT_FALSE(Shown("MainUI/SniperAimPanel"));
+}
+
+// ---- the clock ---------------------------------------------------------------------------------
+
+struct ClockCase {
+    const char* name;
+    double seconds;
+    const char* text;
+};
+
+class MatchClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(MatchClock, ShowsMinutesAndSecondsOfTheSpan) {
+    EXPECT_EQ(game::GameWindow::ClockText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, MatchClock,
+                         ::testing::Values(ClockCase{"TwoMinutesFive", 125, "02 : 05'"},
+                                           ClockCase{"JustUnderAMinute", 59.9, "00 : 59'"},
+                                           // Hours are not shown: an hour reads as nothing.
+                                           ClockCase{"AnHour", 3600, "00 : 00'"},
+                                           ClockCase{"AnHourAndAHalfMinute", 3630, "00 : 30'"},
+                                           ClockCase{"Zero", 0, "00 : 00'"},
+                                           ClockCase{"PastTheEnd", -3, "00 : 00'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ClockInMode : public ModeWindowTest {
+protected:
+    std::string Clock() { return window->timelLabel->GetText(); }
+};
+
+TEST_F(ClockInMode, PvPCountsDownTheTimeLeftInThePeriod) {
+    match->TimeUntilTheEndOfLevel = 125.4;
+    Step();
+    EXPECT_EQ(Clock(), "02 : 05'");
+    match->TimeUntilTheEndOfLevel = 59.9;
+    Step();
+    EXPECT_EQ(Clock(), "00 : 59'");
+    EXPECT_TRUE(Shown("MainUI/MatchClock/Time"));
+}
+
+TEST_F(ClockInMode, SandboxCountsUpFromTheSceneLoad) {
+    mode = game::GameMode::Sandbox;
+    match->TimeUntilTheEndOfLevel = 125;
+    Step(60 * 3);
+    std::string early = Clock();
+    Step(60 * 2);
+    EXPECT_NE(early, "02 : 05'");
+    EXPECT_LT(early, Clock());  // zero-padded text orders as the time does
+}
+
+TEST_F(ClockInMode, ZombieSurvivalHasNoClock) {
+    mode = game::GameMode::ZombieSurvival;
+    ReopenWindow();
+    EXPECT_FALSE(Shown("MainUI/MatchClock/Time"));
+}
+
+// ---- chat rows ---------------------------------------------------------------------------------
+
+TEST_F(WindowTest, ChatLinesFillTheRowsFromTheTopAndHideTheRest) {
+    ASSERT_EQ(window->chatLines.size(), 5u);
+    window->SetChatText({"Ann: hi", "", "Bob killed Ann"});
+    auto row = [&](int i) { return Shown("MainUI/ChatLines/Row" + std::to_string(i)); };
+    auto line = [&](int i) { return window->chatLines[i]->GetText(); };
+    EXPECT_TRUE(row(0));
+    EXPECT_EQ(line(0), "Ann: hi");
+    EXPECT_FALSE(row(1));  // an empty line hides its row
+    EXPECT_TRUE(row(2));
+    EXPECT_EQ(line(2), "Bob killed Ann");
+    EXPECT_FALSE(row(3));
+    EXPECT_FALSE(row(4));
+    window->SetChatText({"only one"});
+    EXPECT_TRUE(row(0));
+    EXPECT_FALSE(row(2));
+    EXPECT_EQ(line(2), "");
+}
+
+TEST_F(WindowTest, TheChatButtonTogglesTheChatBox) {
+    engine::Entity* box = world.CreateEntity("ChatBox", &window->GetTransform());
+    box->SetActive(false);
+    window->ChatWidget = box;
+    window->OnOpenChatBtn();
+    EXPECT_TRUE(box->ActiveSelf());
+    window->OnOpenChatBtn();
+    EXPECT_FALSE(box->ActiveSelf());
+}
+
+// ---- effects -----------------------------------------------------------------------------------
+
+TEST_F(WindowTest, TheRedFlashRisesOverPointFourSecondsFallsAgainAndHides) {
+    engine::CanvasGroup* red = window->redDamagePanel.Get();
+    ASSERT_NE(red, nullptr);
+    window->ShowRedDamage();
+    EXPECT_TRUE(red->GetEntity().ActiveSelf());
+    EXPECT_FLOAT_EQ(red->alpha, 0);
+    Step(13);  // 0.2 s in
+    EXPECT_NEAR(red->alpha, 0.5f, 0.06f);
+    Step(12);  // at the top
+    EXPECT_NEAR(red->alpha, 1.0f, 0.06f);
+    Step(12);  // half way down
+    EXPECT_NEAR(red->alpha, 0.5f, 0.1f);
+    EXPECT_TRUE(red->GetEntity().ActiveSelf());
+    Step(16);
+    EXPECT_FLOAT_EQ(red->alpha, 0);
+    EXPECT_FALSE(red->GetEntity().ActiveSelf());
+}
+
+TEST_F(WindowTest, TheRespawnVeilRisesHoldsAndGoesAsItsFadeOutStarts) {
+    game::RespawnFadePanel* veil = window->respawnPanel.Get();
+    ASSERT_NE(veil, nullptr);
+    engine::Image* white = veil->fadeImg.Get();
+    window->ShowRespawnWhiteScreen(false);  // the flag is not consulted
+    EXPECT_TRUE(veil->GetEntity().ActiveSelf());
+    Step(18);  // 0.3 s: half way up
+    EXPECT_NEAR(white->color.a, 0.375f, 0.05f);
+    Step(24);  // up and holding
+    EXPECT_NEAR(white->color.a, 0.75f, 1e-3f);
+    EXPECT_TRUE(veil->GetEntity().ActiveSelf());
+    Step(56);  // past the 0.9 s hold
+    EXPECT_FALSE(veil->GetEntity().ActiveSelf());
+}
+
+TEST_F(WindowTest, TheLocalPlayersRespawnBringsUpTheVeil) {
+    game::RespawnFadePanel* veil = window->respawnPanel.Get();
+    EXPECT_FALSE(veil->GetEntity().ActiveSelf());
+    player->PlayerRespawned.Invoke(player);
+    EXPECT_TRUE(veil->GetEntity().ActiveSelf());
+}
+
+TEST_F(WindowTest, APanelFadeRunsFromWhereItIsToItsEndExactly) {
+    engine::CanvasGroup* group = window->redDamagePanel.Get();
+    group->alpha = 0.2f;
+    window->ShowPanel(group, 0.5f, -1, 1);
+    Step(15);  // 0.25 s
+    EXPECT_NEAR(group->alpha, 0.6f, 0.04f);
+    Step(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    window->ShowPanel(group, 0.5f, 0.5f, 0);
+    Step();
+    EXPECT_LT(group->alpha, 0.5f);
+    EXPECT_GT(group->alpha, 0.4f);
+}
+
+TEST_F(WindowTest, APanelSlideEndsExactlyAtItsEnd) {
+    auto* rect = Control("PausePanel/Box")->GetComponent<engine::RectTransform>();
+    window->AnimatePanel(rect, {0, -200, 0}, {0, 0, 0}, 0.5f);
+    Step(15);
+    EXPECT_NEAR(rect->AnchoredPosition().y, -100, 8);
+    Step(20);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, 0);
+}
+
+// ---- the end of a period -----------------------------------------------------------------------
+
+struct TableCase {
+    const char* name;
+    game::GameMode mode;
+    bool pvpTable;
+    bool teamTable;
+};
+
+class ResultTables : public ModeWindowTest, public ::testing::WithParamInterface<TableCase> {
+protected:
+    void SetUp() override {
+        mode = GetParam().mode;
+        ModeWindowTest::SetUp();
+    }
+};
+
+TEST_P(ResultTables, ThePeriodEndShowsTheModesTableAndContinuingTakesItAway) {
+    window->OnMatchFinished();
+    EXPECT_FALSE(Shown("MainUI"));
+    EXPECT_EQ(Shown("FinalTable"), GetParam().pvpTable);
+    EXPECT_EQ(Shown("TeamFightFinalTable"), GetParam().teamTable);
+    window->OnContinurGame();
+    EXPECT_TRUE(Shown("MainUI"));
+    EXPECT_FALSE(Shown("FinalTable"));
+    EXPECT_FALSE(Shown("TeamFightFinalTable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, ResultTables,
+    ::testing::Values(TableCase{"PvP", game::GameMode::PvP, true, false},
+                      TableCase{"TeamFight", game::GameMode::TeamFight, false, true},
+                      TableCase{"Sandbox", game::GameMode::Sandbox, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheSurvivalPanelShowsWhenAsked) {
+    EXPECT_FALSE(Shown("SurvivalEndPanel"));
+    window->ShowSurvivalPnel();
+    EXPECT_TRUE(Shown("SurvivalEndPanel"));
+}
+
+}  // namespace
+}  // namespace uitest
