@@ -67,6 +67,7 @@ const char* StateName(ConnectionState state) {
 Client::Client(ClientConfig c)
     : config(std::move(c)),
       clock(config.clock ? config.clock : &ownClock),
+      linkTimeout(config.linkTimeout),
       backgroundTimeout(config.backgroundTimeout),
       sendRate(std::clamp(config.sendRate, 1.0, 100.0)) {}
 
@@ -114,7 +115,7 @@ bool Client::Connect(const std::string& version) {
     transport = config.transportFactory();
     dropTransport = false;
     if (!transport) return false;
-    transport->SetTimeout(backgroundTimeout);
+    transport->SetTimeout(SilenceAllowed());
     if (!transport->Connect()) {
         config.logger.Error("cannot connect to " + transport->Describe());
         transport.reset();
@@ -164,7 +165,7 @@ void Client::OnConnected(PeerId) {
     hello.appVersion = appVersion;
     hello.nickname = nickname;
     hello.clientTime = LocalNow();
-    hello.timeoutSeconds = static_cast<float>(backgroundTimeout);
+    hello.timeoutSeconds = static_cast<float>(SilenceAllowed());
     Send(hello);
     transport->Flush();
 }
@@ -257,7 +258,26 @@ int Client::PingMs() const {
 
 void Client::SetBackgroundTimeout(double seconds) {
     backgroundTimeout = seconds;
-    if (transport) transport->SetTimeout(seconds);
+    if (inBackground) ApplyTimeout();
+}
+
+void Client::SetLinkTimeout(double seconds) {
+    linkTimeout = seconds;
+    if (!inBackground) ApplyTimeout();
+}
+
+void Client::SetInBackground(bool on) {
+    if (on == inBackground) return;
+    inBackground = on;
+    ApplyTimeout();
+}
+
+void Client::ApplyTimeout() {
+    if (!transport || offline) return;
+    transport->SetTimeout(SilenceAllowed());
+    // Before the welcome the hello carries it.
+    if (state == ConnectionState::Connecting || state == ConnectionState::Disconnecting) return;
+    if (Send(msg::SetLinkTimeout{static_cast<float>(SilenceAllowed())})) transport->Flush();
 }
 
 bool Client::SetOfflineMode(bool on) {
@@ -389,9 +409,10 @@ void Client::ApplyFailed(const msg::OperationFailed& m) {
         case Op::CreateRoom:
         case Op::JoinRoom:
         case Op::JoinRandomRoom:
+        case Op::JoinOrCreateRoom:
             if (state != ConnectionState::Joining) return;
             state = stateBeforeJoin;
-            if (m.op == Op::CreateRoom)
+            if (m.op == Op::CreateRoom || m.op == Op::JoinOrCreateRoom)
                 Notify([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
             if (m.op == Op::JoinRoom) Notify([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
             if (m.op == Op::JoinRandomRoom) {
@@ -510,6 +531,11 @@ void Client::EnterLocalRoom(const std::string& name, const RoomOptions& options,
 }
 
 bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
+    return StartCreation(name, options, msg::CreateRoom{name, options});
+}
+
+bool Client::StartCreation(const std::string& name, const RoomOptions& options,
+                           const Message& request) {
     if (!CanStartRoomOperation()) {
         ErrorCode code = IsConnected() ? ErrorCode::WrongState : ErrorCode::NotConnected;
         PostNotify([code](ClientListener& l) { l.OnCreateRoomFailed(code); });
@@ -519,7 +545,7 @@ bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
         EnterLocalRoom(name, options, true);
         return true;
     }
-    if (!Send(msg::CreateRoom{name, options})) {
+    if (!Send(request)) {
         PostNotify([](ClientListener& l) { l.OnCreateRoomFailed(ErrorCode::InvalidRequest); });
         return false;
     }
@@ -562,6 +588,12 @@ bool Client::JoinRandomRoom(const PropertyMap& expected, uint8_t expectedMaxPlay
     stateBeforeJoin = state;
     state = ConnectionState::Joining;
     return true;
+}
+
+bool Client::JoinOrCreateRoom(const PropertyMap& expected, uint8_t expectedMaxPlayers,
+                              const std::string& name, const RoomOptions& options) {
+    return StartCreation(name, options,
+                         msg::JoinOrCreateRoom{expected, expectedMaxPlayers, name, options});
 }
 
 bool Client::LeaveRoom() {

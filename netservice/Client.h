@@ -42,9 +42,13 @@ const char* StateName(ConnectionState state);
 struct ClientConfig {
     // Makes the connection to the server; without it the client can only play offline.
     std::function<std::unique_ptr<ClientTransport>()> transportFactory;
-    const Clock* clock = nullptr;   // local time; the client's own steady clock when null
-    double sendRate = 10;           // stream ticks per second
-    double backgroundTimeout = 38;  // seconds a silent connection survives
+    const Clock* clock = nullptr;  // local time; the client's own steady clock when null
+    double sendRate = 10;          // stream ticks per second
+    // Seconds a silent connection survives: while the application runs, so a dropped link is
+    // noticed within ten seconds (the keep-alives come every half second), and while it is in
+    // the background, where it sends nothing.
+    double linkTimeout = 8;
+    double backgroundTimeout = 38;
     Logger logger;
 };
 
@@ -88,6 +92,11 @@ public:
     bool IsConnected() const;
     int PingMs() const;
     void SetBackgroundTimeout(double seconds);
+    void SetLinkTimeout(double seconds);
+    // The application went to the background (or came back): the server is told to keep the
+    // silent connection for the background allowance (or the link time-out again).
+    void SetInBackground(bool inBackground);
+    bool InBackground() const { return inBackground; }
     const std::string& AppVersion() const { return appVersion; }
 
     // Offline: a local room and no socket; only while disconnected (switching on connects at
@@ -111,6 +120,10 @@ public:
     bool CreateRoom(const std::string& name, const RoomOptions& options);
     bool JoinRoom(const std::string& name);
     bool JoinRandomRoom(const PropertyMap& expectedProperties = {}, uint8_t expectedMaxPlayers = 0);
+    // Joins the oldest open room that matches or, when none does, creates one with `options`,
+    // in one step on the server. Fails (OnCreateRoomFailed) only when no room can be made.
+    bool JoinOrCreateRoom(const PropertyMap& expectedProperties, uint8_t expectedMaxPlayers,
+                          const std::string& name, const RoomOptions& options);
     bool LeaveRoom();
     bool InRoom() const { return state == ConnectionState::InRoom; }
     const std::string& RoomName() const { return roomName; }
@@ -205,11 +218,16 @@ private:
 
     bool Send(const Message& m);
     void SendPing();
+    double SilenceAllowed() const { return inBackground ? backgroundTimeout : linkTimeout; }
+    void ApplyTimeout();
     void WriteStreams();
     void EndConnection(DisconnectCause cause);
     void ClearRoom();
     void EnterLocalRoom(const std::string& name, const RoomOptions& options, bool created);
     bool CanStartRoomOperation() const;
+    // Sends a request that may create a room (or makes the local room offline); a failure is
+    // reported as OnCreateRoomFailed.
+    bool StartCreation(const std::string& name, const RoomOptions& options, const Message& request);
     int32_t NextViewId();
     OwnershipOption OptionOf(int32_t viewId) const;
     void DeliverLocally(int32_t viewId, const std::string& method, const ValueList& args);
@@ -229,7 +247,9 @@ private:
     bool servicing = false;
     std::string appVersion;
     std::string nickname;
+    double linkTimeout;
     double backgroundTimeout;
+    bool inBackground = false;
     double disconnectDeadline = 0;
     std::deque<std::function<void()>> inbox;
     uint64_t session = 0;  // counts ended connections, see Post

@@ -1,7 +1,9 @@
 #include "netservice/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,12 +104,17 @@ void EnetServerTransport::Dispatch(ENetEvent& event, TransportSink& sink) {
             PeerId id = nextPeer++;
             event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
             peers[id] = event.peer;
+            char ip[64] = {};
+            if (enet_address_get_host_ip(&event.peer->address, ip, sizeof ip) == 0) {
+                addresses[id] = ip;
+            }
             sink.OnConnected(id);
             break;
         }
         case ENET_EVENT_TYPE_DISCONNECT: {
             auto id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
             event.peer->data = nullptr;
+            addresses.erase(id);
             if (id != 0 && peers.erase(id)) sink.OnDisconnected(id, event.data);
             break;
         }
@@ -153,6 +160,7 @@ void EnetServerTransport::Disconnect(PeerId peer, uint32_t reason) {
     it->second->data = nullptr;
     enet_peer_disconnect_later(it->second, reason);
     peers.erase(it);
+    addresses.erase(peer);
 }
 
 void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
@@ -160,6 +168,34 @@ void EnetServerTransport::SetPeerTimeout(PeerId peer, double seconds) {
     if (it == peers.end()) return;
     enet_uint32 ms = Millis(seconds);
     enet_peer_timeout(it->second, 0, ms, ms);
+}
+
+std::string EnetServerTransport::PeerAddress(PeerId peer) const {
+    auto it = addresses.find(peer);
+    return it == addresses.end() ? std::string() : it->second;
+}
+
+int EnetServerTransport::IdleWaitMs(int limitMs) const {
+    enet_uint32 now = enet_time_get();
+    auto until = [now](enet_uint32 due) {
+        return ENET_TIME_LESS(due, now) ? 0 : static_cast<int>(ENET_TIME_DIFFERENCE(due, now));
+    };
+    int wait = limitMs;
+    for (const ENetPeer* p = host->peers; p < host->peers + host->peerCount && wait > 0; ++p) {
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) continue;
+        // Something to send or acknowledge: the next pass does it.
+        if (!enet_list_empty(&p->outgoingCommands) || !enet_list_empty(&p->acknowledgements)) {
+            return 0;
+        }
+        if (!enet_list_empty(&p->sentReliableCommands)) {
+            // The resend, or the time-out of a silent peer.
+            wait = std::min(wait, until(p->nextTimeout));
+        } else if (p->state == ENET_PEER_STATE_CONNECTED) {
+            // The keep-alive ENet sends after this long without hearing from the peer.
+            wait = std::min(wait, until(p->lastReceiveTime + p->pingInterval));
+        }
+    }
+    return std::max(wait, 0);
 }
 
 EnetClientTransport::EnetClientTransport(EnetClientConfig config) : config(std::move(config)) {}

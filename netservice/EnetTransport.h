@@ -36,6 +36,8 @@ public:
     void Flush() override;
     void Disconnect(PeerId peer, uint32_t reason) override;
     void SetPeerTimeout(PeerId peer, double seconds) override;
+    int IdleWaitMs(int limitMs) const override;
+    std::string PeerAddress(PeerId peer) const override;
 
     uint16_t Port() const;
     ENetHost* Host() { return host; }  // for measurements
@@ -46,6 +48,7 @@ private:
 
     ENetHost* host;
     std::unordered_map<PeerId, ENetPeer*> peers;
+    std::unordered_map<PeerId, std::string> addresses;
     PeerId nextPeer = 1;
 };
 

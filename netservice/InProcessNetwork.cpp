@@ -39,6 +39,8 @@ public:
         self->clients.erase(it);
     }
 
+    // Every client of the in-process network runs on this one machine.
+    std::string PeerAddress(PeerId) const override { return "in-process"; }
     void SetPeerTimeout(PeerId peer, double seconds) override {
         net.Find(node)->peerTimeout[peer] = seconds;
     }
@@ -211,14 +213,24 @@ void InProcessNetwork::Post(int from, int to, int clientNode, Kind kind, Channel
         return;
     }
     if (link->severed) return;
-    if (kind == Kind::Data && channel == Channel::Stream && link->conditions.loss > 0 &&
-        std::uniform_real_distribution<double>(0, 1)(random) < link->conditions.loss) {
-        return;
-    }
+    const LinkConditions& faults = link->conditions;
+    bool stream = kind == Kind::Data && channel == Channel::Stream;
     bool toServer = target->isServer;
     double at = now + DelayFor(*link);
-    if (from == to) at = now + 2 * link->conditions.latency;
-    if (kind != Kind::Data || channel == Channel::Reliable) {
+    if (from == to) at = now + 2 * faults.latency;
+    if (stream) {
+        if (Chance(faults.loss)) return;
+        if (Chance(faults.reorder)) at += LinkConditions::kReorderDelay + faults.jitter;
+        if (Chance(faults.duplicate)) {
+            Packet copy = p;
+            copy.order = nextOrder++;
+            copy.deliverAt = at + DelayFor(*link) - faults.latency + 0.001;
+            target->inbox.push(std::move(copy));
+        }
+    } else {
+        // Each lost attempt costs a resend; the rest wait behind it in order.
+        double resend = std::max(LinkConditions::kResendDelay, 2 * faults.latency + faults.jitter);
+        for (int attempt = 0; attempt < 16 && Chance(faults.loss); ++attempt) at += resend;
         double& last = toServer ? link->lastReliableToServer : link->lastReliableToClient;
         at = std::max(at, last);
         last = at;

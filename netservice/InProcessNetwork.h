@@ -4,8 +4,11 @@
 // loss on the stream channel, on the time of a Clock. With a ManualClock and a fixed seed a whole
 // room runs deterministically in one thread. Not thread-safe.
 //
-// Reliable datagrams are never lost and arrive in order; stream datagrams may be lost and, under
-// jitter, arrive out of order (the receiver's own sequencing must cope, as over the Internet).
+// Faults are set per link (both directions): latency and jitter, loss, duplication and
+// reordering. Reliable datagrams behave as over ENet: a lost one is sent again, so loss delays
+// it (and every later one, which waits in order); duplicates are recognised and reordering is
+// undone. Stream datagrams are lost, duplicated and reordered as they are over the Internet,
+// and the receiver's own sequencing must cope.
 
 #include <cstdint>
 #include <memory>
@@ -21,9 +24,16 @@
 namespace netservice {
 
 struct LinkConditions {
-    double latency = 0;  // one way, seconds
-    double jitter = 0;   // extra one-way delay, uniform in [0, jitter]
-    double loss = 0;     // chance that a stream datagram is lost
+    double latency = 0;    // one way, seconds
+    double jitter = 0;     // extra one-way delay, uniform in [0, jitter]
+    double loss = 0;       // chance that a datagram is lost on the way
+    double duplicate = 0;  // chance that a datagram arrives twice
+    double reorder = 0;    // chance that a datagram is held back behind later ones
+    // How long ENet waits before sending a lost reliable datagram again (at least this, and
+    // at least a round trip).
+    static constexpr double kResendDelay = 0.05;
+    // How far a held-back datagram falls behind.
+    static constexpr double kReorderDelay = 0.15;
 };
 
 struct LinkCounters {
@@ -103,6 +113,7 @@ private:
     void Post(int from, int to, int clientNode, Kind kind, Channel channel, uint32_t reason,
               std::span<const uint8_t> data);
     double DelayFor(const Node& client);
+    bool Chance(double p) { return p > 0 && std::uniform_real_distribution<double>(0, 1)(random) < p; }
     void Deliver(int nodeId, TransportSink& sink);
     void DropLink(int clientNode, bool tellServer, bool tellClient, uint32_t reason);
 

@@ -157,7 +157,7 @@ Op OpOf(const Message& m) {
 }
 
 bool IsClientOp(Op op) {
-    return static_cast<uint8_t>(op) >= 1 && op <= Op::Ping;
+    return static_cast<uint8_t>(op) >= 1 && op <= Op::SetLinkTimeout;
 }
 
 const char* OpName(Op op) {
@@ -192,6 +192,10 @@ const char* OpName(Op op) {
             return "Call";
         case Op::Ping:
             return "Ping";
+        case Op::JoinOrCreateRoom:
+            return "JoinOrCreateRoom";
+        case Op::SetLinkTimeout:
+            return "SetLinkTimeout";
         case Op::Welcome:
             return "Welcome";
         case Op::LobbyJoined:

@@ -14,7 +14,7 @@
 namespace netservice {
 
 // Raised whenever the reliable records or the stream items change incompatibly.
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 
 enum class Op : uint8_t {
     // client to server
@@ -33,6 +33,8 @@ enum class Op : uint8_t {
     TransferOwnership = 13,
     Call = 14,
     Ping = 15,
+    JoinOrCreateRoom = 16,
+    SetLinkTimeout = 17,  // the last client operation
     // server to client
     Welcome = 64,
     LobbyJoined = 65,
@@ -73,7 +75,7 @@ struct Hello {
     std::string appVersion;
     std::string nickname;
     double clientTime = 0;     // echoed in Welcome for the first clock estimate
-    float timeoutSeconds = 0;  // how long the server keeps a silent connection
+    float timeoutSeconds = 0;  // how long the server keeps a silent connection (SetLinkTimeout)
     TR_NET_FIELDS(protocolVersion, appVersion, nickname, clientTime, timeoutSeconds)
 };
 
@@ -105,6 +107,26 @@ struct JoinRandomRoom {
     PropertyMap expectedProperties;
     uint8_t expectedMaxPlayers = 0;  // 0: any limit
     TR_NET_FIELDS(expectedProperties, expectedMaxPlayers)
+};
+
+// The oldest open room that matches, or else a new one made from `options`, decided in one step
+// on the server: players who ask at the same moment gather in one room instead of each making
+// their own after finding none.
+struct JoinOrCreateRoom {
+    static constexpr Op kOp = Op::JoinOrCreateRoom;
+    PropertyMap expectedProperties;
+    uint8_t expectedMaxPlayers = 0;  // 0: any limit
+    std::string name;                // of a new room; empty or taken: the service names it
+    RoomOptions options;
+    TR_NET_FIELDS(expectedProperties, expectedMaxPlayers, name, options)
+};
+
+// How long the server keeps this connection when it falls silent: short while the application
+// runs, so a dropped link is noticed soon, long while it is in the background.
+struct SetLinkTimeout {
+    static constexpr Op kOp = Op::SetLinkTimeout;
+    float seconds = 0;
+    TR_NET_FIELDS(seconds)
 };
 
 struct LeaveRoom {
@@ -305,11 +327,12 @@ using Message =
     std::variant<msg::Hello, msg::JoinLobby, msg::LeaveLobby, msg::CreateRoom, msg::JoinRoom,
                  msg::JoinRandomRoom, msg::LeaveRoom, msg::SetRoomProperties, msg::SetNickname,
                  msg::Instantiate, msg::Destroy, msg::RequestOwnership, msg::TransferOwnership,
-                 msg::Call, msg::Ping, msg::Welcome, msg::LobbyJoined, msg::LobbyLeft,
-                 msg::RoomList, msg::OperationFailed, msg::JoinedRoom, msg::LeftRoom,
-                 msg::PlayerJoined, msg::PlayerLeft, msg::MasterChanged, msg::NicknameChanged,
-                 msg::RoomPropertiesChanged, msg::Instantiated, msg::Destroyed,
-                 msg::OwnershipRequested, msg::OwnershipChanged, msg::CallRelay, msg::Pong>;
+                 msg::Call, msg::Ping, msg::JoinOrCreateRoom, msg::SetLinkTimeout, msg::Welcome,
+                 msg::LobbyJoined, msg::LobbyLeft, msg::RoomList, msg::OperationFailed,
+                 msg::JoinedRoom, msg::LeftRoom, msg::PlayerJoined, msg::PlayerLeft,
+                 msg::MasterChanged, msg::NicknameChanged, msg::RoomPropertiesChanged,
+                 msg::Instantiated, msg::Destroyed, msg::OwnershipRequested, msg::OwnershipChanged,
+                 msg::CallRelay, msg::Pong>;
 
 // Out of line: a visit over every record kind is costly to compile in each file that includes
 // this one.

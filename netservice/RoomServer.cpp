@@ -1,6 +1,7 @@
 #include "netservice/RoomServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "netservice/StreamCodec.h"
@@ -40,19 +41,105 @@ const ServerRoom* RoomServer::FindRoom(const std::string& appVersion,
     return r == l->second.rooms.end() ? nullptr : r->second.room.get();
 }
 
-void RoomServer::Service(int waitMs) {
+size_t RoomServer::Service(int waitMs) {
+    eventsThisService = 0;
+    messagesBefore = stats.messagesReceived + stats.streamItemsReceived;
     transport.Service(*this, waitMs);
+    CloseSilentConnections();
     FlushStreams();
     FlushRoomLists();
     transport.Flush();
+    auto end = std::chrono::steady_clock::now();
+    uint64_t handled = stats.messagesReceived + stats.streamItemsReceived - messagesBefore;
+    if (handled > 0 && latency.size() < kMaxLatencySamples) {
+        // Woken by the first of them, or they may have waited since the last pass ended.
+        auto from = waitMs > 0 ? firstEvent : std::min(firstEvent, lastServiceEnd);
+        latency.push_back(
+            {std::chrono::duration<float>(end - from).count(), static_cast<uint32_t>(handled)});
+    }
+    lastServiceEnd = end;
+    return eventsThisService;
+}
+
+size_t RoomServer::PlayerCount() const {
+    size_t n = 0;
+    for (auto& [peer, c] : connections) n += c.room != nullptr;
+    return n;
+}
+
+void RoomServer::BeginDrain() {
+    if (draining) return;
+    draining = true;
+    config.logger.Info("draining: no new connections or rooms; telling " +
+                       std::to_string(connections.size()) + " clients");
+    Shutdown();
+}
+
+bool RoomServer::Refuse(PeerId peer, DisconnectReason reason, uint64_t& counter, const char* why) {
+    ++counter;
+    config.logger.Warning(PeerName(peer) + " refused: " + why);
+    transport.Disconnect(peer, static_cast<uint32_t>(reason));
+    return false;
+}
+
+void RoomServer::CloseSilentConnections() {
+    double now = clock.Now();
+    while (!awaitingHello.empty() && awaitingHello.front().first <= now) {
+        PeerId peer = awaitingHello.front().second;
+        awaitingHello.pop_front();
+        auto it = connections.find(peer);
+        if (it == connections.end() || it->second.welcomed) continue;
+        ++stats.helloTimeouts;
+        config.logger.Warning(PeerName(peer) + " closed: no hello in time");
+        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::Kicked));
+        Forget(peer);
+    }
+}
+
+void RoomServer::Forget(PeerId peer) {
+    auto it = connections.find(peer);
+    if (it == connections.end()) return;
+    if (!it->second.address.empty()) {
+        auto a = connectionsPerAddress.find(it->second.address);
+        if (a != connectionsPerAddress.end() && --a->second == 0) connectionsPerAddress.erase(a);
+    }
+    connections.erase(it);
 }
 
 void RoomServer::RunUntil(const std::function<bool()>& stop) {
-    while (!stop()) {
-        auto next = std::chrono::steady_clock::now() + kServicePass;
-        Service(0);
-        std::this_thread::sleep_until(next);
+    while (!stop()) std::this_thread::sleep_until(RunPass());
+}
+
+std::chrono::steady_clock::time_point RoomServer::RunPass() {
+    auto start = std::chrono::steady_clock::now();
+    if (Service(0) > 0) {
+        lastBusyPass = start;
+        return start + kServicePass;
     }
+    // A pass may find nothing between the datagrams of a loaded server: waking for each of
+    // those would cost a scan of every connection per datagram.
+    if (start - lastBusyPass < kQuietSpell) return start + kServicePass;
+    int wait = IdleWaitMs();
+    if (wait == 0) return start + kServicePass;
+    // Woken by the first datagram, which is handled at once: a quiet server answers sooner
+    // than a busy one.
+    Service(wait);
+    return std::chrono::steady_clock::now();
+}
+
+int RoomServer::IdleWaitMs() const {
+    int wait = transport.IdleWaitMs(kMaxIdleWaitMs);
+    double now = clock.Now();
+    if (!awaitingHello.empty()) {
+        double due = awaitingHello.front().first - now;
+        wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
+    }
+    for (auto& [version, lobby] : lobbies) {
+        if (!lobby.dirty) continue;
+        double due = lobby.lastList + config.roomListInterval - now;
+        wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
+    }
+    return wait;
 }
 
 void RoomServer::Shutdown() {
@@ -60,6 +147,8 @@ void RoomServer::Shutdown() {
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
     }
     connections.clear();
+    connectionsPerAddress.clear();
+    awaitingHello.clear();
     slotsWithStreams.clear();
     lobbies.clear();
     transport.Flush();
@@ -67,29 +156,49 @@ void RoomServer::Shutdown() {
 
 // --- transport events ---
 
+void RoomServer::NoteEvent() {
+    if (eventsThisService++ == 0) firstEvent = std::chrono::steady_clock::now();
+}
+
 void RoomServer::OnConnected(PeerId peer) {
-    if (connections.size() >= config.maxConnections) {
-        config.logger.Warning(PeerName(peer) + " refused: user limit reached");
-        transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::UserLimit));
+    NoteEvent();
+    if (draining) {
+        Refuse(peer, DisconnectReason::ServerShutdown, stats.refusedClosing, "shutting down");
         return;
     }
+    if (connections.size() >= config.maxConnections) {
+        Refuse(peer, DisconnectReason::UserLimit, stats.refusedUserLimit, "user limit reached");
+        return;
+    }
+    std::string address = transport.PeerAddress(peer);
+    if (config.maxConnectionsPerAddress > 0 && !address.empty() &&
+        connectionsPerAddress[address] >= config.maxConnectionsPerAddress) {
+        Refuse(peer, DisconnectReason::UserLimit, stats.refusedAddressLimit,
+               "too many connections from one address");
+        return;
+    }
+    if (!address.empty()) ++connectionsPerAddress[address];
     Connection c{.peer = peer,
-                 .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now())};
+                 .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now()),
+                 .address = std::move(address)};
     connections.emplace(peer, std::move(c));
+    awaitingHello.emplace_back(clock.Now() + config.helloTimeout, peer);
     transport.SetPeerTimeout(peer, config.defaultTimeout);
 }
 
 void RoomServer::OnDisconnected(PeerId peer, uint32_t reason) {
+    NoteEvent();
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;
     config.logger.Info(PeerName(peer) + (reason == 0 ? " timed out" : " disconnected"));
     LeaveRoom(c);
     LeaveLobbyMembership(c);
-    connections.erase(it);
+    Forget(peer);
 }
 
 void RoomServer::OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> data) {
+    NoteEvent();
     auto it = connections.find(peer);
     if (it == connections.end()) return;
     Connection& c = it->second;
@@ -142,6 +251,10 @@ void RoomServer::HandleMessage(Connection& c, Message& m) {
                 OnJoinRoom(c, x);
             else if constexpr (std::is_same_v<T, msg::JoinRandomRoom>)
                 OnJoinRandomRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::JoinOrCreateRoom>)
+                OnJoinOrCreateRoom(c, x);
+            else if constexpr (std::is_same_v<T, msg::SetLinkTimeout>)
+                ApplyLinkTimeout(c, x.seconds);
             else if constexpr (std::is_same_v<T, msg::LeaveRoom>)
                 OnLeaveRoom(c);
             else if constexpr (std::is_same_v<T, msg::SetRoomProperties>)
@@ -173,15 +286,20 @@ void RoomServer::OnHello(Connection& c, msg::Hello& m) {
         config.logger.Info(PeerName(c.peer) + " speaks protocol " +
                            std::to_string(m.protocolVersion) + "; closing");
         transport.Disconnect(c.peer, static_cast<uint32_t>(DisconnectReason::ProtocolMismatch));
-        connections.erase(c.peer);
+        Forget(c.peer);
         return;
     }
     c.welcomed = true;
     c.appVersion = CleanText(m.appVersion, kMaxAppVersionLength);
     c.nickname = CleanNickname(m.nickname);
-    double timeout = m.timeoutSeconds > 0 ? m.timeoutSeconds : config.defaultTimeout;
-    transport.SetPeerTimeout(c.peer, std::clamp(timeout, config.minTimeout, config.maxTimeout));
+    ApplyLinkTimeout(c, m.timeoutSeconds);
     Send(c.peer, msg::Welcome{m.clientTime, clock.Now()});
+}
+
+void RoomServer::ApplyLinkTimeout(Connection& c, double seconds) {
+    // NaN and nonsense fall back to the default; the rest is held within the server's bounds.
+    double timeout = seconds > 0 ? seconds : config.defaultTimeout;
+    transport.SetPeerTimeout(c.peer, std::clamp(timeout, config.minTimeout, config.maxTimeout));
 }
 
 void RoomServer::OnJoinLobby(Connection& c) {
@@ -249,19 +367,23 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
 
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
     if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
-    RoomOptions& o = m.options;
+    CreateAndEnter(c, Op::CreateRoom, std::move(m.name), m.options, false);
+}
+
+void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, RoomOptions& o,
+                                bool renameWhenTaken) {
     if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
-        return Fail(c, Op::CreateRoom, ErrorCode::InvalidRequest);
+        return Fail(c, op, ErrorCode::InvalidRequest);
     }
-    std::string name = CleanText(m.name, kMaxRoomNameLength);
+    std::string name = CleanText(requested, kMaxRoomNameLength);
     Lobby& lobby = LobbyOf(c);
-    if (name.empty()) {
+    if (name.empty() || (renameWhenTaken && lobby.rooms.count(name))) {
         // The service names rooms created without one.
         do name = "Room " + std::to_string(nextRoomName++);
         while (lobby.rooms.count(name));
     }
-    if (lobby.rooms.count(name)) return Fail(c, Op::CreateRoom, ErrorCode::RoomNameTaken);
-    if (RoomCount() >= config.maxRooms) return Fail(c, Op::CreateRoom, ErrorCode::MaxRoomsReached);
+    if (lobby.rooms.count(name)) return Fail(c, op, ErrorCode::RoomNameTaken);
+    if (RoomCount() >= config.maxRooms) return Fail(c, op, ErrorCode::MaxRoomsReached);
     if (o.maxPlayers > config.maxPlayersPerRoom) {
         o.maxPlayers = static_cast<uint8_t>(config.maxPlayersPerRoom);
     }
@@ -282,20 +404,34 @@ void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
     EnterRoom(c, lobby, it->second, false);
 }
 
-void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
-    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
-    Lobby& lobby = LobbyOf(c);
+RoomServer::RoomSlot* RoomServer::FindMatchingRoom(Lobby& lobby, const PropertyMap& expected,
+                                                   uint8_t maxPlayers) {
     // The oldest matching room, so that players gather instead of spreading over many rooms.
     RoomSlot* best = nullptr;
     for (auto& [name, slot] : lobby.rooms) {
-        if (!slot.room->MatchesFilter(m.expectedProperties, m.expectedMaxPlayers,
-                                      config.maxPlayersPerRoom)) {
-            continue;
-        }
+        if (!slot.room->MatchesFilter(expected, maxPlayers, config.maxPlayersPerRoom)) continue;
         if (!best || slot.room->sequence < best->room->sequence) best = &slot;
     }
+    return best;
+}
+
+void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
+    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    RoomSlot* best = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers);
     if (!best) return Fail(c, Op::JoinRandomRoom, ErrorCode::NoMatchingRoom);
     EnterRoom(c, lobby, *best, false);
+}
+
+// Matching and creating happen in one step here, so a second player asking right after the
+// first finds the room the first one made.
+void RoomServer::OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m) {
+    if (c.room) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
+    Lobby& lobby = LobbyOf(c);
+    if (RoomSlot* match = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers)) {
+        return EnterRoom(c, lobby, *match, false);
+    }
+    CreateAndEnter(c, Op::JoinOrCreateRoom, std::move(m.name), m.options, true);
 }
 
 void RoomServer::EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created) {
@@ -474,6 +610,7 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
     if (m.method.empty() || m.method.size() > config.maxMethodName) {
         return Drop(c, DropKind::InvalidArgument, "method name");
     }
+    if (!CallAllowed(c, room, m)) return;
     scratch.clear();
     EncodeMessage(msg::CallRelay{c.actor, m.viewId, std::move(m.method), std::move(m.args)},
                   scratch);
@@ -491,6 +628,7 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
             }
             transport.SendToMany(recipients, Channel::Reliable, scratch);
             stats.callsRelayed += recipients.size();
+            stats.messagesSent += recipients.size();
             break;
         case CallTargetKind::MasterClient:
             if (RoomMember* master = room.Member(room.master)) deliver(*master);
@@ -503,6 +641,35 @@ void RoomServer::OnCall(Connection& c, msg::Call& m) {
             }
             break;
     }
+}
+
+bool RoomServer::CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m) {
+    if (!config.callPolicy) return true;
+    auto refuse = [&](const char* why) {
+        Drop(c, DropKind::CallPolicy, "\"" + m.method + "\" " + why);
+        return false;
+    };
+    switch (config.callPolicy->RuleFor(m.method)) {
+        case CallSender::Anyone:
+            return true;
+        case CallSender::Master:
+            return c.actor == room.master || refuse("from a client that is not master");
+        case CallSender::Nobody:
+            return refuse("that no client may send");
+        case CallSender::Owner:
+            break;
+    }
+    auto controller = room.Controller(m.viewId);
+    if (!controller) {
+        // Destroyed while the call travelled: nobody has anything to apply it to.
+        config.logger.Debug("call \"" + m.method + "\" on unknown view " +
+                            std::to_string(m.viewId));
+        return false;
+    }
+    if (*controller == c.actor) return true;
+    // The former controller did not know yet that the view changed hands.
+    if (room.WasControllerRecently(m.viewId, c.actor, clock.Now())) return false;
+    return refuse("on a view the sender does not control");
 }
 
 void RoomServer::HandleStreams(Connection& c, std::span<const uint8_t> data) {
@@ -562,6 +729,7 @@ void RoomServer::FlushStreams(RoomSlot& slot) {
         }
         transport.Send(to.peer, Channel::Stream, datagram);
         ++stats.streamDatagramsSent;
+        ++stats.messagesSent;
         stats.streamItemsRelayed += batch.size();
         batch.clear();
     };
@@ -591,6 +759,7 @@ void RoomServer::Send(PeerId peer, const Message& m) {
 }
 
 void RoomServer::SendEncoded(PeerId peer, std::span<const uint8_t> bytes) {
+    ++stats.messagesSent;
     transport.Send(peer, Channel::Reliable, bytes);
 }
 
@@ -602,6 +771,7 @@ void RoomServer::Broadcast(ServerRoom& room, const Message& m, int32_t except) {
         if (actor != except) recipients.push_back(member.peer);
     }
     transport.SendToMany(recipients, Channel::Reliable, scratch);
+    stats.messagesSent += recipients.size();
 }
 
 }  // namespace netservice

@@ -7,13 +7,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "netservice/CallPolicy.h"
 #include "netservice/Clock.h"
 #include "netservice/Logger.h"
 #include "netservice/MessageCodec.h"
@@ -27,8 +31,10 @@ namespace netservice {
 
 struct RoomServerConfig {
     size_t maxRooms = 10000;
-    size_t maxConnections = 5000;    // more are refused with "user limit reached"
-    size_t maxPlayersPerRoom = 255;  // also the limit of rooms created with no limit
+    size_t maxConnections = 5000;         // more are refused with "user limit reached"
+    size_t maxConnectionsPerAddress = 0;  // 0: no limit
+    double helloTimeout = 5;              // seconds a connection may stay silent before its hello
+    size_t maxPlayersPerRoom = 255;       // also the limit of rooms created with no limit
     size_t maxReliableSize = 16 * 1024;
     size_t maxStreamDatagram = 1200;
     size_t maxStreamPayload = 256;
@@ -42,6 +48,8 @@ struct RoomServerConfig {
     size_t maxTemplateName = 128;
     size_t maxMethodName = 64;
     size_t maxListedRooms = 500;
+    // Who may send which remote call; every call is relayed without one.
+    std::shared_ptr<const CallPolicy> callPolicy;
     Logger logger;
 };
 
@@ -53,16 +61,39 @@ public:
     RoomServer& operator=(const RoomServer&) = delete;
 
     // Handles what arrived (waiting up to waitMs for the first event), relays the stream updates
-    // due, sends throttled room lists, and flushes.
-    void Service(int waitMs = 0);
+    // due, sends throttled room lists, and flushes. Returns the number of transport events.
+    size_t Service(int waitMs = 0);
     // Services in passes of kServicePass until stop() says so. ENet looks at every connection
     // on each service pass, so waking for every datagram would cost a scan of all peers per
     // message; a pass instead takes everything that arrived meanwhile, which bounds the scans
-    // and adds at most one pass to a relay.
+    // and adds at most one pass to a relay. A pass that finds nothing waits in the transport
+    // until a datagram arrives or a timer is due once the server has been quiet for kQuietSpell,
+    // so an idle server sleeps while a loaded one keeps batching.
     static constexpr std::chrono::microseconds kServicePass{500};
     void RunUntil(const std::function<bool()>& stop);
+    // One pass of RunUntil; returns when the next one should start.
+    std::chrono::steady_clock::time_point RunPass();
+    // The longest an idle wait lasts, so that RunUntil's stop() is looked at.
+    static constexpr int kMaxIdleWaitMs = 100;
+    static constexpr size_t kMaxLatencySamples = 100000;  // between two TakeLatencySamples()
+    static constexpr std::chrono::milliseconds kQuietSpell{5};
+    // How long the server may sleep before it has something to do, at most kMaxIdleWaitMs.
+    int IdleWaitMs() const;
     // Tells every client the server is closing and flushes.
     void Shutdown();
+    // From now on no connection is taken, so no room either; then Shutdown() tells every
+    // client.
+    void BeginDrain();
+    bool Draining() const { return draining; }
+    // The latency added to each message handled since the last call, in seconds, with the
+    // number of messages that took it: from the end of the pass before the one that read it
+    // (or from its arrival, when the server was waiting for it) to the flush of the relay.
+    struct LatencySample {
+        float seconds;
+        uint32_t messages;
+    };
+    std::vector<LatencySample> TakeLatencySamples() { return std::exchange(latency, {}); }
+    size_t PlayerCount() const;
 
     double Now() const { return clock.Now(); }
     const ServerStats& Stats() const { return stats; }
@@ -96,6 +127,7 @@ private:
         int32_t actor = 0;
         TokenBucket bucket;
         uint32_t loggedDrops = 0;  // one bit per DropKind
+        std::string address;
     };
 
     // Rooms and lobby members of one application version; versions never meet.
@@ -114,6 +146,12 @@ private:
     void HandleMessage(Connection& c, Message& m);
     void HandleStreams(Connection& c, std::span<const uint8_t> data);
     void Drop(Connection& c, DropKind kind, std::string_view detail = {});
+    void NoteEvent();
+    // Closes connections that never said hello in time.
+    void CloseSilentConnections();
+    // Forgets a connection the transport no longer reports on.
+    void Forget(PeerId peer);
+    bool Refuse(PeerId peer, DisconnectReason reason, uint64_t& counter, const char* why);
 
     void OnHello(Connection& c, msg::Hello& m);
     void OnJoinLobby(Connection& c);
@@ -121,6 +159,8 @@ private:
     void OnCreateRoom(Connection& c, msg::CreateRoom& m);
     void OnJoinRoom(Connection& c, msg::JoinRoom& m);
     void OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m);
+    void OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m);
+    void ApplyLinkTimeout(Connection& c, double seconds);
     void OnLeaveRoom(Connection& c);
     void OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m);
     void OnSetNickname(Connection& c, msg::SetNickname& m);
@@ -129,9 +169,17 @@ private:
     void OnRequestOwnership(Connection& c, const msg::RequestOwnership& m);
     void OnTransferOwnership(Connection& c, const msg::TransferOwnership& m);
     void OnCall(Connection& c, msg::Call& m);
+    // False when the policy refuses the call (counted) or it concerns a view that is gone.
+    bool CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m);
 
     bool ValidProperties(const PropertyMap& props) const;
     void Fail(Connection& c, Op op, ErrorCode code);
+    // The oldest open room of the lobby that matches; nullptr when none does.
+    RoomSlot* FindMatchingRoom(Lobby& lobby, const PropertyMap& expected, uint8_t maxPlayers);
+    // Makes the room and brings the creator in; reports the failure as `op` otherwise. An empty
+    // name, or a taken one when `renameWhenTaken`, gets a name from the service.
+    void CreateAndEnter(Connection& c, Op op, std::string name, RoomOptions& options,
+                        bool renameWhenTaken);
     void EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool created);
     void LeaveRoom(Connection& c);
     void LeaveLobbyMembership(Connection& c);
@@ -157,6 +205,14 @@ private:
     std::map<std::string, Lobby> lobbies;
     uint64_t nextRoomSequence = 0;
     uint64_t nextRoomName = 1;
+    size_t eventsThisService = 0;
+    uint64_t messagesBefore = 0;
+    std::chrono::steady_clock::time_point firstEvent, lastServiceEnd;
+    std::vector<LatencySample> latency;
+    bool draining = false;
+    std::unordered_map<std::string, size_t> connectionsPerAddress;
+    std::deque<std::pair<double, PeerId>> awaitingHello;  // by deadline
+    std::chrono::steady_clock::time_point lastBusyPass;
     std::vector<uint8_t> scratch;
     std::vector<PeerId> recipients;
     std::vector<RoomSlot*> slotsWithStreams;  // rooms with updates to relay this pass

@@ -22,6 +22,8 @@ const char* DropKindName(DropKind kind) {
             return "view identifier outside the sender's range or in use";
         case DropKind::InvalidArgument:
             return "invalid argument";
+        case DropKind::CallPolicy:
+            return "remote call the call policy refuses";
     }
     return "unknown";
 }

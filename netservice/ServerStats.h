@@ -16,8 +16,9 @@ enum class DropKind : uint8_t {
     NotOwner,         // destroy, stream or transfer of an object by a client that does not own it
     BadViewId,        // an identifier outside the sender's range, or one already in use
     InvalidArgument,  // a name, property or target that the server does not accept
+    CallPolicy,       // a remote call from a client the call policy does not allow to send it
 };
-inline constexpr int kDropKindCount = 9;
+inline constexpr int kDropKindCount = 10;
 
 const char* DropKindName(DropKind kind);
 
@@ -28,6 +29,12 @@ struct ServerStats {
     uint64_t callsRelayed = 0;        // deliveries, one per receiving client
     uint64_t streamItemsRelayed = 0;  // deliveries, one per receiving client
     uint64_t streamDatagramsSent = 0;
+    uint64_t messagesSent = 0;  // reliable records and stream datagrams, one per receiver
+    // Connections turned away or closed before they were of any use.
+    uint64_t refusedUserLimit = 0;     // the server holds as many as it may
+    uint64_t refusedAddressLimit = 0;  // that address holds as many as it may
+    uint64_t refusedClosing = 0;       // the server is shutting down
+    uint64_t helloTimeouts = 0;        // connected and never said hello
 
     uint64_t Dropped(DropKind kind) const { return dropped[static_cast<int>(kind)]; }
     uint64_t TotalDropped() const {

@@ -44,6 +44,11 @@ public:
     virtual void Disconnect(PeerId peer, uint32_t reason) = 0;
     // How long a silent peer is kept before it counts as timed out.
     virtual void SetPeerTimeout(PeerId peer, double seconds) = 0;
+    // How long Service() may wait for a datagram before the transport's own timers (resends,
+    // keep-alives, time-outs) need a call; at most limitMs, 0 when one is due now.
+    virtual int IdleWaitMs(int limitMs) const { return limitMs; }
+    // Where the peer connects from, for per-address limits and log lines ("" when unknown).
+    virtual std::string PeerAddress(PeerId) const { return {}; }
 };
 
 class ClientTransport {

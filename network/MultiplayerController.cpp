@@ -108,10 +108,13 @@ void MultiplayerController::ConnectToNetwork() {
         case netservice::ConnectionState::Connected:
             net->JoinLobby();
             return;
-        // On the way to the lobby or in it already: connecting again would only fail.
+        // A connection screen opened after a match waits for the lobby event: it is there.
+        case netservice::ConnectionState::InLobby:
+            OnJoinedLobby();
+            return;
+        // On the way to the lobby: its event comes when it is reached.
         case netservice::ConnectionState::Connecting:
         case netservice::ConnectionState::JoiningLobby:
-        case netservice::ConnectionState::InLobby:
             return;
         default:
             break;
@@ -142,6 +145,10 @@ void MultiplayerController::CreateRoom(const std::string& roomname, int maxPlaye
 
 void MultiplayerController::CreateRoomWithSelectedParams(bool savedGame) {
     PrintLog("CreateRoomWithSelectedParams");
+    Net()->CreateRoom(newGameRoomName, SelectedRoomOptions(savedGame));
+}
+
+netservice::RoomOptions MultiplayerController::SelectedRoomOptions(bool savedGame) {
     netservice::RoomOptions options;
     options.properties = {
         {RoomProperties::kMode, static_cast<std::uint8_t>(*gameType)},
@@ -156,7 +163,7 @@ void MultiplayerController::CreateRoomWithSelectedParams(bool savedGame) {
     options.open = true;
     // A leaving player's own objects go with it.
     options.cleanupOnLeave = true;
-    Net()->CreateRoom(newGameRoomName, options);
+    return options;
 }
 
 void MultiplayerController::JoinRandomRoomWithThisMap(MapID mapID) {
@@ -166,8 +173,10 @@ void MultiplayerController::JoinRandomRoomWithThisMap(MapID mapID) {
         {RoomProperties::kMap, static_cast<std::int32_t>(mapID)},
     };
     // Rooms are only ever made for 1 to 10 players, so the wish is read within those bounds.
-    int limit = std::clamp(maxPlayersCount, 1, kRoomPlayerLimit);
-    Net()->JoinRandomRoom(expected, static_cast<std::uint8_t>(limit));
+    netservice::RoomOptions options = SelectedRoomOptions(false);
+    // Joined or made in one step on the server: players who pick the same map and mode at the
+    // same moment meet in one room.
+    Net()->JoinOrCreateRoom(expected, options.maxPlayers, newGameRoomName, options);
 }
 
 void MultiplayerController::JoinRandomRoomWithThisName(const std::string& roomName) {

@@ -16,6 +16,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "match/IMatchSession.h"
 #include "netservice/Errors.h"
+#include "netservice/Records.h"
 
 namespace engine {
 class NetworkService;
@@ -84,6 +85,8 @@ private:
     void Subscribe();
     void PrintLog(const std::string& text);
     engine::Routine PauseRoutine(bool pauseStatus);
+    // The room the menus' choices describe; clamps maxPlayersCount to the room limits.
+    netservice::RoomOptions SelectedRoomOptions(bool savedGame);
 
     void OnConnected();
     void OnConnectedToMaster();

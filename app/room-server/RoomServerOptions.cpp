@@ -16,6 +16,22 @@ std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, i
     app.add_option("--max-rooms", options.maxRooms, "most rooms held at once")
         ->capture_default_str()
         ->check(CLI::Range(size_t(1), size_t(1000000)));
+    app.add_option("--call-policy", options.callPolicy,
+                   "file naming who may send each remote call (anyone, master, owner)");
+    app.add_option("--metrics-port", options.metricsPort,
+                   "serve Prometheus metrics on 127.0.0.1:N/metrics (0: any free port)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--max-clients", options.maxClients, "most connections held at once")
+        ->capture_default_str()
+        ->check(CLI::Range(size_t(1), size_t(60000)));
+    app.add_option("--max-per-address", options.maxPerAddress,
+                   "most connections from one IP address (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::Range(size_t(0), size_t(60000)));
+    app.add_option("--hello-timeout", options.helloTimeout,
+                   "seconds a new connection may take to say hello before it is closed")
+        ->capture_default_str()
+        ->check(CLI::Range(0.2, 120.0));
     app.add_option("--log-level", level, "debug, info, warning, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

@@ -11,6 +11,12 @@ struct RoomServerOptions {
     uint16_t port = 0;  // 0: any free port, printed at start
     std::string bind = "127.0.0.1";
     size_t maxRooms = 10000;
+    std::string callPolicy;  // file naming who may send each remote call; empty: all relayed
+    int metricsPort = -1;    // -1: no metrics; 0: any free port, printed at start
+    size_t maxClients = 4000;
+    size_t maxPerAddress = 64;  // 0: no limit
+    double drainSeconds = 3;
+    double helloTimeout = 5;    // seconds a connection may take to say hello    // the longest a SIGTERM waits for the goodbyes to leave
     netservice::LogLevel logLevel = netservice::LogLevel::Info;
 };
 

@@ -66,8 +66,8 @@ void SendReliable(ENetPeer* peer, const Message& m) {
                    enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
 }
 
-std::string RoomName(int room) {
-    return "room " + std::to_string(room);
+std::string RoomName(const LoadPlan& plan, int room) {
+    return plan.roomPrefix + std::to_string(room);
 }
 
 class Worker {
@@ -111,6 +111,11 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         Report();
+        // Players leave as a client does, so the server frees their places at once.
+        for (auto& p : players) {
+            if (p.peer) enet_peer_disconnect_now(p.peer, 1);
+        }
+        enet_host_flush(host);
         enet_host_destroy(host);
     }
 
@@ -130,10 +135,10 @@ private:
             if (p.seat == 0) {
                 RoomOptions o;
                 o.maxPlayers = static_cast<uint8_t>(plan.playersPerRoom);
-                SendReliable(p.peer, msg::CreateRoom{RoomName(p.room), o});
+                SendReliable(p.peer, msg::CreateRoom{RoomName(plan, p.room), o});
                 p.requested = true;
             } else if (Now() - joinRetry[p.room] > 0.05) {
-                SendReliable(p.peer, msg::JoinRoom{RoomName(p.room)});
+                SendReliable(p.peer, msg::JoinRoom{RoomName(plan, p.room)});
                 p.requested = true;
             }
         }

@@ -20,6 +20,7 @@ struct LoadPlan {
     int threads = 4;
     bool protocol = true;  // false: the bare relay, which only needs the datagrams
     uint16_t port = 0;
+    std::string roomPrefix = "room ";  // runs on one server at once or in turn need their own
 };
 
 struct LoadResult {

@@ -10,7 +10,12 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <pthread.h>
+#include <time.h>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -78,6 +83,23 @@ void RunRelay(benchmark::State& state, bool protocol) {
     state.counters["udp_in_per_s"] = datagramsIn / 3.0;
 }
 
+// A room server on a free loopback port that logs nothing, for the benchmarks that service one
+// themselves.
+struct QuietServer {
+    std::unique_ptr<EnetServerTransport> transport;
+    SteadyClock clock;
+    std::unique_ptr<RoomServer> server;
+    // False, with the reason in `error`, when no port can be bound.
+    bool Start(std::string& error) {
+        transport = EnetServerTransport::Create({}, error);
+        if (!transport) return false;
+        RoomServerConfig config;
+        config.logger = Logger(LogLevel::Off, nullptr);
+        server = std::make_unique<RoomServer>(*transport, clock, config);
+        return true;
+    }
+};
+
 void BM_RelayRoomServer(benchmark::State& state) {
     RunRelay(state, true);
 }
@@ -134,12 +156,11 @@ void BM_StreamUpdateBytes(benchmark::State& state) {
     size_t toServer = 0, toCopy = 0;
     for (auto _ : state) {
         std::string error;
-        auto transport = EnetServerTransport::Create({}, error);
-        if (!transport) return state.SkipWithError(error.c_str());
-        SteadyClock clock;
-        RoomServerConfig config;
-        config.logger = Logger(LogLevel::Off, nullptr);
-        RoomServer server(*transport, clock, config);
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        SteadyClock& clock = quiet.clock;
+        RoomServer& server = *quiet.server;
         std::vector<std::unique_ptr<Client>> clients;
         std::vector<EnetClientTransport*> raw;
         for (int i = 0; i < 2; ++i) {
@@ -198,12 +219,11 @@ void BM_ClockAgreement(benchmark::State& state) {
     double maxError = 0, spread = 0;
     for (auto _ : state) {
         std::string error;
-        auto transport = EnetServerTransport::Create({}, error);
-        if (!transport) return state.SkipWithError(error.c_str());
-        SteadyClock serverClock;
-        RoomServerConfig config;
-        config.logger = Logger(LogLevel::Off, nullptr);
-        RoomServer server(*transport, serverClock, config);
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        SteadyClock& serverClock = quiet.clock;
+        RoomServer& server = *quiet.server;
         // Each client's own clock starts elsewhere, as on separate machines.
         std::vector<std::unique_ptr<OffsetClock>> clocks;
         std::vector<std::unique_ptr<Client>> clients;
@@ -239,8 +259,117 @@ void BM_ClockAgreement(benchmark::State& state) {
     state.counters["spread_ms"] = spread * 1000;
 }
 
+// --- idle ---
+
+// CPU share of the room server's thread over two seconds without traffic: with nobody connected,
+// and with clients sitting in the lobby (their keep-alives only).
+void BM_IdleServer(benchmark::State& state) {
+    const int clientCount = static_cast<int>(state.range(0));
+    double cpuPct = 0, wakeups = 0;
+    for (auto _ : state) {
+        std::string error;
+        QuietServer quiet;
+        if (!quiet.Start(error)) return state.SkipWithError(error.c_str());
+        auto& transport = quiet.transport;
+        RoomServer& server = *quiet.server;
+        std::atomic<bool> stop{false};
+        std::atomic<uint64_t> passes{0};
+        std::thread thread([&] {
+            server.RunUntil([&] {
+                ++passes;
+                return stop.load();
+            });
+        });
+        std::vector<std::unique_ptr<Client>> clients;
+        uint16_t port = transport->Port();
+        for (int i = 0; i < clientCount; ++i) {
+            ClientConfig cc;
+            cc.logger = Logger(LogLevel::Off, nullptr);
+            cc.transportFactory = [port] {
+                return std::make_unique<EnetClientTransport>(EnetClientConfig{"127.0.0.1", port});
+            };
+            clients.push_back(std::make_unique<Client>(cc));
+            clients.back()->Connect("bench");
+        }
+        auto serviceFor = [&](double seconds) {
+            auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            while (std::chrono::steady_clock::now() < end) {
+                for (auto& c : clients) {
+                    c->Service();
+                    if (c->State() == ConnectionState::Connected) c->JoinLobby();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
+        serviceFor(1.0);  // connected and in the lobby
+        clockid_t cpuClock;
+        pthread_getcpuclockid(thread.native_handle(), &cpuClock);
+        auto cpuNow = [&] {
+            timespec ts{};
+            clock_gettime(cpuClock, &ts);
+            return ts.tv_sec + ts.tv_nsec * 1e-9;
+        };
+        double cpu0 = cpuNow();
+        uint64_t passes0 = passes;
+        serviceFor(2.0);
+        cpuPct = 100 * (cpuNow() - cpu0) / 2.0;
+        wakeups = double(passes - passes0) / 2.0;
+        stop = true;
+        thread.join();
+    }
+    state.counters["server_cpu_pct"] = cpuPct;
+    state.counters["passes_per_s"] = wakeups;
+}
+
+// --- soak ---
+
+// Windows of the relay load against a room-server process that benchmarks/net/soak started
+// (TR_SOAK_PORT), TR_SOAK_WINDOWS windows of TR_SOAK_WINDOW_SECONDS each; every player connects
+// at the start of a window and leaves at its end. One line per window on standard error.
+void BM_Soak(benchmark::State& state) {
+    const char* port = std::getenv("TR_SOAK_PORT");
+    if (!port) return state.SkipWithError("run by benchmarks/net/soak, which sets TR_SOAK_PORT");
+    int windows = std::max(1, std::atoi(std::getenv("TR_SOAK_WINDOWS") ?: "1"));
+    double seconds = std::max(5.0, std::atof(std::getenv("TR_SOAK_WINDOW_SECONDS") ?: "60"));
+    double worstP99 = 0, worstDelivered = 100;
+    int fewestServed = 1 << 30;
+    for (auto _ : state) {
+        for (int w = 0; w < windows; ++w) {
+            LoadPlan plan;
+            plan.port = static_cast<uint16_t>(std::atoi(port));
+            plan.measure = seconds;
+            plan.roomPrefix = "soak " + std::to_string(w) + " room ";
+            std::string error;
+            LoadResult r = RunLoad(plan, error);
+            if (!error.empty()) return state.SkipWithError(error.c_str());
+            double delivered = r.expectedDeliveries
+                                   ? 100.0 * double(r.deliveries) / double(r.expectedDeliveries)
+                                   : 0;
+            double p99 = r.Percentile(0.99) * 1000;
+            std::fprintf(stderr,
+                         "soak window %d: players_served=%d delivered_pct=%.3f "
+                         "e2e_p50_ms=%.3f e2e_p99_ms=%.3f\n",
+                         w + 1, r.playersServed, delivered, r.Percentile(0.5) * 1000, p99);
+            worstP99 = std::max(worstP99, p99);
+            worstDelivered = std::min(worstDelivered, delivered);
+            fewestServed = std::min(fewestServed, r.playersServed);
+        }
+    }
+    state.counters["windows"] = windows;
+    state.counters["fewest_players_served"] = fewestServed;
+    state.counters["worst_delivered_pct"] = worstDelivered;
+    state.counters["worst_e2e_p99_ms"] = worstP99;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Soak)->Name("Soak")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleServer)
+    ->Name("IdleServer/clients")
+    ->Arg(0)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_RelayRoomServer)
     ->Name("Relay/RoomServer")
     ->Iterations(1)

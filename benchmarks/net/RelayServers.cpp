@@ -35,9 +35,8 @@ public:
         thread = std::thread([this] {
             uint64_t handled = 0;
             while (!stop) {
-                auto next = std::chrono::steady_clock::now() + kPass;
                 double start = Now();
-                server->Service(0);
+                auto next = server->RunPass();
                 const auto& stats = server->Stats();
                 uint64_t now = stats.messagesReceived + stats.streamItemsReceived;
                 RecordPass(start, Now(), now - handled);

@@ -58,6 +58,8 @@ public:
     bool IsConnected() const { return client_.IsConnected(); }
     int Ping() const { return client_.PingMs(); }
     void SetBackgroundTimeout(double seconds) { client_.SetBackgroundTimeout(seconds); }
+    // The connection survives the background allowance while the application is paused.
+    void OnApplicationPause(bool paused) override { client_.SetInBackground(paused); }
     bool SetOfflineMode(bool on) { return client_.SetOfflineMode(on); }
     bool OfflineMode() const { return client_.OfflineMode(); }
     void SetSendRate(double perSecond) { client_.SetSendRate(perSecond); }
@@ -73,6 +75,10 @@ public:
     bool JoinRoom(const std::string& name) { return client_.JoinRoom(name); }
     bool JoinRandomRoom(const netservice::PropertyMap& expected = {}, uint8_t maxPlayers = 0) {
         return client_.JoinRandomRoom(expected, maxPlayers);
+    }
+    bool JoinOrCreateRoom(const netservice::PropertyMap& expected, uint8_t maxPlayers,
+                          const std::string& name, const netservice::RoomOptions& options) {
+        return client_.JoinOrCreateRoom(expected, maxPlayers, name, options);
     }
     bool LeaveRoom() { return client_.LeaveRoom(); }
     bool InRoom() const { return client_.InRoom(); }

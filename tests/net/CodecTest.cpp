@@ -68,6 +68,8 @@ std::vector<Message> SampleMessages() {
         msg::TransferOwnership{12, 3},
         msg::Call{2001, CallTargetKind::Player, 4, "DamageR", EveryValueType()},
         msg::Ping{99.5},
+        msg::JoinOrCreateRoom{{{"mp", int32_t(3)}}, 6, "Room B", SampleOptions()},
+        msg::SetLinkTimeout{38},
         msg::Welcome{1.5, 1000.25},
         msg::LobbyJoined{},
         msg::LobbyLeft{},
@@ -144,7 +146,7 @@ TEST(MessageCodec, TrailingBytesAreRefused) {
 }
 
 TEST(MessageCodec, UnknownOperationsAreNamedSo) {
-    for (uint8_t op : {0, 16, 63, 82, 255}) {
+    for (uint8_t op : {0, 18, 63, 82, 255}) {
         std::vector<uint8_t> bytes{op, 0, 0};
         Message out;
         EXPECT_EQ(DecodeMessage(bytes, out), DecodeError::UnknownOp) << int(op);

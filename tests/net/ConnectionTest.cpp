@@ -42,7 +42,7 @@ TEST(Connection, AnUnreachableServerFailsLater) {
     config.clock = &net.clock;
     config.logger = Logger(LogLevel::Off, nullptr);
     config.transportFactory = [&] { return net.network.MakeClient("nowhere", "lost"); };
-    config.backgroundTimeout = 5;
+    config.linkTimeout = 5;
     Client c(config);
     Recorder events;
     c.SetListener(&events);
@@ -58,7 +58,7 @@ TEST(Connection, ALostConnectionTimesOutAndLeavesTheRoom) {
     NetHarness net;
     auto& a = net.AddClient();
     auto& b = net.AddClient();
-    a->SetBackgroundTimeout(3);  // both ends give up after 3 silent seconds
+    a->SetLinkTimeout(3);  // both ends give up after 3 silent seconds
     ASSERT_TRUE(net.ConnectAll());
     ASSERT_TRUE(net.Gather("Arena"));
     a.events.Clear();

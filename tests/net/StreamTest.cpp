@@ -9,9 +9,10 @@
 #include "netservice/StreamWriter.h"
 #include "netservice/ViewIds.h"
 
+// Inside the harness's namespace rather than with a using-directive: the unity build may put
+// this file in one batch with the engine bridge tests, whose vector types share the names.
+namespace nettest {
 namespace {
-
-using namespace nettest;
 
 class Streams : public testing::Test {
 protected:
@@ -145,3 +146,4 @@ TEST_F(Streams, TheSendRateIsSettable) {
 }
 
 }  // namespace
+}  // namespace nettest

@@ -50,26 +50,30 @@ TEST(ConnectFailure, AServerThatNeverAnswersIsReportedToThePlayer) {
     EXPECT_EQ(c.net->State(), netservice::ConnectionState::Disconnected);
 }
 
-TEST(ConnectFailure, ALostConnectionIsReportedAfterTheBackgroundTimeOut) {
+TEST(ConnectFailure, ALostConnectionIsReportedWithinTenSeconds) {
     SessionWorlds w;
     SessionClient& c = w.Add();
     ASSERT_TRUE(w.Connect(c));
     w.network.Sever(c.transportName);
-    w.StepFor(MultiplayerController::kBackgroundTimeout - 5, 0.1);
+    w.StepFor(5, 0.1);
     EXPECT_EQ(c.connectionFailed, 0);  // the connection outlives a short silence
-    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 200, 0.1));
+    ASSERT_TRUE(w.StepUntil([&] { return c.connectionFailed == 1; }, 50, 0.1));
     EXPECT_EQ(c.Session()->LastConnectionLog(), "Connection fail, try again");
 }
 
-TEST(ConnectFailure, ASilentServerIsGivenThirtyEightSeconds) {
+TEST(ConnectFailure, WhilePausedASilentServerIsGivenThirtyEightSeconds) {
     SessionWorlds w;
     SessionClient& c = w.Add();
     ASSERT_TRUE(w.Connect(c));
+    c.World().SetApplicationPaused(true);
+    w.Step();
     w.network.Sever(c.transportName);
     w.StepFor(37.5, 0.1);
     EXPECT_EQ(c.connectionFailed, 0) << "still waiting at 37.5 s";
+    EXPECT_EQ(w.server->ConnectionCount(), 1u);
     w.StepFor(1.5, 0.1);
     EXPECT_EQ(c.connectionFailed, 1) << "given up by 39 s";
+    EXPECT_EQ(w.server->ConnectionCount(), 0u);
 }
 
 TEST(ConnectFailure, TheUserLimitIsOnlyLogged) {
@@ -163,6 +167,26 @@ TEST(Connecting, WhileConnectedOnlyJoinsTheLobby) {
     });
     w.StepFor(0.5);
     EXPECT_EQ(c.connectionFailed, 0);
+    EXPECT_TRUE(c.net->InLobby());
+    EXPECT_EQ(c.transportName, transport);
+}
+
+TEST(Connecting, FromTheLobbyTellsAWaitingScreenItIsThere) {
+    SessionWorlds w;
+    SessionClient& c = w.Add();
+    ASSERT_TRUE(w.Connect(c));
+    ASSERT_EQ(c.Probe()->lobbyJoined, 1);
+    std::string transport = c.transportName;
+    // A connection screen opened later asks again and waits for the lobby.
+    w.In(c, [&] {
+        c.Session()->ConnectToNetwork();
+        return 0;
+    });
+    EXPECT_EQ(c.Probe()->lobbyJoined, 2);
+    EXPECT_EQ(c.joinedLobby, 2);
+    EXPECT_EQ(c.Session()->LastConnectionLog(), "JoinedLobby");
+    w.StepFor(0.5);
+    EXPECT_EQ(c.Probe()->lobbyJoined, 2);
     EXPECT_TRUE(c.net->InLobby());
     EXPECT_EQ(c.transportName, transport);
 }

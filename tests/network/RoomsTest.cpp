@@ -2,6 +2,9 @@
 // limit, joining by name, at random and by map, and the map that loads once a room is joined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "SessionWorlds.h"
 #include "match/RoomProperties.h"
 
@@ -123,9 +126,9 @@ TEST(JoinByMap, JoinsAnOpenRoomOfThatModeMapAndLimit) {
         a.Session()->JoinRandomRoomWithThisMap(MapID::Islands);
         return 0;
     });
-    // Nothing matched: the failure created one with the current choices.
+    // Nothing matched: the server made one with the current choices.
     ASSERT_TRUE(w.StepUntil([&] { return InMap(a, "Islands"); }));
-    EXPECT_TRUE(a.Logged("OnJoinRandomFailed"));
+    EXPECT_TRUE(a.Logged("OnCreatedRoom"));
     EXPECT_EQ(a.net->Room().maxPlayers, 6);
     EXPECT_EQ(a.Session()->selectedMapID, MapID::Islands);
     w.In(b, [&] {
@@ -136,7 +139,34 @@ TEST(JoinByMap, JoinsAnOpenRoomOfThatModeMapAndLimit) {
     });
     ASSERT_TRUE(w.StepUntil([&] { return InMap(b, "Islands"); }));
     EXPECT_EQ(b.net->RoomName(), a.net->RoomName());
-    EXPECT_FALSE(b.Logged("OnJoinRandomFailed"));
+    EXPECT_FALSE(b.Logged("OnCreatedRoom"));
+}
+
+TEST(JoinByMap, PlayersPickingTheSameMapAtOnceMeetInOneRoomUntilItIsFull) {
+    SessionWorlds w;
+    std::vector<SessionClient*> players;
+    for (int i = 0; i < 5; ++i) {
+        players.push_back(&w.Add());
+        ASSERT_TRUE(w.Connect(*players.back()));
+    }
+    // All in the same frame, before the server has heard of any of them.
+    for (SessionClient* c : players) {
+        w.In(*c, [&] {
+            *MultiplayerController::gameType = GameMode::PvP;
+            c->Session()->maxPlayersCount = 4;
+            c->Session()->JoinRandomRoomWithThisMap(MapID::City);
+            return 0;
+        });
+    }
+    ASSERT_TRUE(w.StepUntil([&] {
+        return std::all_of(players.begin(), players.end(),
+                           [](SessionClient* c) { return InMap(*c, "City"); });
+    }));
+    std::map<std::string, int> rooms;
+    for (SessionClient* c : players) ++rooms[c->net->RoomName()];
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(std::max(rooms.begin()->second, rooms.rbegin()->second), 4);
+    EXPECT_EQ(w.server->RoomCount(), 2u);
 }
 
 TEST(JoinByMap, AnotherModeMapOrLimitMakesANewRoom) {
@@ -186,7 +216,7 @@ TEST(JoinByMap, WithNoRoomToJoinItMakesAPlainRoomEvenRightAfterASavedGame) {
         return 0;
     });
     ASSERT_TRUE(w.StepUntil([&] { return InMap(c, "Farm"); }));
-    EXPECT_TRUE(c.Logged("OnJoinRandomFailed"));
+    EXPECT_TRUE(c.Logged("OnCreatedRoom"));  // the server made it at once
     EXPECT_EQ(c.net->RoomName(), "Fresh");
     const netservice::RoomOptions& room = c.net->Room();
     EXPECT_EQ(room.properties.at("sv"), netservice::Value(std::uint8_t(0)));

@@ -85,7 +85,11 @@ public:
         lastStream[viewId] = {sendTime, first};
         streamCount[viewId]++;
     }
-    void OnMasterClientSwitched(int32_t master) override { newMaster = master; }
+    void OnMasterClientSwitched(int32_t master) override {
+        newMaster = master;
+        // Counted now: the other stayer may finish and leave before this one looks again.
+        playersAtSwitch = client.Players().size();
+    }
     void OnDestroy(int32_t viewId) override { destroyed.insert(viewId); }
     void OnConnectionFailed(DisconnectCause cause) override { failure = CauseText(cause); }
     void OnJoinRoomFailed(ErrorCode code) override { failure = ErrorText(code); }
@@ -107,6 +111,7 @@ public:
     std::map<int32_t, std::pair<double, int16_t>> lastStream;
     std::map<int32_t, int> streamCount;
     int32_t newMaster = 0;
+    size_t playersAtSwitch = 0;
     bool forged = false, badStream = false, helloSent = false, doneSent = false, left = false;
     double clockGap = 0;
     std::string failure;
@@ -117,16 +122,18 @@ public:
 int main(int argc, char** argv) {
     int port = 0, index = 1;
     double timeout = 20;
+    std::string host = "127.0.0.1";
     CLI::App app("end-to-end test player");
     app.add_option("--port", port)->required();
     app.add_option("--index", index)->required()->check(CLI::Range(1, 3));
     app.add_option("--timeout", timeout);
+    app.add_option("--host", host, "the room server's address");
     CLI11_PARSE(app, argc, argv);
 
     ClientConfig config;
-    config.transportFactory = [port] {
+    config.transportFactory = [port, host] {
         return std::make_unique<EnetClientTransport>(
-            EnetClientConfig{"127.0.0.1", static_cast<uint16_t>(port), 5});
+            EnetClientConfig{host, static_cast<uint16_t>(port), 5});
     };
     config.logger = Logger(LogLevel::Warning, nullptr);
     Client client(config);
@@ -176,7 +183,7 @@ int main(int argc, char** argv) {
                 result = "ok";
             }
         } else if (p.doneSent && p.newMaster == 2 && p.destroyed.count(MakeViewId(1, 1)) &&
-                   client.MasterActor() == 2 && client.Players().size() == 2) {
+                   client.MasterActor() == 2 && p.playersAtSwitch == 2) {
             result = "ok";
         }
     }

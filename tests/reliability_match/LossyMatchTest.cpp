@@ -1,0 +1,124 @@
+// Four autopilot game processes started at the same moment for City PvP on a room-server across
+// a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and at the
+// end every client agrees on every player's frags, the killers credited match the frags, and
+// each client shows the others where they are.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/json/Json.h"
+#include "net/ProcessRunner.h"
+#include "reliability/NamespacePair.h"
+
+namespace {
+
+using nettest::IpProgram;
+using nettest::NamespacePair;
+using nettest::ProcessRunner;
+namespace fs = std::filesystem;
+
+bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    return engine::Json::Parse(text.str(), doc, &error) && doc.IsObject() &&
+           doc.HasMember("clients") && doc["clients"].Size() == 1;
+}
+
+TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
+    NamespacePair net;
+    if (!net.made) GTEST_SKIP() << net.why;
+    ASSERT_TRUE(net.Lose(net.server, 10));
+    ASSERT_TRUE(net.Lose(net.players, 10));
+    fs::path dir = fs::temp_directory_path() / ("tr-lossy-match-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+
+    ProcessRunner server({IpProgram(), "netns", "exec", net.server, TR_ROOM_SERVER_PATH, "--port",
+                          "0", "--bind", net.serverIp, "--log-level", "warning"});
+    std::string line = server.ReadLine(10);
+    ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
+    std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
+
+    std::vector<std::unique_ptr<ProcessRunner>> games;
+    for (int i = 1; i <= 4; ++i) {
+        std::string n = std::to_string(i);
+        games.push_back(std::make_unique<ProcessRunner>(
+            std::vector<std::string>{IpProgram(),
+                                     "netns",
+                                     "exec",
+                                     net.players,
+                                     TR_GAME_PATH,
+                                     "--headless",
+                                     "--quiet",
+                                     "--data-dir",
+                                     (dir / ("data" + n)).string(),
+                                     "--server",
+                                     address,
+                                     "--mode",
+                                     "PvP",
+                                     "--map",
+                                     "City",
+                                     "--autopilot",
+                                     n,
+                                     "--seconds",
+                                     "18",
+                                     "--name",
+                                     "P" + n,
+                                     "--summary",
+                                     (dir / ("s" + n + ".json")).string()}));
+    }
+    std::map<int, int> ownFrags;               // by view
+    std::map<int, std::string> names;          // by view
+    std::map<std::string, int> killsCredited;  // by killer's name, self-kills left out
+    std::map<int, std::vector<double>> ownPosition;
+    std::vector<engine::JsonDocument> docs(4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(games[i]->Wait(90)) << "game " << i + 1;
+        ASSERT_EQ(games[i]->ExitCode(), 0) << games[i]->Errors();
+        ASSERT_TRUE(ReadSummary((dir / ("s" + std::to_string(i + 1) + ".json")).string(), docs[i]));
+        const auto& me = docs[i]["clients"][0];
+        int view = me["viewId"].GetInt();
+        ownFrags[view] = me["frags"].GetInt();
+        names[view] = me["name"].GetString();
+        for (auto& killer : me["killedBy"].GetArray()) {
+            std::string k = killer.GetString();
+            if (!k.empty() && k != names[view]) ++killsCredited[k];
+        }
+        for (auto& x : me["position"].GetArray()) ownPosition[view].push_back(x.GetDouble());
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto& me = docs[i]["clients"][0];
+        const auto& others = me["otherPlayers"];
+        ASSERT_EQ(others.Size(), 3u) << names[me["viewId"].GetInt()] << " is not with all others";
+        for (auto& o : others.GetArray()) {
+            int view = o["viewId"].GetInt();
+            ASSERT_TRUE(ownFrags.count(view)) << view;
+            EXPECT_EQ(o["frags"].GetInt(), ownFrags[view])
+                << names[me["viewId"].GetInt()] << " shows " << names[view];
+            // The autopilot lets go for the last 3 s: the copies have caught up.
+            double d2 = 0;
+            for (int k = 0; k < 3; ++k) {
+                double d = o["position"][k].GetDouble() - ownPosition[view][k];
+                d2 += d * d;
+            }
+            EXPECT_LT(std::sqrt(d2), 1.5)
+                << names[me["viewId"].GetInt()] << " shows " << names[view] << " elsewhere";
+        }
+    }
+    for (auto& [view, frags] : ownFrags)
+        EXPECT_EQ(killsCredited[names[view]], frags) << names[view];
+    server.Signal(SIGTERM);
+    EXPECT_TRUE(server.Wait(10));
+    fs::remove_all(dir);
+}
+
+}  // namespace
