@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshBatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyGrid.h"
@@ -88,6 +89,8 @@ bool CoversScreen(const Camera& camera, int width, int height) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    if (!instanceBuffers_.empty())
+        glDeleteBuffers(static_cast<GLsizei>(instanceBuffers_.size()), instanceBuffers_.data());
     glDeleteBuffers(1, &skyVbo_);
     glDeleteVertexArrays(1, &skyVao_);
 }
@@ -150,6 +153,7 @@ void SceneRenderer::RenderFrame(World& world, int width, int height) {
     stats_ = {};
     // The last frame has been shown, so nothing still reads the buffers it filled.
     sprites_.BeginFrame();
+    nextInstanceBuffer_ = 0;
     drawsSinceFlush_ = 0;
     if (auto* ui = world.System<UiSystem>()) ui->RefreshLayout();
 
@@ -331,48 +335,81 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
         p.Set("uFog", Vec3{settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f});
         p.SetRgb("uFogColor", settings.fogColor);
     };
+    std::vector<BatchInput> inputs;
+    inputs.reserve(draws.size());
+    for (const MeshDraw& d : draws)
+        inputs.push_back({d.mesh, d.material, Determinant3(d.model) < 0});
+    // See-through meshes blend in the order given; opaque ones only need the depth test.
+    bool keepOrder = draws.front().material->IsTransparent();
+    std::vector<MeshBatch> batches;
+    if (batching_) {
+        batches = GroupIntoBatches(inputs, keepOrder);
+    } else {
+        for (std::size_t i = 0; i < draws.size(); ++i) batches.push_back({{i}});
+    }
+
+    // Every instance of this pass in one buffer, batch after batch.
+    instances_.clear();
+    for (const MeshBatch& batch : batches)
+        for (std::size_t i : batch.members) {
+            const MeshDraw& d = draws[i];
+            const Material& m = *d.material;
+            MeshInstance instance;
+            std::copy(d.model.Data(), d.model.Data() + 16, instance.model);
+            Mat4 normal = d.model.Inverse().Transposed();
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) instance.normal[c * 3 + r] = normal.m[c][r];
+            instance.color[0] = m.color.r;
+            instance.color[1] = m.color.g;
+            instance.color[2] = m.color.b;
+            instance.color[3] = m.color.a;
+            instance.emissionShine[0] = m.emission.r;
+            instance.emissionShine[1] = m.emission.g;
+            instance.emissionShine[2] = m.emission.b;
+            instance.emissionShine[3] = m.smoothness;
+            instances_.push_back(instance);
+        }
+    GLuint instanceBuffer = NextInstanceBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
     gl::ShaderProgram* program = nullptr;
-    const Material* bound = nullptr;
-    const Mesh* boundMesh = nullptr;
-    for (const MeshDraw& d : draws) {
-        const Material& m = *d.material;
-        if (&m != bound) {
-            bound = &m;
-            gl::ShaderProgram* wanted = m.blend == BlendMode::Cutout ? &litCutout_
-                                        : m.texture.Get()            ? &lit_
-                                                                     : &litPlain_;
-            if (wanted != program) {
-                program = wanted;
-                begin(*program);
-            }
-            gl::ShaderProgram& lit = *program;
-            lit.Set("uColor", m.color);
-            lit.Set("uTiling", Vec4{m.tiling.x, m.tiling.y, m.offset.x, m.offset.y});
-            lit.Set("uUnlit", m.unlit ? 1 : 0);
-            lit.Set("uCutoff", 0.5f);
-            lit.Set("uSmoothness", m.smoothness);
-            lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
-            lit.SetRgb("uEmission", m.emission);
-            gpu_.BindTexture(m.texture.Get());
-            SetBlend(static_cast<int>(m.blend));
-            glDepthMask(m.IsTransparent() ? GL_FALSE : GL_TRUE);
-            if (m.doubleSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
+    std::size_t first = 0;
+    for (const MeshBatch& batch : batches) {
+        const MeshDraw& lead = draws[batch.members.front()];
+        const Material& m = *lead.material;
+        std::size_t count = batch.members.size();
+        std::size_t offset = first;
+        first += count;
+        gl::ShaderProgram* wanted = m.blend == BlendMode::Cutout ? &litCutout_
+                                    : m.texture.Get()            ? &lit_
+                                                                 : &litPlain_;
+        if (wanted != program) {
+            program = wanted;
+            begin(*program);
         }
-        program->Set("uModel", d.model);
-        program->SetMat3("uNormalMatrix", d.model.Inverse().Transposed());
+        gl::ShaderProgram& lit = *program;
+        lit.Set("uTiling", Vec4{m.tiling.x, m.tiling.y, m.offset.x, m.offset.y});
+        lit.Set("uUnlit", m.unlit ? 1 : 0);
+        lit.Set("uCutoff", 0.5f);
+        lit.Set("uDoubleSided", m.doubleSided ? 1 : 0);
+        gpu_.BindTexture(m.texture.Get());
+        SetBlend(static_cast<int>(m.blend));
+        glDepthMask(m.IsTransparent() ? GL_FALSE : GL_TRUE);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         // A mirrored object turns its triangles inside out; flip which side counts as front.
-        glFrontFace(Determinant3(d.model) < 0 ? GL_CW : GL_CCW);
-        if (d.mesh != boundMesh) {
-            if (!gpu_.BindMesh(*d.mesh)) continue;
-            boundMesh = d.mesh;
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
+        glFrontFace(inputs[batch.members.front()].mirrored ? GL_CW : GL_CCW);
+        if (!gpu_.BindMesh(*lead.mesh)) continue;
+        PointInstances(instanceBuffer, offset);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(lead.mesh->indices.size()),
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
-        stats_.triangles += d.mesh->TriangleCount();
+        stats_.triangles += static_cast<long long>(lead.mesh->TriangleCount()) *
+                            static_cast<long long>(count);
         // Hand what is queued to the driver now and then: a software rasteriser then starts on
         // it in its own threads while we go on submitting, instead of all of it at the swap.
         if (++drawsSinceFlush_ == kDrawsPerFlush) {
@@ -382,6 +419,34 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Camera&
     }
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
+}
+
+GLuint SceneRenderer::NextInstanceBuffer() {
+    if (nextInstanceBuffer_ == instanceBuffers_.size()) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        instanceBuffers_.push_back(b);
+    }
+    return instanceBuffers_[nextInstanceBuffer_++];
+}
+
+void SceneRenderer::PointInstances(GLuint buffer, std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = sizeof(MeshInstance);
+    auto at = [&](std::size_t field) {
+        return reinterpret_cast<void*>(firstInstance * sizeof(MeshInstance) + field);
+    };
+    auto point = [&](GLuint location, GLint size, std::size_t field) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, at(field));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        point(3 + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        point(7 + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
+    point(10, 4, offsetof(MeshInstance, color));
+    point(11, 4, offsetof(MeshInstance, emissionShine));
 }
 
 void SceneRenderer::DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int) {

@@ -2,6 +2,7 @@
 // Draws one world into the current OpenGL context: every camera in depth order (render targets
 // first) with sky, meshes, blob shadows, see-through meshes, particles, lines and world
 // canvases, then the screen interface on top.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     const RenderStats& Stats() const { return stats_; }
     // Off: every mesh at full detail however small it is on screen (for comparisons).
     void SetDetailLevels(bool on) { detailLevels_ = on; }
+    // Off: one draw call for every mesh draw, none shared (for comparisons).
+    void SetBatching(bool on) { batching_ = on; }
 
 private:
     struct MeshDraw {
@@ -58,6 +61,10 @@ private:
     void DrawDebugLines(const Mat4& viewProj);
     void DrawSprites(const UiMesh& mesh, const Mat4& viewProj, bool useClip, int targetHeight);
     void SetBlend(int blendMode);
+    // A buffer for this pass's instances that no queued draw of this frame reads.
+    GLuint NextInstanceBuffer();
+    // Points the bound mesh's instance inputs at `buffer` from its `firstInstance`th on.
+    void PointInstances(GLuint buffer, std::size_t firstInstance);
     static void DescribeUiVertex();
 
     gl::GpuResources gpu_;
@@ -65,10 +72,21 @@ private:
     gl::StreamBuffers sprites_{&DescribeUiVertex};
     GLuint skyVao_ = 0, skyVbo_ = 0;
     UiMesh scratch_;
+    // What the lit shader reads per instance.
+    struct MeshInstance {
+        float model[16];
+        float normal[9];  // the normal matrix's three columns
+        float color[4];
+        float emissionShine[4];  // emission, and the highlight's strength
+    };
+    std::vector<MeshInstance> instances_;
+    std::vector<GLuint> instanceBuffers_;
+    std::size_t nextInstanceBuffer_ = 0;
     std::vector<UiVertex> debugLines_;  // this frame's debug lines, two vertices each
     RenderStats stats_;
     bool ready_ = false;
     bool detailLevels_ = true;
+    bool batching_ = true;
     // Mesh draws between two flushes of the queued drawing (see DrawMeshes).
     static constexpr int kDrawsPerFlush = 24;
     int drawsSinceFlush_ = 0;

@@ -306,3 +306,43 @@ TEST_F(Rendered, SkyBlendsIntoTheFlatGroundColourWithoutASeam) {
     // The band's own gradient moves a channel by up to 9 in ten rows; a seam jumps far more.
     EXPECT_LE(worstStep, 12) << "a smooth gradient from the ground colour up to the horizon";
 }
+
+TEST_F(Rendered, SharedDrawCallsPaintTheSamePixelsAsOneDrawEach) {
+    ASSERT_TRUE(world->Scenes().LoadSceneNow("Showcase"));
+    // A crowd of lit boxes and balls in their own colours, glows and shine, turned, stretched
+    // and some mirrored, with see-through panes among them.
+    for (int i = 0; i < 24; ++i) {
+        Entity* e = world->CreateEntity("Crowd");
+        float fi = static_cast<float>(i);
+        e->GetTransform().SetPosition({-4.5f + 1.6f * static_cast<float>(i % 6), 0.6f + 0.2f * fi / 6,
+                                       1 + 1.5f * static_cast<float>(i / 6)});
+        e->GetTransform().SetEulerAngles({10 * fi, 25 * fi, 0});
+        e->GetTransform().SetLocalScale({i % 5 == 0 ? -0.8f : 0.8f, 0.5f + 0.05f * fi, 0.7f});
+        auto* r = e->AddComponent<MeshRenderer>();
+        r->SetMesh(i % 3 == 0 ? "Sphere" : "Box");
+        auto m = std::make_shared<Material>();
+        m->color = Color(fi / 24, 1 - fi / 24, 0.5f, i % 4 == 3 ? 0.5f : 1.0f);
+        if (i % 4 == 3) m->blend = BlendMode::Transparent;
+        m->emission = Color(i % 2 ? 0.2f : 0, 0, 0, 1);
+        m->smoothness = 0.1f * static_cast<float>(i % 7);
+        r->SetMaterial(m);
+    }
+    RenderSystem& render = *world->System<RenderSystem>();
+    Frames(2);
+    // The same moment drawn both ways: the scene does not step in between.
+    render.Render();
+    std::vector<Color32> shared = sharedWindow->ReadPixels(width, height);
+    int sharedDraws = render.Stats()->drawCalls;
+    long long sharedTriangles = render.Stats()->triangles;
+
+    render.Renderer()->SetBatching(false);
+    render.Render();
+    pixels = sharedWindow->ReadPixels(width, height);
+    ASSERT_EQ(pixels.size(), shared.size());
+    int differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        differing += Near(pixels[i], shared[i], 1) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "pixels that change when every mesh draws on its own";
+    EXPECT_EQ(render.Stats()->triangles, sharedTriangles);
+    EXPECT_LT(sharedDraws + 10, render.Stats()->drawCalls) << "the crowd shares draw calls";
+}

@@ -9,27 +9,29 @@ const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: where it stands, how its normals turn, its colour, and its glow and shine.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissionShine;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uTiling;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
-uniform float uSmoothness;
 uniform int uUnlit;
 uniform int uDoubleSided;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec2 vUv;
-out vec3 vTint;
+out vec4 vTint;
 out vec3 vAdd;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vUv = aUv * uTiling.xy + uTiling.zw;
     gl_Position = uViewProj * world;
     vec3 toEye = uCameraPosition - world.xyz;
@@ -38,7 +40,7 @@ void main() {
     vec3 light = vec3(1.0);
     vec3 highlight = vec3(0.0);
     if (uUnlit == 0) {
-        vec3 n = normalize(uNormalMatrix * aNormal);
+        vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
         float facing = dot(n, uToSun);
         facing = uDoubleSided != 0 ? abs(facing) : max(facing, 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -51,19 +53,18 @@ void main() {
         s *= s;
         s *= s;
         s *= s;
-        highlight = uSunColor * (s * uSmoothness * facing);
+        highlight = uSunColor * (s * iEmissionShine.w * facing);
     }
     // mix(texel * colour * light + highlight + emission, fog colour, fog), taken apart.
-    vTint = uColor.rgb * light * (1.0 - fog);
-    vAdd = (highlight + uEmission) * (1.0 - fog) + uFogColor * fog;
+    vTint = vec4(iColor.rgb * light * (1.0 - fog), iColor.a);
+    vAdd = (highlight + iEmissionShine.rgb) * (1.0 - fog) + uFogColor * fog;
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
 in vec2 vUv;
-in vec3 vTint;
+in vec4 vTint;
 in vec3 vAdd;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uCutoff;
 out vec4 fragColor;
@@ -74,12 +75,12 @@ void main() {
 #else
     vec4 texel = texture(uTexture, vUv);
 #endif
-    float alpha = texel.a * uColor.a;
+    float alpha = texel.a * vTint.a;
 #ifdef CUTOUT
     // Only where needed: a shader that may discard loses the early depth test.
     if (alpha < uCutoff) discard;
 #endif
-    fragColor = vec4(texel.rgb * vTint + vAdd, alpha);
+    fragColor = vec4(texel.rgb * vTint.rgb + vAdd, alpha);
 }
 )";
 
