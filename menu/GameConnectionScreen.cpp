@@ -112,6 +112,7 @@ void GameConnectionScreen::OnShow() {
     if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()); net && net->InLobby())
         OnJoinedLobby();
     PutCameraAt(CameraPosForThisScreen.Get());
+    refreshPending = false;  // hiding stopped its routine; the rooms show now
     DestroyRows();
     ShowAvaiableRooms();
 }
@@ -142,8 +143,23 @@ void GameConnectionScreen::OnRoomListUpdate() {
         return;
     }
     float now = engine::Time::TimeSinceStart();
-    if (now - prevUpdTime <= kRefreshInterval) return;
+    if (now - prevUpdTime <= kRefreshInterval) {
+        // A room made meanwhile would stay out of sight until some later list came, which may
+        // never happen: the latest list shows once the interval is over.
+        if (!refreshPending && GetEntity().ActiveInHierarchy()) {
+            refreshPending = true;
+            StartRoutine(DeferredRefreshRoutine(prevUpdTime + kRefreshInterval - now),
+                         "DeferredRefreshRoutine");
+        }
+        return;
+    }
     prevUpdTime = now;
+    ShowAvaiableRooms();
+}
+
+engine::Routine GameConnectionScreen::DeferredRefreshRoutine(float wait) {
+    co_await engine::WaitSeconds(wait);
+    refreshPending = false;
     ShowAvaiableRooms();
 }
 

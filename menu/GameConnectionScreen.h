@@ -52,6 +52,8 @@ public:
     std::int32_t listLength = 17;
     std::vector<engine::Ref<AvaibleRoomRowItem>> avaiableRoomsRowItems;
     std::int32_t pageIndex = 0;
+    // A dropped list waits for the end of the interval to be shown.
+    bool refreshPending = false;
 
     // Lists that arrive sooner than this after the last shown one are dropped.
     static constexpr float kRefreshInterval = 7.3f;
@@ -100,6 +102,7 @@ private:
     void CreateMapRows();
     engine::Routine FailedToJoinRoutine();
     engine::Routine CreationFailedRoutine();
+    engine::Routine DeferredRefreshRoutine(float wait);
 };
 
 // A second, minimal screen with a log label.

@@ -6,11 +6,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/core/Entity.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "engine/net/NetworkView.h"
 #include "character/CharacterMotor.h"
 #include "character/IVehicle.h"
 #include "core/DataModel.h"
@@ -19,19 +14,25 @@
 #include "core/Skin.h"
 #include "core/StorageController.h"
 #include "core/StorageKeys.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
 #include "engine/store/KeyValueStore.h"
+#include "match/GameController.h"
+#include "match/RoomProperties.h"
 #include "menu/LocalStore.h"
 #include "menu/PlayerClothingManager.h"
+#include "menu/ScreenManager.h"
 #include "menu/ShopCatalogue.h"
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
 #include "network/ShownTables.h"
-#include "match/GameController.h"
-#include "menu/ScreenManager.h"
 #include "sandbox/PauseWindow.h"
+#include "sim/VehicleReport.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
-#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ void Economy(Writer& w, const game::IMatchCharacter* ours) {
     auto stored = [storage](std::string (game::StorageController::*read)() const) {
         return storage ? (storage->*read)() : std::string();
     };
-    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    game::CharacterMotor* motor =
+        game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
     game::IVehicle* car = motor ? motor->myCar.Get() : nullptr;
     w.Key("equipped");
     w.StartObject();
@@ -204,8 +206,9 @@ void Tables(Writer& w) {
         }
         w.EndArray();
         if (table.mode == game::GameMode::TeamFight)
-            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
-                                                                 : engine::EnumName(table.winner));
+            Text(w, "winner",
+                 table.winner == game::TeamID::None ? std::string("draw")
+                                                    : engine::EnumName(table.winner));
         w.Key("place");
         w.Int(table.place);
         w.Key("coins");
@@ -238,6 +241,24 @@ void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) 
     w.Bool(*game::KickOutWindow::wasKicked);
 }
 
+// The room the client is in, as the room service names it, with the map and mode its creator
+// chose; null outside a room. A menu run's clients each choose their own.
+void Room(Writer& w, engine::NetworkService* net) {
+    w.Key("room");
+    if (!net || !net->InRoom()) {
+        w.Null();
+        return;
+    }
+    const netservice::PropertyMap& properties = net->RoomProperties();
+    auto map = game::RoomProperties::ReadByte(properties, game::RoomProperties::kMap);
+    auto mode = game::RoomProperties::ReadByte(properties, game::RoomProperties::kMode);
+    w.StartObject();
+    Text(w, "name", net->RoomName());
+    Text(w, "map", map ? engine::EnumName(static_cast<game::MapID>(*map)) : std::string());
+    Text(w, "mode", mode ? engine::EnumName(static_cast<game::GameMode>(*mode)) : std::string());
+    w.EndObject();
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -255,6 +276,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Bool(net && net->IsMasterClient());
     w.Key("isJoinedRoom");
     w.Bool(match && match->isJoinedRoom);
+    Room(w, net);
     w.Key("gameStartTime");
     w.Double(match ? match->gameStartTime : 0);
     w.Key("matchIndex");

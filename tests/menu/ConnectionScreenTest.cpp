@@ -169,6 +169,21 @@ TEST_F(OnlineScreen, ListsArrivingSoonerThanTheIntervalWaitForTheNextOne) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Late", "Later"}));
 }
 
+TEST_F(OnlineScreen, ARoomMadeJustAfterTheLastListShowsOnceTheIntervalIsOver) {
+    GoOnline();
+    c->In([&] {
+        Screen()->prevUpdTime = engine::Time::TimeSinceStart();
+        return 0;
+    });
+    ASSERT_TRUE(w.MakeRoom("Quiet", 1, 0, 4));
+    w.StepFor(1);
+    EXPECT_TRUE(Rows().empty());
+    // No later list comes: the dropped one shows by itself when the interval ends.
+    w.StepFor(GameConnectionScreen::kRefreshInterval);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quiet"}));
+    EXPECT_EQ(Pages(), "1");
+}
+
 TEST_F(OnlineScreen, ARowJoinsItsRoomWithTheRoomsMode) {
     ASSERT_TRUE(
         w.MakeRoom("Duel", static_cast<int>(GameMode::PvP), static_cast<int>(MapID::Port), 4));
