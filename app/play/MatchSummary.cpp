@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
 #include "character/CharacterMotor.h"
 #include "character/IVehicle.h"
 #include "core/DataModel.h"
@@ -14,25 +19,20 @@
 #include "core/Skin.h"
 #include "core/StorageController.h"
 #include "core/StorageKeys.h"
-#include "engine/core/Entity.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "engine/net/NetworkView.h"
 #include "engine/store/KeyValueStore.h"
-#include "match/GameController.h"
-#include "match/RoomProperties.h"
 #include "menu/LocalStore.h"
 #include "menu/PlayerClothingManager.h"
-#include "menu/ScreenManager.h"
 #include "menu/ShopCatalogue.h"
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
 #include "network/ShownTables.h"
+#include "match/GameController.h"
+#include "match/RoomProperties.h"
+#include "menu/ScreenManager.h"
 #include "sandbox/PauseWindow.h"
-#include "sim/VehicleReport.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
+#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -98,8 +98,7 @@ void Economy(Writer& w, const game::IMatchCharacter* ours) {
     auto stored = [storage](std::string (game::StorageController::*read)() const) {
         return storage ? (storage->*read)() : std::string();
     };
-    game::CharacterMotor* motor =
-        game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
     game::IVehicle* car = motor ? motor->myCar.Get() : nullptr;
     w.Key("equipped");
     w.StartObject();
@@ -206,9 +205,8 @@ void Tables(Writer& w) {
         }
         w.EndArray();
         if (table.mode == game::GameMode::TeamFight)
-            Text(w, "winner",
-                 table.winner == game::TeamID::None ? std::string("draw")
-                                                    : engine::EnumName(table.winner));
+            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
+                                                                 : engine::EnumName(table.winner));
         w.Key("place");
         w.Int(table.place);
         w.Key("coins");
