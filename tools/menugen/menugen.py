@@ -452,6 +452,8 @@ def shop():
         label("Price", "", at(24, 84, 160, 40, 0, 0, 0, 0), 30, YELLOW, "MiddleLeft"),
         button("Buy", "Buy", at(-20, 20, 200, 64, 1, 0, 1, 0), ORANGE, [call(SHOP, "OmBuyBtnClick")], 28,
                active=False),
+        node("Locked", [at(-20, 20, 220, 64, 1, 0, 1, 0),
+                        text("", 22, "#FFD27FFF", "MiddleRight", True, False)], active=False),
         button("Apply", "Apply", at(-20, 20, 200, 64, 1, 0, 1, 0), GREEN, [call(SHOP, "OmApplyBtnClick")], 28,
                active=False),
     ])
@@ -479,6 +481,7 @@ def shop_controller():
         "BuyButton": sp("Shop", "Items", "Buy"), "ApplyButton": sp("Shop", "Items", "Apply"),
         "BalanceLabel": sp("Shop", "Coins", "Balance"), "PriceLabel": sp("Shop", "Items", "Price"),
         "ApplyBtnLabel": sp("Shop", "Items", "Apply", "Label"),
+        "LockedLabel": sp("Shop", "Items", "Locked"),
         "NotEnoughMoneyPanel": sp("Shop", "NotEnoughMoneyPanel"),
         "shopCarPivot": "Stage/Showroom/Car", "shopPetPivot": "Stage/Showroom/Pet",
         "shopBogyguardPivot": "Stage/Showroom/Guard",
@@ -519,11 +522,13 @@ def purchase_dialog():
 def shop_item_button():
     return node("ShopItemButton", [at(0, 0, 100, 100), image("#FFFFFFFF"), {"type": "Button"},
                                    {"type": "ShopItemButton", "icon": "Icon", "lockImg": "Lock",
-                                    "openeingLevelText": "Lock/Level", "nameLabel": "Name"}], [
+                                    "openeingLevelText": "Lock/Level", "nameLabel": "Name",
+                                    "selectionImg": "Selected"}], [
         node("Icon", [rect((0, 0.28), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#DDE3EEFF", raycast=False)]),
         label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-4, 0)), 12, INK, "MiddleCenter", True, False),
         node("Lock", [at(-4, -4, 44, 30, 1, 1, 1, 1), image("#20263ADD", raycast=False)], [
             label("Level", "1", fill(), 16, YELLOW)]),
+        node("Selected", [fill(-5, -5, -5, -5), image(YELLOW, "RoundedFrame", raycast=False)], active=False),
     ])
 
 
