@@ -55,6 +55,8 @@ void GameConnectionScreen::Reflect(engine::TypeBuilder<GameConnectionScreen>& t)
         .Field("roomsPageIndexLbl", &GameConnectionScreen::roomsPageIndexLbl)
         .Field("maxRoomsCountLbl", &GameConnectionScreen::maxRoomsCountLbl)
         .Field("noRoomsHint", &GameConnectionScreen::noRoomsHint)
+        .Field("teamASelection", &GameConnectionScreen::teamASelection)
+        .Field("teamBSelection", &GameConnectionScreen::teamBSelection)
         .Field("listLength", &GameConnectionScreen::listLength)
         .Method("OnMapRowClick", &GameConnectionScreen::OnMapRowClick)
         .Method("PagingNextBtn", &GameConnectionScreen::PagingNextBtn)
@@ -290,6 +292,14 @@ void GameConnectionScreen::OnNameNewGameBtn() {
     bool pvp = *MultiplayerController::gameType == GameMode::PvP;
     ShowPanel(NewDeathmatchGamePanel, pvp);
     ShowPanel(NewTeamFightGamePanel, !pvp);
+    ShowChosenTeam();
+}
+
+void GameConnectionScreen::ShowChosenTeam() {
+    TeamID team = MultiplayerController::instance ? MultiplayerController::instance->playerSelectedTeamID
+                                                  : TeamID::None;
+    ShowPanel(teamASelection, team == TeamID::TeamA);
+    ShowPanel(teamBSelection, team == TeamID::TeamB);
 }
 
 void GameConnectionScreen::CreateNewGame() {
@@ -319,11 +329,13 @@ void GameConnectionScreen::CancelNewGameCreation() {
 void GameConnectionScreen::SetNewGamePlayerTeamID_A() {
     if (MultiplayerController* session = MultiplayerController::instance)
         session->playerSelectedTeamID = TeamID::TeamA;
+    ShowChosenTeam();
 }
 
 void GameConnectionScreen::SetNewGamePlayerTeamID_B() {
     if (MultiplayerController* session = MultiplayerController::instance)
         session->playerSelectedTeamID = TeamID::TeamB;
+    ShowChosenTeam();
 }
 
 void GameConnectionScreen::OnNewGameCreationFailed() {

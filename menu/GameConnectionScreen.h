@@ -47,6 +47,9 @@ public:
     engine::Ref<engine::Text> maxRoomsCountLbl;
     // Says what to do while no room is listed.
     engine::Ref<engine::Entity> noRoomsHint;
+    // The frames of the team buttons on the team fight name panel: the side chosen.
+    engine::Ref<engine::Entity> teamASelection;
+    engine::Ref<engine::Entity> teamBSelection;
     bool roomListInitialized = false;
     float prevUpdTime = -1;
     std::int32_t listLength = 17;
@@ -100,6 +103,7 @@ public:
 private:
     void DestroyRows();
     void CreateMapRows();
+    void ShowChosenTeam();
     engine::Routine FailedToJoinRoutine();
     engine::Routine CreationFailedRoutine();
     engine::Routine DeferredRefreshRoutine(float wait);

@@ -253,6 +253,24 @@ TEST_F(OnlineScreen, TheNamePanelCreatesARoomOfThatNameForTheChosenTeam) {
               game::TeamID::TeamB);
 }
 
+TEST_F(OnlineScreen, TheTeamFightNamePanelFramesTheSideChosen) {
+    GoOnline();
+    const std::string box = Control(kScreen, "NewTeamFightGamePanel/Box");
+    ASSERT_TRUE(c->Click(Control(kScreen, "Actions/NameNewGame")));
+    EXPECT_FALSE(c->Shown(box + "/TeamA/Selected")) << "no side chosen yet";
+    EXPECT_FALSE(c->Shown(box + "/TeamB/Selected"));
+    ASSERT_TRUE(c->Click(box + "/TeamA"));
+    EXPECT_TRUE(c->Shown(box + "/TeamA/Selected"));
+    EXPECT_FALSE(c->Shown(box + "/TeamB/Selected"));
+    ASSERT_TRUE(c->Click(box + "/TeamB"));
+    EXPECT_FALSE(c->Shown(box + "/TeamA/Selected"));
+    EXPECT_TRUE(c->Shown(box + "/TeamB/Selected"));
+    // Opened again, the panel still shows the side chosen.
+    ASSERT_TRUE(c->Click(box + "/Cancel"));
+    ASSERT_TRUE(c->Click(Control(kScreen, "Actions/NameNewGame")));
+    EXPECT_TRUE(c->Shown(box + "/TeamB/Selected"));
+}
+
 TEST_F(OnlineScreen, ATakenNameShowsTheCreationFailureForASecond) {
     ASSERT_TRUE(w.MakeRoom("Mine", 1, 0, 4));
     GoOnline();

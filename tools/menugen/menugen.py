@@ -265,6 +265,11 @@ def settings():
     ], camera="Side")
 
 
+def chosen_frame():
+    """The yellow frame around a chosen button, hidden until it is chosen."""
+    return node("Selected", [fill(-6, -6, -6, -6), image(YELLOW, "RoundedFrame", raycast=False)], active=False)
+
+
 def mode_button(name, caption, x, method, highlight):
     return button(name, caption, at(x, 0, 200, 56), BLUE,
                   [call(sp("GameTypeSelect", "Modes"), method)], 22, children=[
@@ -347,7 +352,9 @@ def connection():
             "FailedToJoinRoomWindow": sp(s, "FailedToJoinRoomWindow"),
             "roomsPageIndexLbl": sp(s, "Rooms", "Pages", "Page"),
             "maxRoomsCountLbl": sp(s, "Rooms", "Pages", "Count"),
-            "noRoomsHint": sp(s, "Rooms", "Empty")}
+            "noRoomsHint": sp(s, "Rooms", "Empty"),
+            "teamASelection": sp(s, "NewTeamFightGamePanel", "Box", "TeamA", "Selected"),
+            "teamBSelection": sp(s, "NewTeamFightGamePanel", "Box", "TeamB", "Selected")}
     header = lambda name, value, x, w: label(name, value, at(x, -14, w, 24, 0, 1, 0, 1), 15, "#C9D2E3FF", "MiddleLeft")
     rooms = card("Rooms", at(24, -96, 760, 590, 0, 1, 0, 1), color="#1B2233F0", children=[
         header("RoomHeader", "ROOM", 16, 260), header("ModeHeader", "MODE", 300, 140),
@@ -391,8 +398,10 @@ def connection():
         ]
         if teams:
             kids += [
-                button("TeamA", "Team A", at(-90, -30, 160, 48), RED, [call(sp(s), "SetNewGamePlayerTeamID_A")], 20),
-                button("TeamB", "Team B", at(90, -30, 160, 48), BLUE, [call(sp(s), "SetNewGamePlayerTeamID_B")], 20),
+                button("TeamA", "Team A", at(-90, -30, 160, 48), RED, [call(sp(s), "SetNewGamePlayerTeamID_A")], 20,
+                       children=[chosen_frame()]),
+                button("TeamB", "Team B", at(90, -30, 160, 48), BLUE, [call(sp(s), "SetNewGamePlayerTeamID_B")], 20,
+                       children=[chosen_frame()]),
             ]
         return node(name, [fill(), image("#000000A0", None)], [card("Box", at(0, 0, 500, 320), kids, "#232C42F6")], False)
 
@@ -641,7 +650,7 @@ def stage():
             # The character stands left of the main menu's buttons, a little off the centre.
             pose("MainMenu", [0.4, 1.9, -9.0], [6, 0, 0]),
             pose("Online", [-3.2, 3.2, -10.5], [12, 18, 0]),
-            pose("Side", [3.6, 1.9, -8.5], [6, 0, 0]),
+            pose("Side", [3.2, 1.9, -8.5], [6, 0, 0]),
             pose("Shop", [-1.0, 1.9, -9.8], [6, 0, 0]),
             pose("ShopVehicles", [5.4, 2.6, -6.4], [12, 0, 0]),
             pose("ShopGuards", [-3.2, 1.9, -9.8], [6, 0, 0]),
