@@ -7,10 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
@@ -138,10 +136,8 @@ TEST_F(EconomyRuns, APurchaseOutcomeIsOneOfThree) {
 TEST_F(EconomyRuns, ClothesBoughtByClicksShowOnThatPlayersCharacterInTheOtherGame) {
     ProcessRunner server(
         {TR_ROOM_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
-    std::string line = server.ReadLine(10);
-    size_t colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << line << server.Errors();
-    std::string address = "127.0.0.1:" + line.substr(colon + 1);
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
     {
         // Level 5 from earlier matches, 30 coins left.
         fs::create_directories(File("alice"));
@@ -172,11 +168,7 @@ TEST_F(EconomyRuns, ClothesBoughtByClicksShowOnThatPlayersCharacterInTheOtherGam
                               "--seconds", "30", "--summary", File("alice.json")},
                              "alice", false));
     // The other game comes online once her room is there.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (alice.Errors().find("OnCreatedRoom") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(alice.Errors().find("OnCreatedRoom"), std::string::npos) << alice.Errors();
+    ASSERT_TRUE(alice.WaitForError("OnCreatedRoom", 30)) << alice.Errors();
     ProcessRunner bob(Game({"--server", address, "--name", "Bob", "--script", online, "--seconds",
                             "3", "--summary", File("bob.json")},
                            "bob"));

@@ -156,10 +156,8 @@ TEST_F(MatchRuns, AZeroSecondRunIsAValidRunWithItsSummary) {
 
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
-    std::string line = server.ReadLine(10);
-    size_t colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << line << server.Errors();
-    std::string address = "127.0.0.1:" + line.substr(colon + 1);
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
 
     ProcessRunner first(Game({"--server", address, "--mode", "PvP", "--map", "Empty", "--name",
                               "Alice", "--seconds", "6", "--summary", File("a.json")},
@@ -298,10 +296,8 @@ TEST_F(MatchRuns, OnePlayerCreatesARoomByClicksAndTheOtherFindsItInTheListAndJoi
 
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
-    std::string line = server.ReadLine(10);
-    size_t colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << line << server.Errors();
-    std::string address = "127.0.0.1:" + line.substr(colon + 1);
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
 
     // Whoever ends first leaves the room, so the creator looks at it every quarter of a second
     // and its probes tell what it showed while both were in.
@@ -320,11 +316,7 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
     first_args.erase(std::find(first_args.begin(), first_args.end(), "--quiet"));
     ProcessRunner first(first_args);
     // The second game comes online once the room is there, as a friend told "it's up" does.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (first.Errors().find("OnCreatedRoom") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_NE(first.Errors().find("OnCreatedRoom"), std::string::npos) << first.Errors();
+    ASSERT_TRUE(first.WaitForError("OnCreatedRoom", 20)) << first.Errors();
     ProcessRunner second(Game({"--server", address, "--name", "Bob", "--script", joiner,
                                "--seconds", "4", "--summary", File("sb.json")},
                               "b"));
