@@ -3,6 +3,7 @@
 // the character's animation.
 #include "character/CharacterAnimation.h"
 #include "character/CharacterMotor.h"
+#include "character/IBodyguard.h"
 #include "core/DataModel.h"
 #include "core/StatisticsManager.h"
 #include "engine/core/Entity.h"
@@ -192,8 +193,8 @@ void CharacterMotor::CallBodyguard(const std::string& guardId) {
     engine::NetworkService* net = engine::NetworkService::Of(GetWorld());
     engine::NetworkView* guard = net ? net->Instantiate(name, place, me.Rotation(), 0) : nullptr;
     if (!guard) return;
-    // The guard takes this character as its owner once bodyguards follow their players.
     myBodyguard = &guard->GetEntity();
+    if (auto* bodyguard = guard->GetEntity().GetComponent<IBodyguard>()) bodyguard->SetOwner(this);
     engine::Log::Info(engine::Format("Bodyguard {0} called by {1}", name, GetEntity().name));
 }
 

@@ -29,6 +29,14 @@ void FinalTable::Reflect(engine::TypeBuilder<FinalTable>& t) {
         .Method("OnPlayAgain", &FinalTable::OnPlayAgain);
 }
 
+void FinalTable::OnCreate() {
+    instance = this;
+}
+
+void FinalTable::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 void FinalTable::OnEnable() {
     MakeTable();
 }

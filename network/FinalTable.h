@@ -3,6 +3,7 @@
 // each earned (their frags, at least 1). Each time it opens it pays the local player and counts a
 // win when they came first; its buttons lead back to the menu or into the next period.
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -17,6 +18,8 @@ namespace game {
 class FinalTable : public engine::Component {
     TR_COMPONENT(FinalTable, engine::Component)
 public:
+    // The panel of the map scene, once it has been shown.
+    static inline engine::Instance<FinalTable> instance;
     engine::Ref<engine::Transform> scrollContent;
     engine::Ref<engine::Entity> finalTableRowPrefab;
     engine::Ref<engine::Text> totalExpLabel;
@@ -24,6 +27,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<FinalTable>& t);
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
 
     void MakeTable();

@@ -36,7 +36,12 @@ void MyKillerWindow::Start() {
     StartRoutine(WaitForOurPlayer(), "WaitForOurPlayer");
 }
 
+void MyKillerWindow::OnCreate() {
+    instance = this;
+}
+
 void MyKillerWindow::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
     GameController::MatchFinidhed->RemoveAll(this);
     if (CharacterMotor* player = subscribed_.Get()) player->PlayerCrashed.RemoveAll(this);
 }

@@ -3,6 +3,7 @@
 // button that brings them back into play once the countdown is over. It reacts to every death
 // of the local player for the whole map, and closes when a match period ends.
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,8 @@ class CharacterMotor;
 class MyKillerWindow : public engine::Component {
     TR_COMPONENT(MyKillerWindow, engine::Component)
 public:
+    // The panel of the map scene, once it has been shown.
+    static inline engine::Instance<MyKillerWindow> instance;
     // The continue button wakes up this long after the death.
     static constexpr int kCountdownSeconds = 4;
 
@@ -30,6 +33,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<MyKillerWindow>& t);
 
+    void OnCreate() override;
     void Start() override;
     void OnDestroy() override;
 

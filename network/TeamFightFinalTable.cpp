@@ -45,6 +45,14 @@ void TeamFightFinalTable::Reflect(engine::TypeBuilder<TeamFightFinalTable>& t) {
         .Method("OnPlayAgain", &TeamFightFinalTable::OnPlayAgain);
 }
 
+void TeamFightFinalTable::OnCreate() {
+    instance = this;
+}
+
+void TeamFightFinalTable::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 TeamID TeamFightFinalTable::Winner(int teamAScore, int teamBScore) {
     if (teamAScore > teamBScore) return TeamID::TeamA;
     if (teamBScore > teamAScore) return TeamID::TeamB;

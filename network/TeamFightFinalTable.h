@@ -7,6 +7,7 @@
 
 #include "core/GameEnums.h"
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -21,6 +22,8 @@ namespace game {
 class TeamFightFinalTable : public engine::Component {
     TR_COMPONENT(TeamFightFinalTable, engine::Component)
 public:
+    // The panel of the map scene, once it has been shown.
+    static inline engine::Instance<TeamFightFinalTable> instance;
     static constexpr int kWinnersBonus = 3;
 
     engine::Ref<engine::Entity> teamPlayerRowFinal;
@@ -38,6 +41,8 @@ public:
 
     static void Reflect(engine::TypeBuilder<TeamFightFinalTable>& t);
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
 
     // Opens the table; each opening builds it and pays the local player.

@@ -44,6 +44,14 @@ void TeamSelectionPanel::Reflect(engine::TypeBuilder<TeamSelectionPanel>& t) {
         .Method("JoinToTeam_B", &TeamSelectionPanel::JoinToTeam_B);
 }
 
+void TeamSelectionPanel::OnCreate() {
+    instance = this;
+}
+
+void TeamSelectionPanel::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
 TeamID TeamSelectionPanel::Balance(int countA, int countB, float coin) {
     if (countA > countB) return TeamID::TeamB;
     if (countA < countB) return TeamID::TeamA;

@@ -7,6 +7,7 @@
 
 #include "core/GameEnums.h"
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -22,6 +23,8 @@ namespace game {
 class TeamSelectionPanel : public engine::Component {
     TR_COMPONENT(TeamSelectionPanel, engine::Component)
 public:
+    // The panel of the map scene, once it has been shown.
+    static inline engine::Instance<TeamSelectionPanel> instance;
     static constexpr float kShowDelay = 0.52f;
 
     engine::Ref<engine::Entity> TeamJoiningPlayerRowPrefab;
@@ -36,6 +39,9 @@ public:
     float listsShownFor = 1.2f;
 
     static void Reflect(engine::TypeBuilder<TeamSelectionPanel>& t);
+
+    void OnCreate() override;
+    void OnDestroy() override;
 
     void Show();
     void ShowTeamAPlayers();

@@ -22,6 +22,10 @@ public:
 private:
     // A character of this client's: it dies of the fall. False when `other` is none.
     bool TakeFallenCharacter(engine::Collider& other);
+    // A vehicle of this client's is wrecked; one of another client's is left to that client.
+    bool TakeFallenVehicle(engine::Collider& other);
+    // A sandbox object of this client's is removed from the room.
+    bool TakeFallenObject(engine::Collider& other);
 };
 
 }  // namespace game

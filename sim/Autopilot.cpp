@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/InvZombie.h"
 #include "character/CharacterMotor.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
@@ -276,7 +277,7 @@ void Autopilot::SwitchWeapon(CharacterMotor& me, float dt) {
 
 // ---- fighting --------------------------------------------------------------------------------
 
-CharacterMotor* Autopilot::VisibleTarget(CharacterMotor& me) const {
+engine::Transform* Autopilot::VisibleTarget(CharacterMotor& me) const {
     GameController* match = GameController::instance;
     if (!match) return nullptr;
     float now = engine::Time::TimeSinceStart();
@@ -295,6 +296,32 @@ CharacterMotor* Autopilot::VisibleTarget(CharacterMotor& me) const {
             bestDistance = distance;
             best = motor;
         }
+    }
+    // Zombies are fought as players are, the nearer of the two first.
+    engine::Transform* zombie = VisibleZombie(me, bestDistance);
+    if (zombie) return zombie;
+    return best ? &best->GetTransform() : nullptr;
+}
+
+engine::Transform* Autopilot::VisibleZombie(CharacterMotor& me, float withinDistance) const {
+    engine::Vec3 eye = me.Arms ? me.Arms->Position() : me.GetTransform().Position();
+    engine::Transform* best = nullptr;
+    for (InvZombie* zombie : me.GetWorld().FindObjectsOfType<InvZombie>()) {
+        if (zombie->IsDead() || zombie->GetEntity().IsDestroyRequested()) continue;
+        engine::Vec3 chest = zombie->GetTransform().Position() + engine::Vec3::Up() * kChestHeight;
+        engine::Vec3 toChest = chest - eye;
+        float distance = toChest.Magnitude();
+        if (distance >= withinDistance || distance < 1e-3f) continue;
+        // In sight: the first thing on the line to its chest is the zombie itself.
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(eye, toChest / distance, &hit, distance + 0.5f,
+                                     engine::Layers::DefaultRaycastMask(),
+                                     engine::QueryTriggerInteraction::Ignore) &&
+            hit.entity && hit.entity != &zombie->GetEntity() &&
+            hit.entity != &me.GetEntity())
+            continue;
+        withinDistance = distance;
+        best = &zombie->GetTransform();
     }
     return best;
 }
@@ -315,7 +342,7 @@ float Autopilot::TurnTowards(CharacterMotor& me, const engine::Vec3& point) {
 }
 
 void Autopilot::Hunt(CharacterMotor& me, float dt) {
-    CharacterMotor* target = VisibleTarget(me);
+    engine::Transform* target = VisibleTarget(me);
     if (!target) {
         // Looking about while walking, and back towards level.
         float level = -Elevation(ViewForward(me));
@@ -324,13 +351,14 @@ void Autopilot::Hunt(CharacterMotor& me, float dt) {
         Fire(false, dt);
         return;
     }
-    engine::Vec3 chest = target->GetTransform().Position() + engine::Vec3::Up() * kChestHeight;
+    engine::Vec3 feet = target->Position();
+    engine::Vec3 chest = feet + engine::Vec3::Up() * kChestHeight;
     float offBy = TurnTowards(me, chest);
     bool inReach = true;
     if (HoldsMeleeWeapon(me)) {
         // Fists and saws need the target at arm's length: run at it.
-        SteerTowards(me, target->GetTransform().Position());
-        engine::Vec3 gap = target->GetTransform().Position() - me.GetTransform().Position();
+        SteerTowards(me, feet);
+        engine::Vec3 gap = feet - me.GetTransform().Position();
         gap.y = 0;
         inReach = gap.Magnitude() < kSwingRange;
     }

@@ -84,7 +84,9 @@ private:
     void SteerTowards(CharacterMotor& me, const engine::Vec3& point);
     bool HoldsMeleeWeapon(CharacterMotor& me) const;
     void Fire(bool onTarget, float dt);
-    CharacterMotor* VisibleTarget(CharacterMotor& me) const;
+    // The nearest other player or zombie in sight: where its feet are, or none.
+    engine::Transform* VisibleTarget(CharacterMotor& me) const;
+    engine::Transform* VisibleZombie(CharacterMotor& me, float withinDistance) const;
     // Turns the view by look drags towards `point`; the degrees still to turn.
     float TurnTowards(CharacterMotor& me, const engine::Vec3& point);
     void NewDirection(CharacterMotor& me, bool away);

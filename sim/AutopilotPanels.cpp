@@ -43,11 +43,12 @@ bool PressButtonAt(engine::Entity& root, const char* path) {
     return true;
 }
 
-engine::Entity* ShownTable(engine::World& world) {
-    for (FinalTable* table : world.FindObjectsOfType<FinalTable>())
-        if (table->GetEntity().ActiveInHierarchy()) return &table->GetEntity();
-    for (TeamFightFinalTable* table : world.FindObjectsOfType<TeamFightFinalTable>())
-        if (table->GetEntity().ActiveInHierarchy()) return &table->GetEntity();
+engine::Entity* ShownTable() {
+    if (FinalTable* table = FinalTable::instance; table && table->GetEntity().ActiveInHierarchy())
+        return &table->GetEntity();
+    if (TeamFightFinalTable* table = TeamFightFinalTable::instance;
+        table && table->GetEntity().ActiveInHierarchy())
+        return &table->GetEntity();
     return nullptr;
 }
 
@@ -59,9 +60,8 @@ bool Autopilot::AnswerPanels(float dt) {
 }
 
 bool Autopilot::ChooseTeam(float dt) {
-    TeamSelectionPanel* panel = nullptr;
-    for (TeamSelectionPanel* candidate : GetWorld().FindObjectsOfType<TeamSelectionPanel>())
-        if (candidate->GetEntity().ActiveInHierarchy()) panel = candidate;
+    TeamSelectionPanel* panel = TeamSelectionPanel::instance;
+    if (panel && !panel->GetEntity().ActiveInHierarchy()) panel = nullptr;
     // The lists are up once the panel has counted the sides.
     if (!panel || panel->Chosen() == TeamID::None) {
         teamThink_ = -1;
@@ -82,7 +82,7 @@ bool Autopilot::ChooseTeam(float dt) {
 }
 
 bool Autopilot::PlayOnAfterTable(float dt) {
-    engine::Entity* table = ShownTable(GetWorld());
+    engine::Entity* table = ShownTable();
     if (!table) {
         tableFor_ = -1;
         return false;

@@ -7,12 +7,11 @@
 namespace game {
 
 bool PressKillerWindowContinue(engine::World& world) {
-    for (MyKillerWindow* window : world.FindObjectsOfType<MyKillerWindow>()) {
-        if (!window->IsShown()) continue;
-        if (window->CanContinue()) window->continueBtn->Press();
-        return true;
-    }
-    return false;
+    engine::World::Scope scope(world);
+    MyKillerWindow* window = MyKillerWindow::instance;
+    if (!window || !window->GetEntity().ActiveInHierarchy() || !window->IsShown()) return false;
+    if (window->CanContinue()) window->continueBtn->Press();
+    return true;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "ui/WeaponSelectionWidget.h"
 
+#include <algorithm>
 #include <string>
 
 #include "character/CharacterMotor.h"
@@ -108,7 +109,17 @@ void WeaponSelectionWidget::RebuildList() {
         engine::Transform* iconSlot = btn->GetTransform().Find("Icon");
         engine::Image* image = iconSlot ? iconSlot->GetEntity().GetComponent<engine::Image>()
                                         : btn->GetComponent<engine::Image>();
-        if (image) image->sprite = item->icon;
+        if (image) {
+            image->sprite = item->icon;
+            image->SetEnabled(static_cast<bool>(item->icon));
+        }
+        // A gun without a picture is named instead.
+        if (engine::Transform* label = item->icon ? nullptr : btn->GetTransform().Find("Label")) {
+            label->GetEntity().SetActive(true);
+            std::string name = item->id;
+            std::replace(name.begin(), name.end(), '_', ' ');
+            if (auto* text = label->GetEntity().GetComponent<engine::Text>()) text->SetText(name);
+        }
         if (engine::Button* button = btn->GetComponent<engine::Button>()) {
             engine::Ref<WeaponSelectionWidget> self(this);
             std::string id = item->id;

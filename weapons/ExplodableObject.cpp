@@ -1,5 +1,6 @@
 #include "weapons/ExplodableObject.h"
 
+#include "core/OwnedNetworkObject.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
@@ -42,12 +43,7 @@ void ExplodableObject::Explode() {
 }
 
 void ExplodableObject::Destroy() {
-    auto* view = GetEntity().GetComponentInParent<engine::NetworkView>(true);
-    if (!view || !view->IsMine() || view->GetEntity().IsDestroyRequested()) return;
-    if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()))
-        net->Destroy(view);
-    else
-        GetWorld().Destroy(&view->GetEntity());
+    DestroyOwnedNetworkObject(*this);
 }
 
 }  // namespace game

@@ -35,11 +35,22 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
     app.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
+    app.add_option("--render-icons", options.renderIcons,
+                   "Draw the icon of every item whose template names one, as PNG files in DIR "
+                   "(content/textures for the game's own), then exit")
+        ->type_name("DIR");
     app.add_option("--purchases", options.purchases,
                    "How coin pack purchases end without a window to ask in (default succeed); "
                    "no real money is ever taken")
         ->type_name("succeed|fail|cancel")
         ->check(CLI::IsMember({"succeed", "fail", "cancel"}));
+    app.add_option("--export-save", options.exportSave,
+                   "Write the saved sandbox world TITLE to FILE (its record text), then exit")
+        ->expected(2)
+        ->type_name("TITLE FILE");
+    app.add_option("--import-save", options.importSave,
+                   "Take the saved sandbox world in FILE in as a new save, then exit")
+        ->type_name("FILE");
     AddMatchOptions(app, options.match);
     try {
         app.parse(argc, argv);
@@ -57,8 +68,22 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
         std::fprintf(stderr, "toy-rumble: --screenshot draws in a window; leave out --headless\n");
         return 2;
     }
+    if (!options.renderIcons.empty() && options.headless) {
+        std::fprintf(stderr, "toy-rumble: --render-icons draws in a window; leave out --headless\n");
+        return 2;
+    }
+    bool saveFiles = !options.exportSave.empty() || !options.importSave.empty();
+    if (!options.exportSave.empty() && !options.importSave.empty()) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save go one at a time\n");
+        return 2;
+    }
+    if (saveFiles && (options.match.Active() || options.match.MenuRun())) {
+        std::fprintf(stderr, "toy-rumble: --export-save and --import-save run on their own\n");
+        return 2;
+    }
     if (auto status = CheckMatchOptions(options.match)) return status;
     if (auto status = LoadMatchScript(options.match)) return status;
+    if (auto status = LoadMatchSave(options.match, options.dataDir, options.contentDir)) return status;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // Every command-line option of the game binary, in one place.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "MatchOptions.h"
 
@@ -20,8 +21,13 @@ struct GameOptions {
     // Render this many frames (--frames, default 30) and write the last one as PNG.
     std::string screenshot;
     static constexpr int kScreenshotFrames = 30;
+    // Draw the icon of every item whose template names one into this directory, then exit.
+    std::string renderIcons;
     // How every in-app purchase ends while no dialog asks the player: succeed, fail or cancel.
     std::string purchases = "succeed";
+    // Saved sandbox worlds as files: --export-save TITLE FILE, --import-save FILE.
+    std::vector<std::string> exportSave;
+    std::string importSave;
     // --mode and --map with their companions: play a match instead of the menu.
     MatchOptions match;
 };

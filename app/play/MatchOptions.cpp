@@ -2,11 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CatalogueEnums.h"
 #include "core/GameEnums.h"
+#include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "network/RoomServerAddress.h"
+#include "sandbox/GameSavingManager.h"
+#include "sandbox/SavedGameFiles.h"
 
 namespace {
 
@@ -75,6 +80,9 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
     app.add_option("--summary", options.summary,
                    "Write what every client saw to this JSON file at exit")
         ->type_name("FILE.json");
+    app.add_option("--load-save", options.loadSave,
+                   "Start a Sandbox room from this saved world of the player's store, on its map")
+        ->type_name("TITLE");
 }
 
 std::optional<int> CheckMatchOptions(const MatchOptions& options) {
@@ -88,6 +96,13 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
             return Refuse("--clients runs its own in-process server; leave out --server");
         return CheckServerAddress(options);
     }
+    if (!options.loadSave.empty()) {
+        if (!options.mode.empty() || !options.map.empty())
+            return Refuse("--load-save plays the save's own map in Sandbox; leave out --mode and --map");
+        if (options.clients && !options.server.empty())
+            return Refuse("--clients runs its own in-process server; leave out --server");
+        return CheckServerAddress(options);
+    }
     if (options.mode.empty() || options.map.empty()) return Refuse("--mode and --map go together");
     if (!engine::ParseEnum<game::GameMode>(options.mode))
         return Refuse("unknown mode '" + options.mode + "'; the modes are " +
@@ -97,6 +112,30 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
     if (options.clients && !options.server.empty())
         return Refuse("--clients runs its own in-process server; leave out --server");
     return CheckServerAddress(options);
+}
+
+std::optional<int> LoadMatchSave(MatchOptions& options, const std::string& dataDir,
+                                 const std::string& contentDir) {
+    if (options.loadSave.empty()) return std::nullopt;
+    engine::WorldOptions worldOptions;
+    worldOptions.contentDir = contentDir;
+    worldOptions.storePath = (dataDir.empty() ? engine::DefaultDataDirectory() : dataDir) + "/prefs.sqlite";
+    engine::World world(worldOptions);
+    engine::World::Scope scope(world);
+    auto titles = game::GameSavingManager::GetSavedGamesList();
+    if (std::find(titles.begin(), titles.end(), options.loadSave) == titles.end())
+        return Refuse("--load-save: there is no saved game \"" + options.loadSave + "\"");
+    std::string error;
+    auto info = game::GameSavingManager::GetSavedGame(options.loadSave, &error);
+    if (!info) return Refuse("--load-save: the saved game \"" + options.loadSave + "\" cannot be read: " + error);
+    auto map = game::SavedGameFiles::MapOf(info->sceneName);
+    if (!map)
+        return Refuse("--load-save: the saved game \"" + options.loadSave + "\" is of the map \"" +
+                      info->sceneName + "\", which the game does not have");
+    options.map = engine::EnumName(*map);
+    options.mode = engine::EnumName(game::GameMode::Sandbox);
+    options.savedGame = std::move(info);
+    return std::nullopt;
 }
 
 std::optional<int> LoadMatchScript(MatchOptions& options) {

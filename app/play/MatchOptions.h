@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/SavedGameInfo.h"
 #include "sim/ScenarioScript.h"
 
 namespace CLI {
@@ -24,11 +25,15 @@ struct MatchOptions {
     // --autopilot [SEED]: every client's character plays itself, from this seed.
     std::optional<std::uint64_t> autopilot;
     std::string script;              // --script FILE.json: timed input events and probes
+    // --load-save TITLE: a room started from this saved sandbox world of the player's store,
+    // whose map it plays in Sandbox; read once the options are parsed.
+    std::string loadSave;
+    std::optional<game::SavedGameInfo> savedGame;
     game::ScenarioScript scenario;   // the script, once read
 
     static constexpr int kMaxClients = 10;  // a room holds 1 to 10 players
 
-    bool Active() const { return !mode.empty() || !map.empty(); }
+    bool Active() const { return !mode.empty() || !map.empty() || !loadSave.empty(); }
     // A run without --mode and --map that starts every client at its own main menu, where the
     // script plays on by clicks.
     bool MenuRun() const {
@@ -40,6 +45,11 @@ struct MatchOptions {
 void AddMatchOptions(CLI::App& app, MatchOptions& options);
 // After parsing: the exit status to leave with (2, with a line saying why) or nothing.
 std::optional<int> CheckMatchOptions(const MatchOptions& options);
+
+// Reads the save of --load-save from the store in `dataDir` and sets the mode and map from it:
+// the exit status (2, with a line saying why) when there is no such save or it cannot be played.
+std::optional<int> LoadMatchSave(MatchOptions& options, const std::string& dataDir,
+                                 const std::string& contentDir);
 
 // Reads --script for the run's clients: the exit status (2, with a line saying why) when the
 // script is refused, or nothing.

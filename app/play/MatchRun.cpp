@@ -247,6 +247,8 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     // The connection screen takes the server from here, as the settings' field would give it.
     *game::RoomServerAddress::commandLineAddress = match_.server;
     if (!world.Scenes().LoadSceneNow(kMenuScene)) return nullptr;
+    // The first client starts the saved world; the others join it.
+    if (index == 0 && match_.savedGame) GameController::gameConfigData->savedGame = *match_.savedGame;
     // The in-process server stands in for the game's own.
     if (inProcess_)
         if (game::RoomServerAddress* address = game::RoomServerAddress::instance)
@@ -392,7 +394,10 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (offline_) {
         // As the single-play screen does.
         c.net->SetOfflineMode(true);
-        session.CreateRoom("Game" + std::to_string(c.world->Random().Range(1, 9999)), 1);
+        if (match_.savedGame)
+            session.CreateRoom(match_.savedGame->gameTitle, 1, true);
+        else
+            session.CreateRoom("Game" + std::to_string(c.world->Random().Range(1, 9999)), 1);
         c.roomAsked = true;
         return;
     }

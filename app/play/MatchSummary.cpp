@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "ai/BotController.h"
+#include "ai/InvZombie.h"
+#include "ai/ZombieManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -29,7 +32,10 @@
 #include "match/GameController.h"
 #include "match/RoomProperties.h"
 #include "menu/ScreenManager.h"
+#include "sandbox/GameSavingManager.h"
+#include "core/InventoryObject.h"
 #include "sandbox/PauseWindow.h"
+#include "sandbox/PlayerInventaryManager.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 #include "sim/VehicleReport.h"
@@ -172,6 +178,45 @@ void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
     w.EndArray();
 }
 
+// Every computer-controlled character this client shows, and its zombie counts and scores.
+void Bots(Writer& w, const game::IMatchCharacter* ours) {
+    engine::World& world = *engine::World::Current();
+    game::ZombieManager* zombies = game::ZombieManager::instance;
+    w.Key("zombies");
+    w.StartObject();
+    w.Key("alive");
+    w.Int(game::ZombieManager::AliveZombiesCount(world));
+    w.Key("killed");
+    w.Int(zombies ? zombies->killedCount : 0);
+    w.EndObject();
+    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    w.Key("survivalScore");
+    w.Double(motor ? motor->survivalScore : 0);
+    game::StorageController* storage = game::StorageController::instance;
+    w.Key("bestSurvivalScore");
+    w.Int(storage ? storage->survivalScore() : 0);
+    w.Key("bots");
+    w.StartArray();
+    for (game::BotController* bot : world.FindObjectsOfType<game::BotController>()) {
+        if (bot->GetEntity().IsDestroyRequested()) continue;
+        engine::NetworkView* view = bot->GetEntity().GetComponent<engine::NetworkView>();
+        game::CharacterMotor* target = bot->targetPlayer.Get();
+        w.StartObject();
+        w.Key("viewId");
+        w.Int(view ? view->ViewId() : 0);
+        Text(w, "kind", dynamic_cast<game::InvZombie*>(bot) ? "zombie" : "bot");
+        w.Key("owner");
+        w.Int(view ? view->Owner() : 0);
+        w.Key("target");
+        w.Int(target ? target->ViewId() : 0);
+        w.Key("hp");
+        w.Double(bot->hp);
+        game::WriteVector(w, "position", bot->GetTransform().Position());
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 // The screen or panel in front: a menu screen (or the panel open over it), the map's pause
 // window, or the map's game window.
 std::string ShownScreen() {
@@ -257,6 +302,43 @@ void Room(Writer& w, engine::NetworkService* net) {
     w.EndObject();
 }
 
+// Every inventory object this client shows, with whoever holds it (a character's view id; 0 for
+// nobody), and the titles of the saved worlds in its store.
+void Sandbox(Writer& w, engine::World& world) {
+    std::vector<game::PlayerInventaryManager*> hands =
+        world.FindObjectsOfType<game::PlayerInventaryManager>();
+    w.Key("sandboxObjects");
+    w.StartArray();
+    for (game::InventoryObject* o : world.FindObjectsOfType<game::InventoryObject>()) {
+        w.StartObject();
+        w.Key("viewId");
+        w.Int(o->ViewId());
+        w.Key("itemId");
+        w.Int(o->id);
+        w.Key("categoryId");
+        w.Int(o->categoryId);
+        Text(w, "category", engine::EnumName(o->category));
+        Text(w, "template", o->prefabName());
+        engine::NetworkView* view = o->networkView.Get();
+        w.Key("owner");
+        w.Int(view ? view->Owner() : 0);
+        int heldBy = 0;
+        for (game::PlayerInventaryManager* h : hands)
+            if (h->currentItemObject.Get() == o && o->isSelected()) heldBy = h->ViewId();
+        w.Key("heldBy");
+        w.Int(heldBy);
+        game::WriteVector(w, "position", o->GetTransform().Position());
+        game::WriteVector(w, "rotation", o->GetTransform().EulerAngles());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.Key("saves");
+    w.StartArray();
+    for (const std::string& title : game::GameSavingManager::GetSavedGamesList())
+        w.String(title.c_str(), static_cast<rapidjson::SizeType>(title.size()));
+    w.EndArray();
+}
+
 void Client(Writer& w, const MatchSummaryClient& client) {
     engine::World::Scope scope(*client.world);
     game::GameController* match = game::GameController::instance;
@@ -308,6 +390,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     Economy(w, ours);
     Tables(w);
     Rewards(w, client, *client.world);
+    Bots(w, ours);
     w.Key("otherPlayers");
     w.StartArray();
     if (match) {
@@ -315,6 +398,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
             if (const game::IMatchCharacter* c = other.Get()) Character(w, *c);
     }
     w.EndArray();
+    Sandbox(w, *client.world);
     w.EndObject();
 }
 

@@ -9,7 +9,9 @@
 
 #include "FramePacing.h"
 #include "GameOptions.h"
+#include "IconRender.h"
 #include "MatchRun.h"
+#include "SaveFileCommand.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,7 +32,9 @@ void RequestStop(int) {
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto status = ParseGameOptions(argc, argv, options)) return *status;
+    if (!options.exportSave.empty() || !options.importSave.empty()) return RunSaveFileCommand(options);
     if (options.match.Active() || options.match.MenuRun()) return RunMatch(options);
+    if (!options.renderIcons.empty()) return RenderIcons(options);
     engine::Log::SetEcho(!options.quiet);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

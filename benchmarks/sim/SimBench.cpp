@@ -1,227 +1,48 @@
 // The cost of one frame of one client world in a match of ten clients on one in-process room
 // server, PvP on City, each character played by its autopilot: the figure that says how many
-// simulated players one core can carry. A third case puts six of them in cars and two in
-// aircraft, driven through the driving keys, while the other two fight on. Every world steps in turn on one thread, as the game
-// binary's --clients runs do; the time reported is that of one world's frame.
+// simulated players one core can carry. Every world steps in turn on one thread, as the game
+// binary's --clients runs do; the time reported is that of one world's frame. Beside it, four
+// clients fighting the most zombies a survival match keeps about, on ZArena1.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "core/CatalogueEnums.h"
-#include "core/GameEnums.h"
-#include "core/StorageKeys.h"
-#include "engine/core/Entity.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "engine/platform/PlatformInfo.h"
-#include "engine/store/KeyValueStore.h"
-#include "match/GameController.h"
-#include "netservice/InProcessNetwork.h"
-#include "netservice/RoomServer.h"
-#include "network/MultiplayerController.h"
-#include "character/CharacterMotor.h"
-#include "character/ICarOrPlayerSwitcher.h"
-#include "engine/core/Transform.h"
-#include "engine/math/Quat.h"
-#include "engine/net/NetworkView.h"
-#include "sim/Autopilot.h"
-#include "sim/HeldControls.h"
-#include "vehicles/Vehicle.h"
+#include "ai/ZombieManager.h"
+#include "benchmarks/support/TenClientMatch.h"
 
 namespace {
 
-using game::MultiplayerController;
+using benchsupport::kMap;
+using benchsupport::MatchSetup;
+using benchsupport::TenClientMatch;
 
-constexpr int kClients = 10;
-constexpr double kFrame = 1.0 / 60.0;
-constexpr const char* kMap = "City";
-constexpr const char* kServer = "room-server";
+constexpr MatchSetup kSurvival{4, game::GameMode::ZombieSurvival, game::MapID::ZArena1, "ZArena1"};
 
-struct Client {
-    std::unique_ptr<engine::World> world;
-    engine::NetworkService* net = nullptr;
-    engine::Ref<game::Autopilot> pilot;
-    game::HeldControls hands;  // a driver's, once its autopilot has let go
-    bool connectAsked = false;
-    bool roomAsked = false;
-};
+int ZombiesOn(TenClientMatch& match) {
+    engine::World& world = *match.At(0).world;
+    engine::World::Scope scope(world);
+    return game::ZombieManager::AliveZombiesCount(world);
+}
 
-// Ten clients that have met in one room on the map, each with its autopilot.
-class TenClientMatch {
-public:
-    TenClientMatch() {
-        engine::Log::SetEcho(false);
-        serverTransport_ = network_.Listen(kServer);
-        server_ = std::make_unique<netservice::RoomServer>(*serverTransport_, clock_,
-                                                           netservice::RoomServerConfig{});
-        for (int i = 0; i < kClients; ++i) clients_.push_back(MakeClient(i));
+// One world's frames, as the drivers steer (if any are seated), reported per world.
+void MeasureWorldFrames(benchmark::State& state, TenClientMatch& match) {
+    // Let the last setting's shots and effects die away before measuring.
+    for (int i = 0; i < 3 * 60; ++i) match.Frame(nullptr);
+    double total = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        double worlds = 0;
+        match.Steer(frame++);
+        match.Frame(&worlds);
+        // One world's share of the frame.
+        state.SetIterationTime(worlds / match.Clients());
+        total += worlds;
     }
-
-    ~TenClientMatch() { clients_.clear(); }
-
-    // Until every client is on the map with its character and the nine others.
-    bool Gather(int maxFrames) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            Frame(nullptr);
-            if (AllMet()) return true;
-        }
-        return false;
-    }
-
-    // One frame of the server and every world; adds each world's own time to `worldSeconds`.
-    void Frame(double* worldSeconds) {
-        clock_.Advance(kFrame);
-        server_->Service();
-        for (auto& c : clients_) {
-            Drive(c);
-            auto started = std::chrono::steady_clock::now();
-            c.world->Step(kFrame);
-            if (worldSeconds)
-                *worldSeconds +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count();
-        }
-    }
-
-    int Clients() const { return static_cast<int>(clients_.size()); }
-
-    // Whether the autopilots fire, swing and throw, or only move and aim; they walk past the
-    // map's vehicles.
-    void Arm(bool armed) {
-        for (auto& c : clients_)
-            if (game::Autopilot* pilot = c.pilot.Get()) {
-                pilot->armed = armed;
-                pilot->drives = false;
-            }
-    }
-
-    // Six clients get into cars and two into aircraft of their own on the avenues, and drive
-    // off with the throttle open, turning now and then; the other two fight on.
-    bool SeatDrivers() {
-        static const char* kRides[] = {"Car_Sedan", "Car_StockCar", "Car_Pickup", "Car_Police",
-                                       "Car_MonsterTruck", "Car_Sedan", "Air_Helicopter",
-                                       "Air_Biplane"};
-        for (int i = 0; i < 8; ++i) {
-            Client& c = clients_[static_cast<size_t>(i)];
-            engine::World::Scope scope(*c.world);
-            if (game::Autopilot* pilot = c.pilot.Get()) pilot->LetGoOfEverything();
-            // Along the avenues at x = 25 and x = -75.
-            engine::Vec3 at = i < 6 ? engine::Vec3{i % 2 ? 28.0f : 22.0f, 0.3f, -90.0f + 30 * (i / 2)}
-                                    : engine::Vec3{-75, 0.3f, i == 6 ? -60.0f : 60.0f};
-            engine::NetworkView* view = c.net->Instantiate(kRides[i], at, engine::Quat::Identity(), 0, {});
-            if (!view) return false;
-            rides_.push_back(view->GetEntity().GetComponent<game::Vehicle>());
-        }
-        for (int frame = 0; frame < 30; ++frame) Frame(nullptr);
-        for (int i = 0; i < 8; ++i) {
-            Client& c = clients_[static_cast<size_t>(i)];
-            engine::World::Scope scope(*c.world);
-            game::CharacterMotor* me = game::CharacterMotor::Local();
-            game::ICarOrPlayerSwitcher* switcher = game::ICarOrPlayerSwitcher::current->Get();
-            if (!me || !switcher || !rides_[static_cast<size_t>(i)]) return false;
-            me->triggerdCar = rides_[static_cast<size_t>(i)].Get();
-            switcher->EnterCar();
-            c.hands.KeyDown(engine::KeyCode::W);
-            if (i >= 6) c.hands.KeyDown(engine::KeyCode::Q);
-        }
-        for (int frame = 0; frame < 30; ++frame) Frame(nullptr);
-        for (int i = 0; i < 8; ++i) {
-            engine::World::Scope scope(*clients_[static_cast<size_t>(i)].world);
-            game::CharacterMotor* me = game::CharacterMotor::Local();
-            if (!me || !me->isInCar) return false;
-        }
-        drivers_ = 8;
-        return true;
-    }
-
-    // Now and then a driver turns the other way; a helicopter stops climbing after a while.
-    void Steer(int frame) {
-        for (int i = 0; i < drivers_; ++i) {
-            Client& c = clients_[static_cast<size_t>(i)];
-            engine::World::Scope scope(*c.world);
-            if ((frame + 37 * i) % 120 != 0) continue;
-            bool left = ((frame + 37 * i) / 120 + i) % 2 == 0;
-            c.hands.KeyUp(left ? engine::KeyCode::D : engine::KeyCode::A);
-            c.hands.KeyDown(left ? engine::KeyCode::A : engine::KeyCode::D);
-            if (i == 6 && frame > 180) c.hands.KeyUp(engine::KeyCode::Q);
-        }
-    }
-
-    bool Seated() const { return drivers_ > 0; }
-
-private:
-    Client MakeClient(int index) {
-        Client c;
-        engine::WorldOptions options;
-        options.seed = 20261222 + static_cast<unsigned long long>(index);
-        options.name = "client" + std::to_string(index + 1);
-        c.world = std::make_unique<engine::World>(options);
-        engine::World::Scope scope(*c.world);
-        if (auto* platform = c.world->System<engine::PlatformInfo>()) {
-            platform->applicationIdentifier = "com.toyrumble.game";
-            platform->version = "1.0.0";
-        }
-        c.world->Store().SetString(game::StorageKeys::PlayerName,
-                                   "Player" + std::to_string(index + 1));
-        c.net = engine::NetworkService::Of(*c.world);
-        std::string name = options.name;
-        c.net->UseTransport([this, name] { return network_.MakeClient(kServer, name); });
-        c.net->UseClock(&clock_);
-        c.world->Scenes().LoadSceneNow("MainMenu");
-        engine::Entity* pilot = c.world->CreateEntity("Autopilot");
-        pilot->KeepAcrossScenes();
-        c.pilot = pilot->AddComponent<game::Autopilot>();
-        c.pilot->Seed(7 * 1000003u + static_cast<unsigned>(index));
-        return c;
-    }
-
-    // The menus' part: the choices, the connection, then the room, one client after another.
-    void Drive(Client& c) {
-        engine::World::Scope scope(*c.world);
-        MultiplayerController* session = MultiplayerController::instance;
-        if (!session || c.roomAsked) return;
-        if (!c.connectAsked) {
-            *MultiplayerController::gameType = game::GameMode::PvP;
-            session->selectedMapID = game::MapID::City;
-            session->maxPlayersCount = kClients;
-            session->ConnectToNetwork();
-            c.connectAsked = true;
-            return;
-        }
-        if (!c.net->InLobby()) return;
-        size_t index = static_cast<size_t>(&c - clients_.data());
-        if (index > 0 && !clients_[index - 1].net->InRoom()) return;
-        session->JoinRandomRoomWithThisMap(game::MapID::City);
-        c.roomAsked = true;
-    }
-
-    bool AllMet() {
-        for (auto& c : clients_) {
-            engine::World::Scope scope(*c.world);
-            if (c.world->Scenes().ActiveSceneName() != kMap || c.net->IsLoadingLevel()) return false;
-            game::GameController* match = game::GameController::instance;
-            if (!match || !match->OurPlayer.Get()) return false;
-            int others = 0;
-            for (const auto& other : match->OtherPlayers)
-                if (other.Get()) ++others;
-            if (others < kClients - 1) return false;
-        }
-        return true;
-    }
-
-    netservice::ManualClock clock_{0};
-    netservice::InProcessNetwork network_{clock_};
-    std::unique_ptr<netservice::ServerTransport> serverTransport_;
-    std::unique_ptr<netservice::RoomServer> server_;
-    std::vector<Client> clients_;
-    std::vector<engine::Ref<game::Vehicle>> rides_;
-    int drivers_ = 0;
-};
+    state.counters["worlds"] = match.Clients();
+    state.counters["frame_all_worlds_ms"] =
+        benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
+}
 
 void BM_ClientWorldFrame(benchmark::State& state) {
     static std::unique_ptr<TenClientMatch> match = [] {
@@ -243,21 +64,7 @@ void BM_ClientWorldFrame(benchmark::State& state) {
         state.SkipWithError("the drivers did not get in");
         return;
     }
-    // Let the last setting's shots and effects die away before measuring.
-    for (int i = 0; i < 3 * 60; ++i) match->Frame(nullptr);
-    double total = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        double worlds = 0;
-        match->Steer(frame++);
-        match->Frame(&worlds);
-        // One world's share of the frame.
-        state.SetIterationTime(worlds / match->Clients());
-        total += worlds;
-    }
-    state.counters["worlds"] = match->Clients();
-    state.counters["frame_all_worlds_ms"] =
-        benchmark::Counter(total * 1e3 / static_cast<double>(state.iterations()));
+    MeasureWorldFrames(state, *match);
 }
 // armed:0 — the characters only (walking, jumping, flying, aiming); armed:1 — with their weapons
 // firing, grenades thrown and projectiles flying; armed:2 — armed, with six of the ten driving
@@ -267,6 +74,31 @@ BENCHMARK(BM_ClientWorldFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+// Four clients among the most zombies a survival match keeps about at once.
+void BM_ZombieSurvivalFrame(benchmark::State& state) {
+    static std::unique_ptr<TenClientMatch> match = [] {
+        auto m = std::make_unique<TenClientMatch>(true, kSurvival);
+        if (!m->Gather(60 * 60)) return std::unique_ptr<TenClientMatch>();
+        for (int i = 0; i < 60 * 60 && ZombiesOn(*m) < game::ZombieManager::kMaxZombies; ++i)
+            m->Frame(nullptr);
+        return m;
+    }();
+    if (!match || ZombiesOn(*match) < game::ZombieManager::kMaxZombies) {
+        state.SkipWithError("the survival match never had all its zombies");
+        return;
+    }
+    match->Arm(state.range(0) != 0);
+    MeasureWorldFrames(state, *match);
+    state.counters["zombies"] = ZombiesOn(*match);
+}
+BENCHMARK(BM_ZombieSurvivalFrame)
+    ->ArgName("armed")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);

@@ -31,6 +31,7 @@ TEST_F(Joystick, StartsHiddenWithTheSquareOfTheBaseWidth) {
 }
 
 struct StrengthCase {
+    const char* what;
     Vec2 offset;
     Vec2 delta;
 };
@@ -50,13 +51,13 @@ TEST_P(SquaredStrength, GrowsWithTheSquareOfTheDistanceAndKeepsTheDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, SquaredStrength,
-                         ::testing::Values(StrengthCase{{100, 0},
-                                                        {0.25f, 0}},        // half the base's width
-                                           StrengthCase{{200, 0}, {1, 0}},  // the full width
-                                           StrengthCase{{300, 0}, {1, 0}},  // beyond it
-                                           StrengthCase{{0, -50}, {0, -0.0625f}},
-                                           StrengthCase{{100, 100}, {0.35355339f, 0.35355339f}},
-                                           StrengthCase{{0, 0}, {0, 0}}));
+                         ::testing::Values(StrengthCase{"HalfTheBasesWidth", {100, 0}, {0.25f, 0}},
+                                           StrengthCase{"TheFullWidth", {200, 0}, {1, 0}},
+                                           StrengthCase{"BeyondIt", {300, 0}, {1, 0}},
+                                           StrengthCase{"AQuarterDown", {0, -50}, {0, -0.0625f}},
+                                           StrengthCase{"Diagonal", {100, 100}, {0.35355339f, 0.35355339f}},
+                                           StrengthCase{"Centred", {0, 0}, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Joystick, TheBaseAppearsUnderTheThumbAndTheKnobFollowsBeyondItsEdge) {
     UseTouchScreen(true);

@@ -212,6 +212,7 @@ TEST_F(Locomotion, AJumpOnTheGroundLeavesAtOnceAndComesBack) {
 }
 
 struct RejumpCase {
+    const char* what;
     float vertVelocity, timeInAir;
     bool jumps;
 };
@@ -234,9 +235,11 @@ TEST_P(Rejump, RisingFastAfterAWhileInTheAirArmsTheJump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rejump,
-                         ::testing::Values(RejumpCase{5, 0.3f, true}, RejumpCase{2.5f, 0.25f, true},
-                                           RejumpCase{1.5f, 0.3f, false},
-                                           RejumpCase{5, 0.15f, false}));
+                         ::testing::Values(RejumpCase{"FastAfterAWhile", 5, 0.3f, true},
+                                           RejumpCase{"JustOverBothThresholds", 2.5f, 0.25f, true},
+                                           RejumpCase{"TooSlow", 1.5f, 0.3f, false},
+                                           RejumpCase{"TooSoon", 5, 0.15f, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // ---- the jetpack --------------------------------------------------------------------------
 

@@ -62,6 +62,15 @@ constexpr const char* kVehicleJson = R"({"components": [
 
 }  // namespace
 
+std::string RoomTest::CharacterJsonWith(const std::string& components,
+                                        const std::string& children) {
+    std::string json = kCharacterJson;
+    const std::string probe = R"({"type": "LifeProbe"}])";
+    json.insert(json.find(probe) + probe.size() - 1, ",\n    " + components);
+    json.insert(json.rfind("]}"), ",\n    " + children);
+    return json;
+}
+
 void RoomTest::SetUp() {
     engine::Log::SetEcho(false);
     game::GameConfigData::gameModeSource = [this] { return mode; };

@@ -94,7 +94,10 @@ public:
     game::GameMode mode = game::GameMode::PvP;
     // A test's own character template, in place of the fixture's, for every client it adds.
     const char* characterJson = nullptr;
-    // Runs in every new client's world before it joins (templates a late joiner must know).
+    // The fixture's character with more components (JSON objects, comma-separated) and more
+    // children.
+    static std::string CharacterJsonWith(const std::string& components, const std::string& children);
+    // Runs in every client's world before it joins (templates that objects of the room need).
     std::function<void(engine::World&)> prepareWorld;
 };
 

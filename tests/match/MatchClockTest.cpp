@@ -215,7 +215,8 @@ TEST_P(PeriodsOfMatchModes, EndWithResultsAPauseAndAnAdvertisement) {
 
 INSTANTIATE_TEST_SUITE_P(PvPTeamFightAndBattleRoyale, PeriodsOfMatchModes,
                          testing::Values(GameMode::PvP, GameMode::TeamFight,
-                                         GameMode::BattleRoyale));
+                                         GameMode::BattleRoyale),
+                         [](const auto& info) { return engine::EnumName(info.param); });
 
 class PeriodsOfPlayModes : public testing::TestWithParam<GameMode> {};
 
@@ -235,7 +236,8 @@ TEST_P(PeriodsOfPlayModes, OnlyAskForAnAdvertisement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SandboxAndFunPhysics, PeriodsOfPlayModes,
-                         testing::Values(GameMode::Sandbox, GameMode::FunPhysics));
+                         testing::Values(GameMode::Sandbox, GameMode::FunPhysics),
+                         [](const auto& info) { return engine::EnumName(info.param); });
 
 TEST(MatchClock, InTeamFightAClientThatPicksFirstWaitsForTheMastersStartTime) {
     MatchWorlds m(GameMode::TeamFight, 3);

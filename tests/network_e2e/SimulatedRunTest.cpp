@@ -19,6 +19,17 @@ namespace {
 using nettest::ProcessRunner;
 namespace fs = std::filesystem;
 
+// The summary a run wrote; a test fails when it does not parse.
+engine::JsonDocument ReadSummary(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument doc;
+    std::string error;
+    EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    return doc;
+}
+
 class SimulatedRuns : public testing::Test {
 protected:
     SimulatedRuns() {
@@ -60,8 +71,7 @@ TEST_F(SimulatedRuns, ARefusedScriptExitsWithTwoAndSaysWhy) {
     };
     const Case cases[] = {
         {R"([{"t": 1, "client": 0, "press": "Jmp"}])", "event 1 \"press\" names no button"},
-        {R"([{"t": 1, "client": 2, "probe": true}])",
-         "names client 2, but the run has clients 0 to 1"},
+        {R"([{"t": 1, "client": 2, "probe": true}])", "names client 2, but the run has clients 0 to 1"},
         {R"([{"t": 1, "client": 0, "keyUp": "Esc"}])", "names no key"},
         {R"([{"t": 1, "client": 0, "wave": true}])", "unknown control \"wave\""},
         {R"([{"t": 1, "client": 0, )", "not JSON"},
@@ -115,12 +125,8 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
                              "--script", script, "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    std::ifstream in(File("s.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::JsonDocument doc;
-    std::string error;
-    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
 
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
@@ -155,16 +161,6 @@ TEST_F(SimulatedRuns, ProbesAndPlayCountsLandInTheSummary) {
         EXPECT_TRUE(late["ours"].HasMember(key)) << key;
     EXPECT_GT(clients[0]["distanceMoved"].GetDouble(), 3) << "a second of the stick pushed";
     EXPECT_LT(clients[1]["distanceMoved"].GetDouble(), 1) << "nobody pushed its stick";
-}
-
-engine::JsonDocument ReadSummary(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::JsonDocument doc;
-    std::string error;
-    EXPECT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
-    return doc;
 }
 
 TEST_F(SimulatedRuns, AScriptHandsOutAWeaponAndPutsACharacterWhereItSaysFacingItsHeading) {
@@ -257,10 +253,6 @@ TEST_F(SimulatedRuns, AutopilotsWanderAndLetGoSoThatEveryCopyEndsWhereItsOwnerIs
     EXPECT_EQ(run("b.json"), first) << "the same seed plays the same match";
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNotShow) {
     std::string script = Write("clicks.json", R"([
         {"t": 1.0, "client": 0, "key": "Escape"},
@@ -278,12 +270,8 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
         << game.Errors();
     EXPECT_NE(game.Errors().find("Jump (JUMP)"), std::string::npos) << game.Errors();
     // What happened before the refusal is still reported.
-    std::ifstream in(File("s.json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::JsonDocument doc;
-    std::string error;
-    ASSERT_TRUE(engine::Json::Parse(text.str(), doc, &error)) << error;
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
     const auto& probes = doc["probes"];
     ASSERT_EQ(probes.Size(), 2u);
     auto shows = [](const engine::JsonValue& list, const char* item) {
@@ -295,6 +283,52 @@ TEST_F(SimulatedRuns, AScriptClicksThroughThePauseAndIsRefusedAClickOnWhatDoesNo
     EXPECT_TRUE(shows(probes[0]["ui"]["texts"], "Paused"));
     EXPECT_FALSE(shows(probes[1]["ui"]["visible"], "PausePanel"));
     EXPECT_TRUE(shows(probes[1]["ui"]["texts"], "FIRE"));
+}
+
+// Two players who only touch the screen: set 40 m apart facing each other, both hold the stick
+// forward, the first looks round to its left and back onto the other, then taps the fire button
+// until the other falls. The script (TouchOnlyKill.json) has no stick, look or press events.
+TEST_F(SimulatedRuns, APvPMatchPlayedWithTouchesAloneMovesLooksShootsAndKills) {
+    std::ifstream in(TR_TOUCH_KILL_SCRIPT);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonDocument script;
+    ASSERT_TRUE(engine::Json::Parse(text.str(), script, nullptr));
+    for (const auto& event : script.GetArray())
+        for (const char* kind : {"joystick", "look", "press", "release", "key", "keyUp"})
+            ASSERT_FALSE(event.HasMember(kind)) << kind;
+    ProcessRunner game(Game({"--clients", "2", "--mode", "PvP", "--map", "Empty", "--seconds", "17",
+                             "--script", TR_TOUCH_KILL_SCRIPT, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    ASSERT_TRUE(doc.IsObject());
+    const auto& shooter = doc["clients"][0];
+    const auto& target = doc["clients"][1];
+    EXPECT_GT(shooter["distanceMoved"].GetDouble(), 5);
+    EXPECT_GT(target["distanceMoved"].GetDouble(), 5);
+    EXPECT_GT(shooter["shotsFired"].GetInt(), 5);
+    EXPECT_EQ(target["deaths"].GetInt(), 1);
+    EXPECT_EQ(shooter["frags"].GetInt(), 1);
+    // The view was turned off the straight-ahead start, a little to the left.
+    const auto& start = doc["probes"][0]["camera"]["forward"];
+    const auto& aimed = doc["probes"][1]["camera"]["forward"];
+    EXPECT_NEAR(start[0].GetDouble(), 0, 0.01);
+    EXPECT_LT(aimed[0].GetDouble(), -0.05);
+    EXPECT_STREQ(target["killedBy"][0].GetString(), "Player1");
+}
+
+TEST_F(SimulatedRuns, TheNumberKeysPickTheGunsInTheOrderTheyAreCarried) {
+    std::string script = Write("keys.json", R"([
+        {"t": 2.0, "client": 0, "key": "Alpha2"}, {"t": 2.05, "client": 0, "keyUp": "Alpha2"}
+    ])");
+    ProcessRunner game(Game({"--mode", "PvP", "--map", "Empty", "--seconds", "3", "--script",
+                             script, "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc = ReadSummary(File("s.json"));
+    // The loadout carries the pistol first and the assault rifle second.
+    EXPECT_STREQ(doc["clients"][0]["weapon"].GetString(), "assault_rifle");
 }
 
 }  // namespace

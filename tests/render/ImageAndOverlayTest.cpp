@@ -82,3 +82,18 @@ TEST_F(Images, OverlayLabelsLastOneFrame) {
     Step();
     EXPECT_TRUE(Overlay::Commands()->empty()) << "asked for again every frame";
 }
+
+TEST_F(Images, AClearImageTakesPointersButDrawsNothing) {
+    Entity* area = Box("TouchArea", {0, 0}, {400, 300});
+    auto* image = area->GetComponent<Image>();
+    image->color = Color(1, 1, 1, 0);
+    Step();
+    UiMesh mesh;
+    Ui().BuildScreenMesh(mesh);
+    EXPECT_TRUE(mesh.Indices().empty());
+    EXPECT_EQ(Ui().Raycast({200, 150}), image);
+    image->color.a = 0.01f;
+    UiMesh faint;
+    Ui().BuildScreenMesh(faint);
+    EXPECT_EQ(faint.Indices().size(), 6u);
+}

@@ -35,9 +35,7 @@ protected:
         WindowTest::TearDown();
     }
     // What the window does once it holds the pointer as asked.
-    void WindowHoldsThePointer() {
-        In().relativeMouseActive = In().relativeMouseWanted;
-    }
+    void WindowHoldsThePointer() { In().relativeMouseActive = In().relativeMouseWanted; }
     void Button(int button, bool down) {
         In().QueueMouseButton(button, down);
         Step();

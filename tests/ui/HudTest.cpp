@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -220,15 +221,11 @@ TEST_F(WindowTest, TappingTheWeaponCornerOpensTheListAndHidesTheCorner) {
     EXPECT_TRUE(Shown("MainUI/WeaponSelectionWidget/Icon"));
 }
 
-class FunPhysicsWindow : public WindowTest {
+class FunPhysicsWindow : public ModeWindowTest {
 protected:
     void SetUp() override {
-        game::GameConfigData::gameModeSource = [] { return game::GameMode::FunPhysics; };
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        game::GameConfigData::gameModeSource = nullptr;
-        WindowTest::TearDown();
+        mode = game::GameMode::FunPhysics;
+        ModeWindowTest::SetUp();
     }
 };
 
@@ -311,6 +308,36 @@ TEST_F(WindowTest, TheMinimapCameraHangsOverItsTargetLookingDown) {
     EXPECT_NEAR(at.y, 16, 1e-3f);
     EXPECT_NEAR(at.z, 7, 1e-3f);
     EXPECT_NEAR(cam->GetTransform().Forward().y, -1, 1e-3f);
+}
+
+TEST_F(WindowTest, TheMinimapDrawsIntoASquareTargetThatItsImageShows) {
+    engine::Entity* cam = world.CreateEntity("MiniMap");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    engine::Entity* panel = world.CreateEntity("MiniMapView", &window->GetTransform());
+    panel->AddComponent<engine::RectTransform>();
+    auto* image = panel->AddComponent<engine::RawImage>();
+    auto* minimap = cam->AddComponent<game::MiniMapCamera>();
+    minimap->view = image;
+    minimap->textureSize = 128;
+    Step();
+    engine::RenderTexture* target = camera->targetTexture.Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Width(), 128);
+    EXPECT_EQ(target->Height(), 128);
+    EXPECT_EQ(static_cast<engine::Texture*>(target), image->texture.Get());
+}
+
+TEST_F(WindowTest, AMinimapOfAnAbsurdSizeGetsASaneOne) {
+    engine::Entity* cam = world.CreateEntity("MiniMap");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    engine::Entity* panel = world.CreateEntity("MiniMapView", &window->GetTransform());
+    panel->AddComponent<engine::RectTransform>();
+    auto* minimap = cam->AddComponent<game::MiniMapCamera>();
+    minimap->view = panel->AddComponent<engine::RawImage>();
+    minimap->textureSize = 1 << 30;
+    Step();
+    ASSERT_NE(camera->targetTexture.Get(), nullptr);
+    EXPECT_EQ(camera->targetTexture.Get()->Width(), 2048);
 }
 
 }  // namespace

@@ -186,24 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Window, MatchClock,
                                            ClockCase{"PastTheEnd", -3, "00 : 00'"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ClockInMode : public WindowTest {
+class ClockInMode : public ModeWindowTest {
 protected:
-    void SetUp() override {
-        game::GameConfigData::gameModeSource = [this] { return mode; };
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        game::GameConfigData::gameModeSource = nullptr;
-        WindowTest::TearDown();
-    }
     std::string Clock() { return window->timelLabel->GetText(); }
-    void Reopen() {
-        engine::Destroy(&window->GetEntity());
-        Step();
-        window = world.InstantiateTemplate("GameWindow")->GetComponent<game::GameWindow>();
-        Step();
-    }
-    game::GameMode mode = game::GameMode::PvP;
 };
 
 TEST_F(ClockInMode, PvPCountsDownTheTimeLeftInThePeriod) {
@@ -228,7 +213,7 @@ TEST_F(ClockInMode, SandboxCountsUpFromTheSceneLoad) {
 
 TEST_F(ClockInMode, ZombieSurvivalHasNoClock) {
     mode = game::GameMode::ZombieSurvival;
-    Reopen();
+    ReopenWindow();
     EXPECT_FALSE(Shown("MainUI/MatchClock/Time"));
 }
 
@@ -336,15 +321,11 @@ struct TableCase {
     bool teamTable;
 };
 
-class ResultTables : public WindowTest, public ::testing::WithParamInterface<TableCase> {
+class ResultTables : public ModeWindowTest, public ::testing::WithParamInterface<TableCase> {
 protected:
     void SetUp() override {
-        game::GameConfigData::gameModeSource = [] { return GetParam().mode; };
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        game::GameConfigData::gameModeSource = nullptr;
-        WindowTest::TearDown();
+        mode = GetParam().mode;
+        ModeWindowTest::SetUp();
     }
 };
 

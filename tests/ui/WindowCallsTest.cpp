@@ -188,20 +188,15 @@ public:
 };
 TR_REGISTER_COMPONENT(Scorer)
 
-class FragCounter : public WindowTest {
+class FragCounter : public ModeWindowTest {
 protected:
     void SetUp() override {
-        game::GameConfigData::gameModeSource = [this] { return mode; };
-        WindowTest::SetUp();
-    }
-    void TearDown() override {
-        game::GameConfigData::gameModeSource = nullptr;
-        WindowTest::TearDown();
+        mode = game::GameMode::TeamFight;
+        ModeWindowTest::SetUp();
     }
     std::string Count(const std::string& path) {
         return Control("MainUI/FragsWidget/" + path)->GetComponent<engine::Text>()->GetText();
     }
-    game::GameMode mode = game::GameMode::TeamFight;
 };
 
 TEST_F(FragCounter, TeamFightShowsBothScoresAsTheyArrive) {
@@ -217,11 +212,7 @@ TEST_F(FragCounter, TeamFightShowsBothScoresAsTheyArrive) {
 
 TEST_F(FragCounter, PvPShowsTheLocalPlayersFrags) {
     mode = game::GameMode::PvP;
-    engine::Destroy(&window->GetEntity());
-    Step();
-    engine::Entity* root = world.InstantiateTemplate("GameWindow");
-    Step();
-    window = root->GetComponent<game::GameWindow>();
+    ReopenWindow();
     EXPECT_TRUE(Shown("MainUI/FragsWidget/DeathMatchPanel"));
     EXPECT_FALSE(Shown("MainUI/FragsWidget/TeamFightPanel"));
     // A character with frags to its name stands in for the local player.
@@ -234,10 +225,7 @@ TEST_F(FragCounter, PvPShowsTheLocalPlayersFrags) {
 
 TEST_F(FragCounter, SandboxShowsNoCounter) {
     mode = game::GameMode::Sandbox;
-    engine::Destroy(&window->GetEntity());
-    Step();
-    world.InstantiateTemplate("GameWindow");
-    Step();
+    ReopenWindow();
     EXPECT_FALSE(Shown("MainUI/FragsWidget/DeathMatchPanel"));
     EXPECT_FALSE(Shown("MainUI/FragsWidget/TeamFightPanel"));
 }

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "core/GameConfigData.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -81,6 +82,23 @@ void WindowTest::Click(const std::string& path) {
 
 void WindowTest::Key(KeyCode key, bool down) {
     In().QueueKey(key, down);
+    Step();
+}
+
+void ModeWindowTest::SetUp() {
+    game::GameConfigData::gameModeSource = [this] { return mode; };
+    WindowTest::SetUp();
+}
+
+void ModeWindowTest::TearDown() {
+    game::GameConfigData::gameModeSource = nullptr;
+    WindowTest::TearDown();
+}
+
+void ModeWindowTest::ReopenWindow() {
+    engine::Destroy(&window->GetEntity());
+    Step();
+    window = world.InstantiateTemplate("GameWindow")->GetComponent<game::GameWindow>();
     Step();
 }
 

@@ -7,6 +7,7 @@
 
 #include "character/CharacterFixture.h"
 #include "character/GameInputController.h"
+#include "core/GameEnums.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vec.h"
 #include "ui/GameWindow.h"
@@ -40,6 +41,16 @@ protected:
     game::GameController* match = nullptr;
     game::GameWindow* window = nullptr;
     game::GameInputController* input = nullptr;
+};
+
+// The window of a match in `mode` (set it before SetUp runs, or reopen the window after).
+class ModeWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A new window in place of the fixture's, made in the current mode.
+    void ReopenWindow();
+    game::GameMode mode = game::GameMode::PvP;
 };
 
 }  // namespace uitest

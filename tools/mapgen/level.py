@@ -87,6 +87,9 @@ class Level:
                 self._game_controller(), TemplateNode("WeaponsPool"), TemplateNode("GameWindow"), self._pickups(),
                 self._explodables(), self._vehicles(), self._vehicle_controls(), self.geometry,
                 self._hidden_room()]
+        if self.zombie_points:
+            # Brings the zombies of a survival match to the spawn points.
+            objs.append(Node("ZombieManager", components=[{"type": "ZombieManager"}]))
         if self.surroundings:
             mat, y = self.surroundings
             if mat.endswith("Ground"):

@@ -1,0 +1,7 @@
+#include "ai/SantaGirlBodyguard.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(SantaGirlBodyguard)
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "sandbox/InventoryCarObject.h"
+
+#include "engine/core/Entity.h"
+#include "engine/net/NetworkService.h"
+#include "engine/physics/Rigidbody.h"
+#include "vehicles/Vehicle.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(InventoryCarObject)
+TR_REGISTER_COMPONENT(InventoryMotoObject)
+
+void InventoryCarObject::Start() {
+    MyCar();
+}
+
+Vehicle* InventoryCarObject::MyCar() {
+    if (!myCar) myCar = GetEntity().GetComponent<Vehicle>();
+    return myCar.Get();
+}
+
+bool InventoryCarObject::HasPlayerInside() const {
+    Vehicle* car = myCar.Get() ? myCar.Get() : GetEntity().GetComponent<Vehicle>();
+    return car && (car->isBusyByPlayer || car->Driver());
+}
+
+bool InventoryCarObject::isSelected() const {
+    return HasPlayerInside() || _isSelected;
+}
+
+void InventoryCarObject::Select() {
+    if (isSelectable) SetSelected(true);
+}
+
+void InventoryCarObject::Select(int senderViewId) {
+    if (!isSelectable) return;
+    SetSelected(true);
+    engine::NetworkService* net = engine::NetworkService::Get();
+    if (!net || !net->Find(senderViewId)) return;
+    if (engine::Rigidbody* body = rb.Get()) {
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+    }
+}
+
+void InventoryCarObject::Deselect() {
+    SetSelected(false);
+}
+
+// A car let go of stays where it was put until somebody drives it.
+void InventoryCarObject::Deselect(int senderViewId) {
+    SetSelected(false);
+    engine::NetworkService* net = engine::NetworkService::Get();
+    if (!net || !net->Find(senderViewId)) return;
+    if (engine::Rigidbody* body = rb.Get()) {
+        body->SetKinematic(true);
+        body->SetUseGravity(false);
+    }
+}
+
+}  // namespace game
