@@ -8,8 +8,8 @@ template's shop entry.
 Each model is built from the engine's primitive meshes in the space of the character's pivot
 it is worn on: the hat pivot on top of the head, the eyes and smile pivots on the face, one
 shoe pivot per foot (the right shoe is the left one mirrored). A mesh skin's body takes the
-place of the character's ball body, centred on it; the parts in the "PlayerSkin" material
-take the skin's paint, the others keep their colours. The output is deterministic."""
+place of the character's ball body, centred on it; its shell wears the skin's paint, the other
+parts their own colours. The output is deterministic."""
 
 import json
 import math
@@ -216,8 +216,22 @@ SHELL = (1.3, 1.3, 1.3)
 FRONT = 0.62
 
 
-def shell():
-    return part("Shell", "Sphere", (0, 0, 0), SHELL, "PlayerSkin")
+# Each skin's shell wears the skin's own paint in its material, so that it shows painted
+# wherever the body is drawn (the icon tool draws the template as it is).
+SKIN_PAINTS = {"Skin_Knight": "skin_knight", "Skin_Soldier": "skin_soldier",
+               "Skin_Astronaut": "skin_astronaut", "Skin_Zombie": "skin_zombie"}
+for _name, _id in SKIN_PAINTS.items():
+    MATERIALS["Wear_" + _name.replace("_", "")] = {"color": "#FFFFFF",
+                                                    "texture": "SkinTexture_" + _id,
+                                                    "smoothness": 0.45}
+
+
+def paint(skin):
+    return "Wear_" + skin.replace("_", "")
+
+
+def shell(skin):
+    return part("Shell", "Sphere", (0, 0, 0), SHELL, paint(skin))
 
 
 def face_eyes(y, white="PlayerEyeWhite", pupil="PlayerEyes", size=(0.24, 0.3, 0.14), gap=0.2):
@@ -232,7 +246,7 @@ def face_eyes(y, white="PlayerEyeWhite", pupil="PlayerEyes", size=(0.24, 0.3, 0.
 SKINS = {
     # A round steel helm: a dark visor slit with two glints, a nose guard, a gold rim and a
     # red plume.
-    "Skin_Knight": [shell(),
+    "Skin_Knight": [shell("Skin_Knight"),
                     part("Visor", "Cylinder", (0, 0.16, 0), (1.33, 0.075, 1.33), "Wear_SteelDark"),
                     part("NoseGuard", "Box", (0, 0.0, FRONT + 0.02), (0.1, 0.42, 0.06), "Wear_Steel"),
                     part("Rim", "Cylinder", (0, -0.3, 0), (1.2, 0.05, 1.2), "Map_Gold"),
@@ -243,7 +257,7 @@ SKINS = {
                    + pair("Rivet", "Sphere", (0.45, -0.05, 0.43), (0.07, 0.07, 0.07), "Map_Gold"),
     # A camouflage ball under a round helmet with its rim and chin strap, stern eyes and a
     # belt.
-    "Skin_Soldier": [shell(),
+    "Skin_Soldier": [shell("Skin_Soldier"),
                      part("Helmet", "Sphere", (0, 0.24, -0.02), (1.4, 1.0, 1.36), "Map_Olive"),
                      part("HelmetRim", "Cylinder", (0, 0.2, 0), (1.52, 0.03, 1.48), "Map_OliveDark"),
                      part("Strap", "Box", (0, -0.36, 0.5), (0.5, 0.05, 0.05), "Map_Black",
@@ -257,7 +271,7 @@ SKINS = {
                            "Map_Black", [0, 0, -14], mirror_roll=True),
     # A white suit ball with a big dark glass visor and its shine, a gold visor rim, an
     # antenna and the chest panel's lights.
-    "Skin_Astronaut": [shell(),
+    "Skin_Astronaut": [shell("Skin_Astronaut"),
                        part("VisorRim", "Sphere", (0, 0.12, 0.3), (1.0, 0.74, 0.66), "Map_Gold"),
                        part("Visor", "Sphere", (0, 0.12, 0.34), (0.92, 0.66, 0.62), "Wear_Glass"),
                        part("Shine", "Sphere", (-0.22, 0.26, 0.62), (0.16, 0.1, 0.04),
@@ -274,7 +288,7 @@ SKINS = {
                             "Map_Red")],
     # A green ball with odd eyes, a stitched forehead, a crooked toothy mouth and the rags of
     # a shirt. It still wears a hat.
-    "Skin_Zombie": [shell(),
+    "Skin_Zombie": [shell("Skin_Zombie"),
                     part("Mouth", "Box", (0.02, -0.22, FRONT - 0.05), (0.34, 0.1, 0.06),
                          "PlayerMouth", [0, 0, -8]),
                     part("ToothA", "Box", (-0.06, -0.19, FRONT - 0.01), (0.06, 0.06, 0.03),
@@ -284,7 +298,7 @@ SKINS = {
                     part("Scar", "Box", (-0.12, 0.4, 0.48), (0.34, 0.035, 0.04), "Map_Black",
                          [-40, 0, 12]),
                     part("Shirt", "Cylinder", (0, -0.36, 0), (1.2, 0.14, 1.2), "Wear_Rag"),
-                    part("Tear", "Box", (0.3, -0.48, 0.46), (0.18, 0.14, 0.06), "PlayerSkin",
+                    part("Tear", "Box", (0.3, -0.48, 0.46), (0.18, 0.14, 0.06), paint("Skin_Zombie"),
                          [0, 35, 20])]
                    + [part("Stitch%d" % k, "Box", (-0.24 + 0.12 * k, 0.4, 0.49), (0.025, 0.1, 0.04),
                            "Map_Black", [-40, 0, 12]) for k in range(4)]
