@@ -55,6 +55,8 @@ void GameConnectionScreen::Reflect(engine::TypeBuilder<GameConnectionScreen>& t)
         .Field("roomsPageIndexLbl", &GameConnectionScreen::roomsPageIndexLbl)
         .Field("maxRoomsCountLbl", &GameConnectionScreen::maxRoomsCountLbl)
         .Field("noRoomsHint", &GameConnectionScreen::noRoomsHint)
+        .Field("teamASelection", &GameConnectionScreen::teamASelection)
+        .Field("teamBSelection", &GameConnectionScreen::teamBSelection)
         .Field("listLength", &GameConnectionScreen::listLength)
         .Method("OnMapRowClick", &GameConnectionScreen::OnMapRowClick)
         .Method("PagingNextBtn", &GameConnectionScreen::PagingNextBtn)
@@ -112,6 +114,7 @@ void GameConnectionScreen::OnShow() {
     if (engine::NetworkService* net = engine::NetworkService::Of(GetWorld()); net && net->InLobby())
         OnJoinedLobby();
     PutCameraAt(CameraPosForThisScreen.Get());
+    refreshPending = false;  // hiding stopped its routine; the rooms show now
     DestroyRows();
     ShowAvaiableRooms();
 }
@@ -142,8 +145,23 @@ void GameConnectionScreen::OnRoomListUpdate() {
         return;
     }
     float now = engine::Time::TimeSinceStart();
-    if (now - prevUpdTime <= kRefreshInterval) return;
+    if (now - prevUpdTime <= kRefreshInterval) {
+        // A room made meanwhile would stay out of sight until some later list came, which may
+        // never happen: the latest list shows once the interval is over.
+        if (!refreshPending && GetEntity().ActiveInHierarchy()) {
+            refreshPending = true;
+            StartRoutine(DeferredRefreshRoutine(prevUpdTime + kRefreshInterval - now),
+                         "DeferredRefreshRoutine");
+        }
+        return;
+    }
     prevUpdTime = now;
+    ShowAvaiableRooms();
+}
+
+engine::Routine GameConnectionScreen::DeferredRefreshRoutine(float wait) {
+    co_await engine::WaitSeconds(wait);
+    refreshPending = false;
     ShowAvaiableRooms();
 }
 
@@ -274,6 +292,14 @@ void GameConnectionScreen::OnNameNewGameBtn() {
     bool pvp = *MultiplayerController::gameType == GameMode::PvP;
     ShowPanel(NewDeathmatchGamePanel, pvp);
     ShowPanel(NewTeamFightGamePanel, !pvp);
+    ShowChosenTeam();
+}
+
+void GameConnectionScreen::ShowChosenTeam() {
+    TeamID team = MultiplayerController::instance ? MultiplayerController::instance->playerSelectedTeamID
+                                                  : TeamID::None;
+    ShowPanel(teamASelection, team == TeamID::TeamA);
+    ShowPanel(teamBSelection, team == TeamID::TeamB);
 }
 
 void GameConnectionScreen::CreateNewGame() {
@@ -303,11 +329,13 @@ void GameConnectionScreen::CancelNewGameCreation() {
 void GameConnectionScreen::SetNewGamePlayerTeamID_A() {
     if (MultiplayerController* session = MultiplayerController::instance)
         session->playerSelectedTeamID = TeamID::TeamA;
+    ShowChosenTeam();
 }
 
 void GameConnectionScreen::SetNewGamePlayerTeamID_B() {
     if (MultiplayerController* session = MultiplayerController::instance)
         session->playerSelectedTeamID = TeamID::TeamB;
+    ShowChosenTeam();
 }
 
 void GameConnectionScreen::OnNewGameCreationFailed() {

@@ -47,11 +47,16 @@ public:
     engine::Ref<engine::Text> maxRoomsCountLbl;
     // Says what to do while no room is listed.
     engine::Ref<engine::Entity> noRoomsHint;
+    // The frames of the team buttons on the team fight name panel: the side chosen.
+    engine::Ref<engine::Entity> teamASelection;
+    engine::Ref<engine::Entity> teamBSelection;
     bool roomListInitialized = false;
     float prevUpdTime = -1;
     std::int32_t listLength = 17;
     std::vector<engine::Ref<AvaibleRoomRowItem>> avaiableRoomsRowItems;
     std::int32_t pageIndex = 0;
+    // A dropped list waits for the end of the interval to be shown.
+    bool refreshPending = false;
 
     // Lists that arrive sooner than this after the last shown one are dropped.
     static constexpr float kRefreshInterval = 7.3f;
@@ -98,8 +103,10 @@ public:
 private:
     void DestroyRows();
     void CreateMapRows();
+    void ShowChosenTeam();
     engine::Routine FailedToJoinRoutine();
     engine::Routine CreationFailedRoutine();
+    engine::Routine DeferredRefreshRoutine(float wait);
 };
 
 // A second, minimal screen with a log label.

@@ -18,6 +18,8 @@ TR_REGISTER_COMPONENT(PlayerClothingManager)
 namespace {
 // A body brought by a skin is squeezed front to back a little, like the model's own bodies.
 const engine::Vec3 kSkinBodyScale{1, 1, 0.88f};
+// The material of a body's parts that take the skin's paint.
+constexpr const char* kSkinMaterial = "PlayerSkin";
 
 void SetShown(const engine::Ref<engine::Entity>& piece, bool shown) {
     if (engine::Entity* e = piece.Get()) e->SetActive(shown);
@@ -146,9 +148,12 @@ void PlayerClothingManager::ApplySkin(std::string_view skinId) {
     ShowBody(body);
     ownsSkinBody_ = copied;
 
+    // The model's own bodies are skin all over; on a body the skin brings, the paint goes on
+    // its skin-coloured parts and a visor, plume or belt keeps its own colours.
     if (body && skin->texture)
         for (engine::Renderer* r : body->GetComponentsInChildren<engine::Renderer>(true))
-            r->SetTexture(skin->texture.Shared());
+            if (!copied || r->SharedMaterial()->name == kSkinMaterial)
+                r->SetTexture(skin->texture.Shared());
     ApplyFaceRules();
     WearStoredFace();
 }

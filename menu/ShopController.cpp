@@ -44,6 +44,7 @@ void ShopController::Reflect(engine::TypeBuilder<ShopController>& t) {
         .Field("BalanceLabel", &ShopController::BalanceLabel)
         .Field("PriceLabel", &ShopController::PriceLabel)
         .Field("ApplyBtnLabel", &ShopController::ApplyBtnLabel)
+        .Field("LockedLabel", &ShopController::LockedLabel)
         .Field("NotEnoughMoneyPanel", &ShopController::NotEnoughMoneyPanel)
         .Field("shopCarPivot", &ShopController::shopCarPivot)
         .Field("shopPetPivot", &ShopController::shopPetPivot)
@@ -163,6 +164,9 @@ void ShopController::UpdateScrollViewContent() {
             shopItemButtons.emplace_back(button);
         }
     }
+    // Nothing in the new list is touched yet: no price or note of an item no longer shown.
+    if (engine::Text* price = PriceLabel.Get()) price->SetText("");
+    SetShown(LockedLabel.Get(), false);
     ShowButtons(false, false);
     WriteBalance();
 }
@@ -187,6 +191,9 @@ void ShopController::OnBtnChangeMode(ProductMode mode) {
 
 void ShopController::OnShopItemButtonClick(ShopItem* item) {
     lastSelectedShopItem = item;
+    // The player sees which entry the preview, the price and the buttons are about.
+    for (auto& button : shopItemButtons)
+        if (ShopItemButton* b = button.Get()) b->Select(item && b->item.Get() == item);
     if (!item) return;
     const std::string& id = item->id;
     if (const Wearable* wearable = WearableOf(productMode)) {
@@ -214,6 +221,10 @@ void ShopController::OnShopItemButtonClick(ShopItem* item) {
         ShowButtons(true, false);
     }
     if (item->IsLocked()) ShowButtons(false, false);
+    if (engine::Text* note = LockedLabel.Get()) {
+        note->SetText("Opens at level " + std::to_string(item->openingLevel));
+        SetShown(note, item->IsLocked());
+    }
     UpdateMainCamPosForThisProductType();
 }
 

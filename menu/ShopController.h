@@ -42,6 +42,8 @@ public:
     engine::Ref<engine::Text> BalanceLabel;
     engine::Ref<engine::Text> PriceLabel;
     engine::Ref<engine::Text> ApplyBtnLabel;
+    // In place of Buy and Apply while the item touched opens at a higher level.
+    engine::Ref<engine::Text> LockedLabel;
     engine::Ref<ShopItem> lastSelectedShopItem;
     engine::Ref<game::NotEnoughMoneyPanel> NotEnoughMoneyPanel;
     engine::Ref<engine::Transform> shopCarPivot;

@@ -15,7 +15,8 @@ TR_REGISTER_COMPONENT(ShopItemButton)
 void ShopItemButton::SetData(const ShopItem* shopItem) {
     item = const_cast<ShopItem*>(shopItem);
     if (!shopItem || shopItem->icon.Name().empty()) {
-        engine::Log::Error("NUUUUUUUUU" + (shopItem ? shopItem->GetEntity().name : GetEntity().name));
+        engine::Log::Error("NUUUUUUUUU" +
+                           (shopItem ? shopItem->GetEntity().name : GetEntity().name));
         if (!shopItem) return;
     }
     if (engine::Image* image = icon.Get()) image->sprite = shopItem->icon;
@@ -28,7 +29,8 @@ void ShopItemButton::SetData(const ShopItem* shopItem) {
 
 std::string ShopItemButton::DisplayName(std::string_view shopId) {
     // The kind is the list the item stands in; the name is what follows it.
-    for (std::string_view kind : {"skin_", "hat_", "shoes_", "eyes_", "smile_", "pet_", "guard_"})
+    for (std::string_view kind :
+         {"skin_", "hat_", "shoes_", "eyes_", "smile_", "pet_", "guard_", "car_", "plane_"})
         if (shopId.starts_with(kind) && shopId.size() > kind.size()) {
             shopId.remove_prefix(kind.size());
             break;
@@ -36,13 +38,23 @@ std::string ShopItemButton::DisplayName(std::string_view shopId) {
     std::string name(shopId);
     for (char& c : name)
         if (c == '_') c = ' ';
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
 }
 
 bool ShopItemButton::LockShown() const {
     engine::Image* lock = lockImg.Get();
     return lock && lock->GetEntity().ActiveSelf();
+}
+
+void ShopItemButton::Select(bool select) {
+    if (engine::Image* frame = selectionImg.Get()) frame->GetEntity().SetActive(select);
+}
+
+bool ShopItemButton::IsSelected() const {
+    engine::Image* frame = selectionImg.Get();
+    return frame && frame->GetEntity().ActiveSelf();
 }
 
 engine::Button* ShopItemButton::ClickTarget() {

@@ -1,6 +1,6 @@
 #pragma once
-// One entry of the shop's list: the item's icon, and a lock badge with the item's opening level
-// while the player's level has not passed it.
+// One entry of the shop's list: the item's icon, a lock badge with the item's opening level
+// while the player's level has not passed it, and a frame while it is the entry touched last.
 #include <string>
 #include <string_view>
 
@@ -21,15 +21,17 @@ public:
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Image> lockImg;
     engine::Ref<engine::Text> openeingLevelText;
-    engine::Ref<engine::Text> nameLabel;  // the item's name under its icon
-    engine::Ref<engine::Button> button;  // none: the button on the same object
-    engine::Ref<ShopItem> item;          // what this entry shows
+    engine::Ref<engine::Text> nameLabel;      // the item's name under its icon
+    engine::Ref<engine::Image> selectionImg;  // the frame of the entry touched last
+    engine::Ref<engine::Button> button;       // none: the button on the same object
+    engine::Ref<ShopItem> item;               // what this entry shows
 
     static void Reflect(engine::TypeBuilder<ShopItemButton>& t) {
         t.Field("icon", &ShopItemButton::icon)
             .Field("lockImg", &ShopItemButton::lockImg)
             .Field("openeingLevelText", &ShopItemButton::openeingLevelText)
             .Field("nameLabel", &ShopItemButton::nameLabel)
+            .Field("selectionImg", &ShopItemButton::selectionImg)
             .Field("button", &ShopItemButton::button);
     }
 
@@ -38,6 +40,8 @@ public:
     static std::string DisplayName(std::string_view shopId);
     // The badge follows the level alone, not ownership.
     bool LockShown() const;
+    void Select(bool select);
+    bool IsSelected() const;
     engine::Button* ClickTarget();
 };
 

@@ -10,43 +10,44 @@
 #include "ai/BotController.h"
 #include "ai/InvZombie.h"
 #include "ai/ZombieManager.h"
-#include "engine/core/Entity.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/net/NetworkService.h"
-#include "engine/net/NetworkView.h"
 #include "character/CharacterMotor.h"
 #include "character/IVehicle.h"
 #include "core/DataModel.h"
+#include "core/Device.h"
+#include "core/InventoryObject.h"
+#include "core/LocalizatioManager.h"
 #include "core/MatchReward.h"
 #include "core/ShopItem.h"
 #include "core/Skin.h"
 #include "core/StorageController.h"
 #include "core/StorageKeys.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
+#include "engine/platform/PlatformInfo.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "match/GameController.h"
+#include "match/IAdsController.h"
+#include "match/RoomProperties.h"
+#include "menu/AdsController.h"
 #include "menu/LocalStore.h"
+#include "menu/NetworkManager.h"
+#include "menu/NewVersionChecker.h"
 #include "menu/PlayerClothingManager.h"
+#include "menu/ScreenManager.h"
 #include "menu/ShopCatalogue.h"
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
 #include "network/ShownTables.h"
-#include "match/GameController.h"
-#include "menu/NewVersionChecker.h"
-#include "menu/NetworkManager.h"
-#include "menu/AdsController.h"
-#include "match/IAdsController.h"
-#include "engine/ui/Text.h"
-#include "engine/platform/PlatformInfo.h"
-#include "core/LocalizatioManager.h"
-#include "core/Device.h"
-#include "menu/ScreenManager.h"
 #include "sandbox/GameSavingManager.h"
-#include "core/InventoryObject.h"
 #include "sandbox/PauseWindow.h"
 #include "sandbox/PlayerInventaryManager.h"
+#include "sim/VehicleReport.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
-#include "sim/VehicleReport.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ void Economy(Writer& w, const game::IMatchCharacter* ours) {
     auto stored = [storage](std::string (game::StorageController::*read)() const) {
         return storage ? (storage->*read)() : std::string();
     };
-    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    game::CharacterMotor* motor =
+        game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
     game::IVehicle* car = motor ? motor->myCar.Get() : nullptr;
     w.Key("equipped");
     w.StartObject();
@@ -197,7 +199,8 @@ void Bots(Writer& w, const game::IMatchCharacter* ours) {
     w.Key("killed");
     w.Int(zombies ? zombies->killedCount : 0);
     w.EndObject();
-    game::CharacterMotor* motor = game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
+    game::CharacterMotor* motor =
+        game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
     w.Key("survivalScore");
     w.Double(motor ? motor->survivalScore : 0);
     game::StorageController* storage = game::StorageController::instance;
@@ -258,8 +261,9 @@ void Tables(Writer& w) {
         }
         w.EndArray();
         if (table.mode == game::GameMode::TeamFight)
-            Text(w, "winner", table.winner == game::TeamID::None ? std::string("draw")
-                                                                 : engine::EnumName(table.winner));
+            Text(w, "winner",
+                 table.winner == game::TeamID::None ? std::string("draw")
+                                                    : engine::EnumName(table.winner));
         w.Key("place");
         w.Int(table.place);
         w.Key("coins");
@@ -290,6 +294,24 @@ void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) 
     w.EndArray();
     w.Key("kicked");
     w.Bool(*game::KickOutWindow::wasKicked);
+}
+
+// The room the client is in, as the room service names it, with the map and mode its creator
+// chose; null outside a room. A menu run's clients each choose their own.
+void Room(Writer& w, engine::NetworkService* net) {
+    w.Key("room");
+    if (!net || !net->InRoom()) {
+        w.Null();
+        return;
+    }
+    const netservice::PropertyMap& properties = net->RoomProperties();
+    auto map = game::RoomProperties::ReadByte(properties, game::RoomProperties::kMap);
+    auto mode = game::RoomProperties::ReadByte(properties, game::RoomProperties::kMode);
+    w.StartObject();
+    Text(w, "name", net->RoomName());
+    Text(w, "map", map ? engine::EnumName(static_cast<game::MapID>(*map)) : std::string());
+    Text(w, "mode", mode ? engine::EnumName(static_cast<game::GameMode>(*mode)) : std::string());
+    w.EndObject();
 }
 
 // Every inventory object this client shows, with whoever holds it (a character's view id; 0 for
@@ -418,6 +440,7 @@ void Client(Writer& w, const MatchSummaryClient& client) {
     w.Bool(net && net->IsMasterClient());
     w.Key("isJoinedRoom");
     w.Bool(match && match->isJoinedRoom);
+    Room(w, net);
     w.Key("gameStartTime");
     w.Double(match ? match->gameStartTime : 0);
     w.Key("matchIndex");

@@ -36,13 +36,26 @@ protected:
         engine::Entity* e = Part(path);
         return e && e->ActiveInHierarchy();
     }
-    // The skin's texture is on every renderer of the body shown.
+    // The skin's texture is on every renderer of the model's own body shown.
     bool Painted(engine::Entity& body, const game::Skin& skin) {
         auto renderers = body.GetComponentsInChildren<engine::MeshRenderer>(true);
         if (renderers.empty()) return false;
         for (auto* r : renderers)
-            if (r->GetMaterial()->texture.Get() != skin.texture.Get()) return false;
+            if (!HasPaint(*r, skin)) return false;
         return true;
+    }
+    // A body the skin brings: the paint on its shell, its trims in their own colours.
+    bool PaintedShellOnly(engine::Entity& body, const game::Skin& skin) {
+        int shells = 0, trims = 0;
+        for (auto* r : body.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            bool shell = r->GetEntity().name == "Shell";
+            if (HasPaint(*r, skin) != shell) return false;
+            (shell ? shells : trims)++;
+        }
+        return shells == 1 && trims > 0;
+    }
+    static bool HasPaint(engine::MeshRenderer& r, const game::Skin& skin) {
+        return r.GetMaterial()->texture.Get() == skin.texture.Get();
     }
 
     game::DataModel* catalogue = nullptr;
@@ -56,10 +69,17 @@ TEST_F(ClothingTest, ApplySkinShowsTheBodyOfTheSkinsMeshType) {
         const char* builtIn;  // the model's body shown, or none for a body the skin brings
     };
     const char* bodies[] = {"Model/Body/BallBody", "Model/Body/CubeBody", "Model/Body/DiskBody"};
+    // A mesh skin whose object has no model of its own (none ships so) keeps a visible body.
+    {
+        engine::World::Scope scope(world);
+        world.Templates().AddFromJson("Skin_Bare", R"({"components": [
+            {"type": "Skin", "texture": "SkinTexture_skin_astronaut", "meshType": "Mesh"},
+            {"type": "ShopItem", "id": "skin_bare", "price": 10, "openingLevel": 1}]})");
+        catalogue->Skins2.emplace_back("Skin_Bare");
+    }
     for (Case c : {Case{"skin_crate", "Model/Body/CubeBody"},
                    Case{"skin_cookie", "Model/Body/DiskBody"}, Case{"skin_classic", nullptr},
-                   // A mesh skin whose object has no model of its own keeps a visible body.
-                   Case{"skin_astronaut", "Model/Body/BallBody"},
+                   Case{"skin_bare", "Model/Body/BallBody"}, Case{"skin_astronaut", nullptr},
                    Case{"skin_dice", "Model/Body/CubeBody"}}) {
         clothing->ApplySkin(static_cast<int>(catalogue->SkinIndex(c.id)));
         Step();
@@ -77,7 +97,10 @@ TEST_F(ClothingTest, ApplySkinShowsTheBodyOfTheSkinsMeshType) {
             EXPECT_EQ(body->GetTransform().Parent(), motor->GetTransform().Find("Model/Body"));
             EXPECT_EQ(body->GetTransform().LocalScale(), (engine::Vec3{1, 1, 0.88f}));
         }
-        EXPECT_TRUE(Painted(*body, *skin)) << c.id;
+        if (skin->meshType == game::Skin::MeshType::Mesh && !c.builtIn)
+            EXPECT_TRUE(PaintedShellOnly(*body, *skin)) << c.id;
+        else
+            EXPECT_TRUE(Painted(*body, *skin)) << c.id;
         EXPECT_EQ(Shown("Model/Body/EyesPivot"), skin->canWearEyes) << c.id;
         EXPECT_EQ(Shown("Model/Body/SmilePivot"), skin->canWearSmile) << c.id;
     }

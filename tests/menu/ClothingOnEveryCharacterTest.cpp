@@ -12,6 +12,7 @@
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "menu/PlayerClothingManager.h"
 #include "match/GameController.h"
 
@@ -65,6 +66,20 @@ void ExpectDressed(CharacterMotor* character, const Outfit& outfit, const std::s
     }
     if (outfit.mesh == Skin::MeshType::Disk) {
         EXPECT_EQ(clothes->skinBody.Get(), clothes->diskBody.Get()) << where;
+    }
+    if (outfit.mesh == Skin::MeshType::Mesh) {
+        // A model of its own, not the painted ball: the skin's paint on its skin-coloured
+        // parts, its visor or rags in their own colours.
+        EXPECT_EQ(builtInShown, 0) << where;
+        int painted = 0, ownColours = 0;
+        for (engine::Renderer* r :
+             clothes->skinBody->GetComponentsInChildren<engine::Renderer>(true)) {
+            bool hasPaint = r->SharedMaterial()->texture.Get() == skin->texture.Get();
+            painted += hasPaint;
+            ownColours += !hasPaint;
+        }
+        EXPECT_GE(painted, 1) << where;
+        EXPECT_GE(ownColours, 3) << where;
     }
     EXPECT_EQ(IdOf(clothes->ShoesLeft), kShoes) << where;
     EXPECT_EQ(IdOf(clothes->ShoesRight), kShoes) << where;
@@ -135,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Outfit{"BallSecondPage", "skin_tiger", Skin::MeshType::Ball, true},
                       Outfit{"CubeSecondPage", "skin_gold_bar", Skin::MeshType::Cube, true},
                       Outfit{"DiskSecondPage", "skin_planet", Skin::MeshType::Disk, true},
-                      Outfit{"MeshSecondPage", "skin_knight", Skin::MeshType::Mesh, true}),
+                      Outfit{"MeshSecondPage", "skin_knight", Skin::MeshType::Mesh, true},
+                      Outfit{"AstronautFirstPage", "skin_astronaut", Skin::MeshType::Mesh, false},
+                      Outfit{"SoldierSecondPage", "skin_soldier", Skin::MeshType::Mesh, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A vehicle as the character sits in it; only its kind matters to the clothes.

@@ -169,6 +169,21 @@ TEST_F(OnlineScreen, ListsArrivingSoonerThanTheIntervalWaitForTheNextOne) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Late", "Later"}));
 }
 
+TEST_F(OnlineScreen, ARoomMadeJustAfterTheLastListShowsOnceTheIntervalIsOver) {
+    GoOnline();
+    c->In([&] {
+        Screen()->prevUpdTime = engine::Time::TimeSinceStart();
+        return 0;
+    });
+    ASSERT_TRUE(w.MakeRoom("Quiet", 1, 0, 4));
+    w.StepFor(1);
+    EXPECT_TRUE(Rows().empty());
+    // No later list comes: the dropped one shows by itself when the interval ends.
+    w.StepFor(GameConnectionScreen::kRefreshInterval);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Quiet"}));
+    EXPECT_EQ(Pages(), "1");
+}
+
 TEST_F(OnlineScreen, ARowJoinsItsRoomWithTheRoomsMode) {
     ASSERT_TRUE(
         w.MakeRoom("Duel", static_cast<int>(GameMode::PvP), static_cast<int>(MapID::Port), 4));
@@ -236,6 +251,24 @@ TEST_F(OnlineScreen, TheNamePanelCreatesARoomOfThatNameForTheChosenTeam) {
     EXPECT_EQ(c->net->RoomName(), "Blue Base");
     EXPECT_EQ(c->In([] { return MultiplayerController::instance->playerSelectedTeamID; }),
               game::TeamID::TeamB);
+}
+
+TEST_F(OnlineScreen, TheTeamFightNamePanelFramesTheSideChosen) {
+    GoOnline();
+    const std::string box = Control(kScreen, "NewTeamFightGamePanel/Box");
+    ASSERT_TRUE(c->Click(Control(kScreen, "Actions/NameNewGame")));
+    EXPECT_FALSE(c->Shown(box + "/TeamA/Selected")) << "no side chosen yet";
+    EXPECT_FALSE(c->Shown(box + "/TeamB/Selected"));
+    ASSERT_TRUE(c->Click(box + "/TeamA"));
+    EXPECT_TRUE(c->Shown(box + "/TeamA/Selected"));
+    EXPECT_FALSE(c->Shown(box + "/TeamB/Selected"));
+    ASSERT_TRUE(c->Click(box + "/TeamB"));
+    EXPECT_FALSE(c->Shown(box + "/TeamA/Selected"));
+    EXPECT_TRUE(c->Shown(box + "/TeamB/Selected"));
+    // Opened again, the panel still shows the side chosen.
+    ASSERT_TRUE(c->Click(box + "/Cancel"));
+    ASSERT_TRUE(c->Click(Control(kScreen, "Actions/NameNewGame")));
+    EXPECT_TRUE(c->Shown(box + "/TeamB/Selected"));
 }
 
 TEST_F(OnlineScreen, ATakenNameShowsTheCreationFailureForASecond) {

@@ -173,6 +173,25 @@ TEST_F(ShopControllerTest, AnItemAboveThePlayersLevelIsLockedButCanBeTriedOn) {
     EXPECT_TRUE(Shop().lastSelectedShopItem->IsBought());
 }
 
+TEST_F(ShopControllerTest, ALockedItemSaysAtWhichLevelItOpensAndANewListShowsNoOldPrice) {
+    ReachLevel(1);
+    auto noteShown = [&] { return Shop().LockedLabel && Shop().LockedLabel->GetEntity().ActiveSelf(); };
+    Touch(ProductMode::Hats, "hat_cowboy");
+    EXPECT_TRUE(noteShown());
+    EXPECT_EQ(Label(Shop().LockedLabel), "Opens at level 2");
+    EXPECT_EQ(Label(Shop().PriceLabel), "300");
+    Touch(ProductMode::Hats, "hat_cap");
+    EXPECT_FALSE(noteShown()) << "open from level 1";
+    Touch(ProductMode::Hats, "hat_crown");
+    EXPECT_EQ(Label(Shop().LockedLabel), "Opens at level 25");
+    // Another category: nothing of it is touched yet.
+    Shop().OnBtnChangeMode(ProductMode::Shoes);
+    EXPECT_FALSE(noteShown());
+    EXPECT_EQ(Label(Shop().PriceLabel), "");
+    EXPECT_FALSE(Shop().BuyShown());
+    EXPECT_FALSE(Shop().ApplyShown());
+}
+
 TEST_F(ShopControllerTest, AnOwnedItemAboveTheLevelShowsTheBadgeAndApply) {
     ReachLevel(1);
     ShopItem* crown = const_cast<ShopItem*>(DataModel::instance->GetHatById("hat_crown")->GetComponent<ShopItem>());

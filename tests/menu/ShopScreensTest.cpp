@@ -17,6 +17,7 @@
 #include "menu/PlayerShopPreview.h"
 #include "menu/PurchaseConfirmDialog.h"
 #include "menu/ShopController.h"
+#include "menu/ShopItemButton.h"
 #include "menu/StoreScreen.h"
 
 using menutest::Control;
@@ -53,6 +54,30 @@ protected:
     MenuWorlds w;
     MenuClient* c = nullptr;
 };
+
+TEST_F(ShopScreens, TheEntryTouchedLastIsFramedAndNoOtherIs) {
+    auto framed = [&] {
+        return c->In([] {
+            std::vector<std::string> ids;
+            for (auto& button : game::ShopController::instance->shopItemButtons)
+                if (button && button->IsSelected()) ids.push_back(button->item->id);
+            return ids;
+        });
+    };
+    using Ids = std::vector<std::string>;
+    Open("Shop", "shopScreen");
+    Click("Shop", "Categories/Tabs/Hats");
+    EXPECT_EQ(framed(), Ids{}) << "nothing touched yet";
+    Click("Shop", "Items/List/hat_cowboy");
+    EXPECT_EQ(framed(), Ids{"hat_cowboy"});
+    EXPECT_TRUE(c->Shown(Control("Shop", "Items/List/hat_cowboy/Selected")));
+    // A locked entry is previewed, so it is framed too.
+    Click("Shop", "Items/List/hat_crown");
+    EXPECT_EQ(framed(), Ids{"hat_crown"});
+    EXPECT_FALSE(c->Shown(Control("Shop", "Items/List/hat_cowboy/Selected")));
+    Click("Shop", "Categories/Tabs/Skins");
+    EXPECT_EQ(framed(), Ids{});
+}
 
 TEST_F(ShopScreens, AHatBoughtByClicksIsPaidForWornAndKept) {
     c->In([] {

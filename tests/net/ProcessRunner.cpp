@@ -123,4 +123,20 @@ std::string ProcessRunner::Errors() {
     return err;
 }
 
+bool ProcessRunner::WaitForError(const std::string& text, double timeoutSeconds) {
+    double deadline = Now() + timeoutSeconds;
+    while (Errors().find(text) == std::string::npos) {
+        if (Now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ProcessRunner::ListeningAddress(double timeoutSeconds) {
+    std::string line = ReadLine(timeoutSeconds);
+    size_t colon = line.rfind(':');
+    if (colon == std::string::npos || colon + 1 == line.size()) return {};
+    return "127.0.0.1:" + line.substr(colon + 1);
+}
+
 }  // namespace nettest

@@ -26,6 +26,12 @@ public:
     // Everything written so far (drained when the process has ended).
     std::string Output();
     std::string Errors();
+    // Waits until standard error holds `text` (a log line of a game run without --quiet);
+    // false on time-out.
+    bool WaitForError(const std::string& text, double timeoutSeconds);
+    // The "127.0.0.1:PORT" a room server started with --port 0 says it listens on; "" when
+    // it says nothing of the kind in time.
+    std::string ListeningAddress(double timeoutSeconds);
 
 private:
     void Drain();

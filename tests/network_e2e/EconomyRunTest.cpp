@@ -1,11 +1,14 @@
 // The player's coins and clothes as the game binary reports them: a fresh install's first run,
-// a returning player's purchases and choices, and the look every client shows on every other.
+// a returning player's purchases and choices, and the look every client shows on every other,
+// also of clothes bought by clicks in the shop and worn into another game's room.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
@@ -26,15 +29,21 @@ protected:
     }
     ~EconomyRuns() override { fs::remove_all(dir); }
     std::string File(const std::string& name) const { return (dir / name).string(); }
-    std::vector<std::string> Game(std::vector<std::string> args) const {
-        std::vector<std::string> argv{TR_GAME_PATH, "--headless", "--quiet", "--data-dir",
-                                      File("data")};
+    // The game on the settings folder `data`; unquiet, its log lines go to standard error.
+    std::vector<std::string> Game(std::vector<std::string> args, const std::string& data = "data",
+                                  bool quiet = true) const {
+        std::vector<std::string> argv{TR_GAME_PATH, "--headless", "--data-dir", File(data)};
+        if (quiet) argv.push_back("--quiet");
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
     }
-    bool Summary(engine::JsonDocument& doc) {
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name)) << text;
+        return File(name);
+    }
+    bool Summary(engine::JsonDocument& doc, const std::string& name = "s.json") {
         std::string error;
-        bool ok = engine::Json::ParseFile(File("s.json"), doc, &error);
+        bool ok = engine::Json::ParseFile(File(name), doc, &error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }
@@ -99,8 +108,8 @@ TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMa
         store.SetString("SelectedSmile", "smile_happy");
         store.SetString("SelectedGun", "pistol");
     }
-    ProcessRunner game(Game({"--mode", "Sandbox", "--map", "Empty", "--seconds", "1", "--summary",
-                             File("s.json")}));
+    ProcessRunner game(Game(
+        {"--mode", "Sandbox", "--map", "Empty", "--seconds", "1", "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
     engine::JsonDocument doc;
@@ -122,6 +131,74 @@ TEST_F(EconomyRuns, APurchaseOutcomeIsOneOfThree) {
     ASSERT_TRUE(game.Wait(20));
     EXPECT_EQ(game.ExitCode(), 2);
     EXPECT_NE(game.Errors().find("--purchases"), std::string::npos) << game.Errors();
+}
+
+TEST_F(EconomyRuns, ClothesBoughtByClicksShowOnThatPlayersCharacterInTheOtherGame) {
+    ProcessRunner server(
+        {TR_ROOM_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
+    {
+        // Level 5 from earlier matches, 30 coins left.
+        fs::create_directories(File("alice"));
+        engine::KeyValueStore store(File("alice") + "/prefs.sqlite");
+        store.SetInt("Currency", 30);
+        store.SetInt("PlayerExp", 150);
+    }
+    // Coins from the coin store, then the cowboy hat and the ninja skin, each worn as it is
+    // bought; then online, on the empty map's room.
+    std::string shopping = Write("alice.json", R"([
+ {"t": 0.3, "client": 0, "click": "Bank"},
+ {"t": 0.5, "client": 0, "click": "7.99"},
+ {"t": 0.7, "client": 0, "click": "Back"},
+ {"t": 0.9, "client": 0, "click": "Shop"},
+ {"t": 1.1, "client": 0, "click": "Hats"},
+ {"t": 1.3, "client": 0, "click": "hat_cowboy"},
+ {"t": 1.5, "client": 0, "click": "Buy"},
+ {"t": 1.7, "client": 0, "click": "Skins"},
+ {"t": 1.9, "client": 0, "click": "skin_ninja"},
+ {"t": 2.1, "client": 0, "click": "Buy"},
+ {"t": 2.3, "client": 0, "click": "Back"},
+ {"t": 2.5, "client": 0, "click": "Multiplayer"},
+ {"t": 3.5, "client": 0, "click": "Map_Empty"}])");
+    std::string online = Write("bob.json", R"([
+ {"t": 0.3, "client": 0, "click": "Multiplayer"},
+ {"t": 1.3, "client": 0, "click": "Map_Empty"}])");
+    ProcessRunner alice(Game({"--server", address, "--name", "Alice", "--script", shopping,
+                              "--seconds", "30", "--summary", File("alice.json")},
+                             "alice", false));
+    // The other game comes online once her room is there.
+    ASSERT_TRUE(alice.WaitForError("OnCreatedRoom", 30)) << alice.Errors();
+    ProcessRunner bob(Game({"--server", address, "--name", "Bob", "--script", online, "--seconds",
+                            "3", "--summary", File("bob.json")},
+                           "bob"));
+    ASSERT_TRUE(bob.Wait(30));
+    alice.Signal(SIGINT);
+    ASSERT_TRUE(alice.Wait(30));
+    ASSERT_EQ(bob.ExitCode(), 0) << bob.Errors();
+    ASSERT_EQ(alice.ExitCode(), 0) << alice.Errors();
+
+    engine::JsonDocument a, b;
+    ASSERT_TRUE(Summary(a, "alice.json"));
+    ASSERT_TRUE(Summary(b, "bob.json"));
+    const auto& her = a["clients"][0];
+    EXPECT_EQ(her["coins"].GetInt(), 30 + 1000 - 300 - 500);
+    EXPECT_STREQ(her["equipped"]["hat"].GetString(), "hat_cowboy");
+    EXPECT_STREQ(her["equipped"]["skin"].GetString(), "skin_ninja");
+    std::vector<std::string> owned = Strings(her["owned"]);
+    EXPECT_TRUE(Has(owned, "hat_cowboy"));
+    EXPECT_TRUE(Has(owned, "skin_ninja"));
+    const auto& others = b["clients"][0]["otherPlayers"];
+    ASSERT_EQ(others.Size(), 1u);
+    EXPECT_STREQ(others[0]["name"].GetString(), "Alice");
+    const auto& look = others[0]["look"];
+    EXPECT_STREQ(look["hat"].GetString(), "hat_cowboy");
+    EXPECT_STREQ(look["skin"].GetString(), "skin_ninja");
+    // What she did not change she wears as before, but the ninja's mask covers her smile.
+    EXPECT_STREQ(look["shoes"].GetString(), "shoes_sneakers");
+    EXPECT_STREQ(look["eyes"].GetString(), "eyes_round");
+    EXPECT_STREQ(look["smile"].GetString(), "");
+    EXPECT_STREQ(her["equipped"]["smile"].GetString(), "smile_happy");
 }
 
 }  // namespace

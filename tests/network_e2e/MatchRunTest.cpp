@@ -1,15 +1,18 @@
 // The game binary plays matches from its command line: offline, as several clients of an
 // in-process server, or as separate processes on a room server over loopback; it refuses bad
-// names with exit status 2 and writes its summary at the end or when interrupted.
+// names with exit status 2 and writes its summary at the end or when interrupted. Without a map
+// the players go online from the main menu by clicks.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -42,6 +45,11 @@ protected:
         std::vector<std::string> argv{kGame, "--headless", "--quiet", "--data-dir", File(data)};
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name)) << text;
+        return File(name);
     }
 
     static bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
@@ -148,10 +156,8 @@ TEST_F(MatchRuns, AZeroSecondRunIsAValidRunWithItsSummary) {
 
 TEST_F(MatchRuns, TwoGamesOnARoomServerMeetInTheRoomOfTheirMap) {
     ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
-    std::string line = server.ReadLine(10);
-    size_t colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << line << server.Errors();
-    std::string address = "127.0.0.1:" + line.substr(colon + 1);
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
 
     ProcessRunner first(Game({"--server", address, "--mode", "PvP", "--map", "Empty", "--name",
                               "Alice", "--seconds", "6", "--summary", File("a.json")},
@@ -194,8 +200,6 @@ TEST_F(MatchRuns, WithoutAMapEveryClientStartsAtItsOwnMainMenu) {
     EXPECT_STREQ(doc["clients"][1]["name"].GetString(), "Player2");
 }
 
-}  // namespace
-
 TEST_F(MatchRuns, AutopilotsTakeSidesOnTheTeamPanelAndTheSummaryTellsTablesBalancesAndChat) {
     ProcessRunner game(Game({"--clients", "2", "--mode", "TeamFight", "--map", "Empty",
                              "--autopilot", "2", "--seconds", "6", "--summary", File("s.json")}));
@@ -227,3 +231,116 @@ TEST_F(MatchRuns, AutopilotsTakeSidesOnTheTeamPanelAndTheSummaryTellsTablesBalan
         EXPECT_LT(c["chat"][0]["time"].GetDouble(), c["chat"][1]["time"].GetDouble());
     }
 }
+
+// The first player's clicks from the main menu: online, the room screen, free for all on the
+// empty map, a title typed, six places, create.
+const char* const kCreateByClicks = R"(
+ {"t": 0.3, "client": 0, "click": "Multiplayer"},
+ {"t": 1.0, "client": 0, "click": "CreateNewGame"},
+ {"t": 1.2, "client": 0, "click": "PvP"},
+ {"t": 1.4, "client": 0, "click": "Map_Empty"},
+ {"t": 1.6, "client": 0, "click": "TitleInput"},
+ {"t": 1.7, "client": 0, "type": "Toy Fort"},
+ {"t": 1.9, "client": 0, "click": "Minus"},
+ {"t": 2.1, "client": 0, "click": "Minus"},
+ {"t": 2.3, "client": 0, "click": "Create"})";
+
+void ExpectInTheRoomMadeByClicks(const rapidjson::Value& client) {
+    EXPECT_STREQ(client["scene"].GetString(), "Empty");
+    EXPECT_STREQ(client["screen"].GetString(), "GameWindow");
+    ASSERT_TRUE(client["room"].IsObject()) << client["name"].GetString();
+    EXPECT_STREQ(client["room"]["name"].GetString(), "Toy Fort");
+    EXPECT_STREQ(client["room"]["map"].GetString(), "Empty");
+    EXPECT_STREQ(client["room"]["mode"].GetString(), "PvP");
+}
+
+// The other players a client shows, by name, with the view id it shows each under.
+std::map<std::string, int> Shown(const rapidjson::Value& others) {
+    std::map<std::string, int> out;
+    for (const auto& o : others.GetArray()) out[o["name"].GetString()] = o["viewId"].GetInt();
+    return out;
+}
+
+bool ProbeShows(const rapidjson::Value& probe, const std::string& text) {
+    for (const auto& t : probe["ui"]["texts"].GetArray())
+        if (text == t.GetString()) return true;
+    return false;
+}
+
+TEST_F(MatchRuns, OnePlayerCreatesARoomByClicksAndTheOtherFindsItInTheListAndJoins) {
+    // The second player's list shows the room made after its first list without any other
+    // list coming: once the refresh interval is over.
+    std::string script = Write("menu.json", std::string("[") + kCreateByClicks + R"(,
+ {"t": 0.3, "client": 1, "click": "Multiplayer"},
+ {"t": 6.8, "client": 1, "probe": true},
+ {"t": 7.0, "client": 1, "click": "Room1"}])");
+    ProcessRunner game(Game(
+        {"--clients", "2", "--script", script, "--seconds", "10", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(60));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(ReadSummary(File("s.json"), doc));
+    const auto& clients = doc["clients"];
+    ASSERT_EQ(clients.Size(), 2u);
+    const auto& probe = doc["probes"][0];
+    for (const char* shown : {"Toy Fort", "PvP", "Empty", "6"})
+        EXPECT_TRUE(ProbeShows(probe, shown)) << shown;
+    for (rapidjson::SizeType i = 0; i < 2; ++i) ExpectInTheRoomMadeByClicks(clients[i]);
+    EXPECT_TRUE(clients[0]["isMaster"].GetBool());
+    EXPECT_FALSE(clients[1]["isMaster"].GetBool());
+    EXPECT_EQ(Shown(clients[0]["otherPlayers"]),
+              (std::map<std::string, int>{{"Player2", clients[1]["viewId"].GetInt()}}));
+    EXPECT_EQ(Shown(clients[1]["otherPlayers"]),
+              (std::map<std::string, int>{{"Player1", clients[0]["viewId"].GetInt()}}));
+}
+
+TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
+    ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
+
+    // Whoever ends first leaves the room, so the creator looks at it every quarter of a second
+    // and its probes tell what it showed while both were in.
+    std::string probes;
+    for (int i = 2; i <= 80; ++i)
+        probes += R"(, {"t": )" + std::to_string(i * 0.25) + R"(, "client": 0, "probe": true})";
+    std::string creator = Write("a.json", std::string("[") + kCreateByClicks + probes + "]");
+    std::string joiner = Write("b.json", R"([
+ {"t": 0.3, "client": 0, "click": "Multiplayer"},
+ {"t": 1.3, "client": 0, "probe": true},
+ {"t": 1.5, "client": 0, "click": "Room1"}])");
+    // Its log lines tell when the room is there.
+    std::vector<std::string> first_args =
+        Game({"--server", address, "--name", "Alice", "--script", creator, "--seconds", "20",
+              "--summary", File("sa.json")});
+    first_args.erase(std::find(first_args.begin(), first_args.end(), "--quiet"));
+    ProcessRunner first(first_args);
+    // The second game comes online once the room is there, as a friend told "it's up" does.
+    ASSERT_TRUE(first.WaitForError("OnCreatedRoom", 20)) << first.Errors();
+    ProcessRunner second(Game({"--server", address, "--name", "Bob", "--script", joiner,
+                               "--seconds", "4", "--summary", File("sb.json")},
+                              "b"));
+    ASSERT_TRUE(second.Wait(30));
+    first.Signal(SIGINT);
+    ASSERT_TRUE(first.Wait(30));
+    ASSERT_EQ(second.ExitCode(), 0) << second.Errors();
+    ASSERT_EQ(first.ExitCode(), 0) << first.Errors();
+    engine::JsonDocument a, b;
+    ASSERT_TRUE(ReadSummary(File("sa.json"), a));
+    ASSERT_TRUE(ReadSummary(File("sb.json"), b));
+    const auto& alice = a["clients"][0];
+    const auto& bob = b["clients"][0];
+    EXPECT_TRUE(ProbeShows(b["probes"][0], "Toy Fort"));
+    ExpectInTheRoomMadeByClicks(alice);
+    ExpectInTheRoomMadeByClicks(bob);
+    EXPECT_TRUE(alice["isMaster"].GetBool());
+    EXPECT_EQ(Shown(bob["otherPlayers"]),
+              (std::map<std::string, int>{{"Alice", alice["viewId"].GetInt()}}));
+    const std::map<std::string, int> justBob{{"Bob", bob["viewId"].GetInt()}};
+    bool aliceShowedBob = false;
+    for (const auto& probe : a["probes"].GetArray())
+        aliceShowedBob = aliceShowedBob || Shown(probe["others"]) == justBob;
+    EXPECT_TRUE(aliceShowedBob);
+}
+
+}  // namespace

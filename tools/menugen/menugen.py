@@ -318,6 +318,11 @@ def settings():
     ], camera="Side")
 
 
+def chosen_frame():
+    """The yellow frame around a chosen button, hidden until it is chosen."""
+    return node("Selected", [fill(-6, -6, -6, -6), image(YELLOW, "RoundedFrame", raycast=False)], active=False)
+
+
 def mode_button(name, caption, x, method, highlight):
     return button(name, caption, at(x, 0, 200, 56), BLUE,
                   [call(sp("GameTypeSelect", "Modes"), method)], 22, children=[
@@ -400,7 +405,9 @@ def connection():
             "FailedToJoinRoomWindow": sp(s, "FailedToJoinRoomWindow"),
             "roomsPageIndexLbl": sp(s, "Rooms", "Pages", "Page"),
             "maxRoomsCountLbl": sp(s, "Rooms", "Pages", "Count"),
-            "noRoomsHint": sp(s, "Rooms", "Empty")}
+            "noRoomsHint": sp(s, "Rooms", "Empty"),
+            "teamASelection": sp(s, "NewTeamFightGamePanel", "Box", "TeamA", "Selected"),
+            "teamBSelection": sp(s, "NewTeamFightGamePanel", "Box", "TeamB", "Selected")}
     header = lambda name, value, x, w: label(name, value, at(x, -14, w, 24, 0, 1, 0, 1), 15, "#C9D2E3FF", "MiddleLeft")
     rooms = card("Rooms", at(24, -96, 760, 590, 0, 1, 0, 1), color="#1B2233F0", children=[
         header("RoomHeader", "ROOM", 16, 260), header("ModeHeader", "MODE", 300, 140),
@@ -444,8 +451,10 @@ def connection():
         ]
         if teams:
             kids += [
-                button("TeamA", "Team A", at(-90, -30, 160, 48), RED, [call(sp(s), "SetNewGamePlayerTeamID_A")], 20),
-                button("TeamB", "Team B", at(90, -30, 160, 48), BLUE, [call(sp(s), "SetNewGamePlayerTeamID_B")], 20),
+                button("TeamA", "Team A", at(-90, -30, 160, 48), RED, [call(sp(s), "SetNewGamePlayerTeamID_A")], 20,
+                       children=[chosen_frame()]),
+                button("TeamB", "Team B", at(90, -30, 160, 48), BLUE, [call(sp(s), "SetNewGamePlayerTeamID_B")], 20,
+                       children=[chosen_frame()]),
             ]
         return node(name, [fill(), image("#000000A0", None)], [card("Box", at(0, 0, 500, 320), kids, "#232C42F6")], False)
 
@@ -505,6 +514,8 @@ def shop():
         label("Price", "", at(24, 84, 160, 40, 0, 0, 0, 0), 30, YELLOW, "MiddleLeft"),
         button("Buy", "Buy", at(-20, 20, 200, 64, 1, 0, 1, 0), ORANGE, [call(SHOP, "OmBuyBtnClick")], 28,
                active=False),
+        node("Locked", [at(-20, 20, 220, 64, 1, 0, 1, 0),
+                        text("", 22, "#FFD27FFF", "MiddleRight", True, False)], active=False),
         button("Apply", "Apply", at(-20, 20, 200, 64, 1, 0, 1, 0), GREEN, [call(SHOP, "OmApplyBtnClick")], 28,
                active=False),
     ])
@@ -532,6 +543,7 @@ def shop_controller():
         "BuyButton": sp("Shop", "Items", "Buy"), "ApplyButton": sp("Shop", "Items", "Apply"),
         "BalanceLabel": sp("Shop", "Coins", "Balance"), "PriceLabel": sp("Shop", "Items", "Price"),
         "ApplyBtnLabel": sp("Shop", "Items", "Apply", "Label"),
+        "LockedLabel": sp("Shop", "Items", "Locked"),
         "NotEnoughMoneyPanel": sp("Shop", "NotEnoughMoneyPanel"),
         "shopCarPivot": "Stage/Showroom/Car", "shopPetPivot": "Stage/Showroom/Pet",
         "shopBogyguardPivot": "Stage/Showroom/Guard",
@@ -572,11 +584,13 @@ def purchase_dialog():
 def shop_item_button():
     return node("ShopItemButton", [at(0, 0, 100, 100), image("#FFFFFFFF"), {"type": "Button"},
                                    {"type": "ShopItemButton", "icon": "Icon", "lockImg": "Lock",
-                                    "openeingLevelText": "Lock/Level", "nameLabel": "Name"}], [
+                                    "openeingLevelText": "Lock/Level", "nameLabel": "Name",
+                                    "selectionImg": "Selected"}], [
         node("Icon", [rect((0, 0.28), (1, 1), (0.5, 0.5), (0, -3), (-12, -9)), image("#DDE3EEFF", raycast=False)]),
         label("Name", "", rect((0, 0), (1, 0.3), (0.5, 0.5), (0, 2), (-4, 0)), 12, INK, "MiddleCenter", True, False),
         node("Lock", [at(-4, -4, 44, 30, 1, 1, 1, 1), image("#20263ADD", raycast=False)], [
             label("Level", "1", fill(), 16, YELLOW)]),
+        node("Selected", [fill(-5, -5, -5, -5), image(YELLOW, "RoundedFrame", raycast=False)], active=False),
     ])
 
 
@@ -689,7 +703,7 @@ def stage():
             # The character stands left of the main menu's buttons, a little off the centre.
             pose("MainMenu", [0.4, 1.9, -9.0], [6, 0, 0]),
             pose("Online", [-3.2, 3.2, -10.5], [12, 18, 0]),
-            pose("Side", [3.6, 1.9, -8.5], [6, 0, 0]),
+            pose("Side", [3.2, 1.9, -8.5], [6, 0, 0]),
             pose("Shop", [-1.0, 1.9, -9.8], [6, 0, 0]),
             pose("ShopVehicles", [5.4, 2.6, -6.4], [12, 0, 0]),
             pose("ShopGuards", [-3.2, 1.9, -9.8], [6, 0, 0]),

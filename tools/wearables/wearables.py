@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the models of the wearable items (hats, shoes, eyes, smiles and the bitten face)
-into their templates under content/templates/, keeping each template's shop entry.
+"""Writes the models of the wearable items (hats, shoes, eyes, smiles and the bitten face) and
+the bodies of the mesh skins into their templates under content/templates/, keeping each
+template's shop entry.
 
     python3 tools/wearables/wearables.py
 
 Each model is built from the engine's primitive meshes in the space of the character's pivot
 it is worn on: the hat pivot on top of the head, the eyes and smile pivots on the face, one
-shoe pivot per foot (the right shoe is the left one mirrored). The output is deterministic."""
+shoe pivot per foot (the right shoe is the left one mirrored). A mesh skin's body takes the
+place of the character's ball body, centred on it; its shell wears the skin's paint, the other
+parts their own colours. The output is deterministic."""
 
 import json
 import math
@@ -24,6 +27,13 @@ MATERIALS = {
     "Wear_Glow": {"color": "#39F0FF", "smoothness": 0.8},
     "Wear_Flame": {"color": "#FF8A1F", "smoothness": 0.2},
     "Wear_ZombieGreen": {"color": "#6FA04A", "smoothness": 0.2},
+    "Wear_Steel": {"color": "#C3CCD3", "smoothness": 0.8},
+    "Wear_SteelDark": {"color": "#2B3038", "smoothness": 0.6},
+    "Wear_Plume": {"color": "#E0483C", "smoothness": 0.15},
+    "Wear_Glass": {"color": "#22364F", "smoothness": 0.95},
+    "Wear_Shine": {"color": "#FFFFFF", "unlit": True},
+    "Wear_Rag": {"color": "#7A6A9C", "smoothness": 0.05},
+    "Wear_SickEye": {"color": "#F5F0C8", "smoothness": 0.5},
 }
 
 
@@ -199,6 +209,110 @@ SMILES = {
 }
 
 
+# ---- mesh skins: the body's centre, the face towards +z ---------------------------------------------
+
+# The ball body the skins replace is 1.3 across; a little of the face stands out of it.
+SHELL = (1.3, 1.3, 1.3)
+FRONT = 0.62
+
+
+# Each skin's shell wears the skin's own paint in its material, so that it shows painted
+# wherever the body is drawn (the icon tool draws the template as it is).
+SKIN_PAINTS = {"Skin_Knight": "skin_knight", "Skin_Soldier": "skin_soldier",
+               "Skin_Astronaut": "skin_astronaut", "Skin_Zombie": "skin_zombie"}
+for _name, _id in SKIN_PAINTS.items():
+    MATERIALS["Wear_" + _name.replace("_", "")] = {"color": "#FFFFFF",
+                                                    "texture": "SkinTexture_" + _id,
+                                                    "smoothness": 0.45}
+
+
+def paint(skin):
+    return "Wear_" + skin.replace("_", "")
+
+
+def shell(skin):
+    return part("Shell", "Sphere", (0, 0, 0), SHELL, paint(skin))
+
+
+def face_eyes(y, white="PlayerEyeWhite", pupil="PlayerEyes", size=(0.24, 0.3, 0.14), gap=0.2):
+    eyes = []
+    for side, x in (("L", -gap), ("R", gap)):
+        eye = part("Eye" + side, "Sphere", (x, y, FRONT - 0.04), size, white)
+        eye["children"] = [part("Pupil", "Sphere", (0, -0.05, 0.38), (0.55, 0.55, 0.5), pupil)]
+        eyes.append(eye)
+    return eyes
+
+
+SKINS = {
+    # A round steel helm: a dark visor slit with two glints, a nose guard, a gold rim and a
+    # red plume.
+    "Skin_Knight": [shell("Skin_Knight"),
+                    part("Visor", "Cylinder", (0, 0.16, 0), (1.33, 0.075, 1.33), "Wear_SteelDark"),
+                    part("NoseGuard", "Box", (0, 0.0, FRONT + 0.02), (0.1, 0.42, 0.06), "Wear_Steel"),
+                    part("Rim", "Cylinder", (0, -0.3, 0), (1.2, 0.05, 1.2), "Map_Gold"),
+                    part("Crest", "Box", (0, 0.6, -0.04), (0.1, 0.1, 0.5), "Map_Gold"),
+                    part("Plume", "Sphere", (0, 0.74, -0.16), (0.16, 0.34, 0.96), "Wear_Plume")]
+                   + pair("Glint", "Sphere", (0.2, 0.16, FRONT + 0.04), (0.1, 0.05, 0.04),
+                          "Wear_Glow")
+                   + pair("Rivet", "Sphere", (0.45, -0.05, 0.43), (0.07, 0.07, 0.07), "Map_Gold"),
+    # A camouflage ball under a round helmet with its rim and chin strap, stern eyes and a
+    # belt.
+    "Skin_Soldier": [shell("Skin_Soldier"),
+                     part("Helmet", "Sphere", (0, 0.24, -0.02), (1.4, 1.0, 1.36), "Map_Olive"),
+                     part("HelmetRim", "Cylinder", (0, 0.2, 0), (1.52, 0.03, 1.48), "Map_OliveDark"),
+                     part("Strap", "Box", (0, -0.36, 0.5), (0.5, 0.05, 0.05), "Map_Black",
+                          [-40, 0, 0]),
+                     part("Mouth", "Box", (0, -0.2, FRONT - 0.02), (0.24, 0.05, 0.05),
+                          "PlayerMouth"),
+                     part("Belt", "Cylinder", (0, -0.4, 0), (1.08, 0.06, 1.08), "Wear_Leather"),
+                     part("Buckle", "Box", (0, -0.4, 0.54), (0.16, 0.12, 0.04), "Map_Gold")]
+                    + face_eyes(0.0)
+                    + pair("Brow", "Box", (0.2, 0.14, FRONT - 0.02), (0.22, 0.05, 0.05),
+                           "Map_Black", [0, 0, -14], mirror_roll=True),
+    # A white suit ball with a big dark glass visor and its shine, a gold visor rim, an
+    # antenna and the chest panel's lights.
+    "Skin_Astronaut": [shell("Skin_Astronaut"),
+                       part("VisorRim", "Sphere", (0, 0.12, 0.3), (1.0, 0.74, 0.66), "Map_Gold"),
+                       part("Visor", "Sphere", (0, 0.12, 0.34), (0.92, 0.66, 0.62), "Wear_Glass"),
+                       part("Shine", "Sphere", (-0.22, 0.26, 0.62), (0.16, 0.1, 0.04),
+                            "Wear_Shine", [0, 0, 25]),
+                       part("Antenna", "Cylinder", (0.34, 0.7, -0.05), (0.04, 0.16, 0.04),
+                            "Map_Grey"),
+                       part("AntennaTip", "Sphere", (0.34, 0.88, -0.05), (0.1, 0.1, 0.1),
+                            "Map_Red"),
+                       part("Panel", "Box", (0, -0.34, 0.52), (0.4, 0.2, 0.08), "Map_Blue",
+                            [-28, 0, 0]),
+                       part("LightA", "Sphere", (-0.1, -0.33, 0.57), (0.07, 0.07, 0.04),
+                            "Wear_Glow"),
+                       part("LightB", "Sphere", (0.1, -0.33, 0.57), (0.07, 0.07, 0.04),
+                            "Map_Red")],
+    # A green ball with odd eyes, a stitched forehead, a crooked toothy mouth and the rags of
+    # a shirt. It still wears a hat.
+    "Skin_Zombie": [shell("Skin_Zombie"),
+                    part("Mouth", "Box", (0.02, -0.22, FRONT - 0.05), (0.34, 0.1, 0.06),
+                         "PlayerMouth", [0, 0, -8]),
+                    part("ToothA", "Box", (-0.06, -0.19, FRONT - 0.01), (0.06, 0.06, 0.03),
+                         "Wear_Cream", [0, 0, -8]),
+                    part("ToothB", "Box", (0.08, -0.21, FRONT - 0.01), (0.06, 0.05, 0.03),
+                         "Wear_Cream", [0, 0, -8]),
+                    part("Scar", "Box", (-0.12, 0.4, 0.48), (0.34, 0.035, 0.04), "Map_Black",
+                         [-40, 0, 12]),
+                    part("Shirt", "Cylinder", (0, -0.36, 0), (1.2, 0.14, 1.2), "Wear_Rag"),
+                    part("Tear", "Box", (0.3, -0.48, 0.46), (0.18, 0.14, 0.06), paint("Skin_Zombie"),
+                         [0, 35, 20])]
+                   + [part("Stitch%d" % k, "Box", (-0.24 + 0.12 * k, 0.4, 0.49), (0.025, 0.1, 0.04),
+                           "Map_Black", [-40, 0, 12]) for k in range(4)]
+                   + [dict(part("EyeL", "Sphere", (-0.2, 0.08, FRONT - 0.04), (0.3, 0.3, 0.16),
+                                "Wear_SickEye"),
+                           children=[part("Pupil", "Sphere", (0.05, 0.0, 0.38), (0.3, 0.3, 0.4),
+                                          "Map_Red")]),
+                      dict(part("EyeR", "Sphere", (0.2, 0.04, FRONT - 0.05), (0.2, 0.2, 0.12),
+                                "Wear_SickEye"),
+                           children=[part("Pupil", "Sphere", (-0.08, 0.08, 0.38), (0.35, 0.35, 0.4),
+                                          "Map_Red")])],
+}
+
+
 def write_json(path, data):
     """The shop entry as the other templates write it, each model part on one line."""
     if "children" not in data:
@@ -237,7 +351,7 @@ def write_template(name, children):
 def main():
     for name, material in MATERIALS.items():
         write_json(os.path.join(CONTENT, "materials", name + ".json"), material)
-    for table in (HATS, SHOES, EYES, SMILES):
+    for table in (HATS, SHOES, EYES, SMILES, SKINS):
         for name, children in table.items():
             write_template(name, children)
 
