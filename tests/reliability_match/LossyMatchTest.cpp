@@ -1,7 +1,9 @@
 // Four autopilot game processes started at the same moment for City PvP on a room-server across
-// a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and at the
-// end every client agrees on every player's frags, the killers credited match the frags, and
-// each client shows the others where they are.
+// a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and once the
+// autopilots have let go every client agrees on every player's frags, the killers credited match
+// the frags, and each client shows the others where they are. The comparison is taken by a probe
+// 1.5 s into the hands-off time, while every game is still in the room: the games end (and leave)
+// a moment apart, so their end summaries need not see each other.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,6 +50,9 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
     std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
 
+    // The autopilots let go for the last 3 of the 18 s.
+    fs::path probe = dir / "probe.json";
+    std::ofstream(probe) << R"([{"t": 16.5, "client": 0, "probe": true}])";
     std::vector<std::unique_ptr<ProcessRunner>> games;
     for (int i = 1; i <= 4; ++i) {
         std::string n = std::to_string(i);
@@ -73,6 +78,8 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
                                      "18",
                                      "--name",
                                      "P" + n,
+                                     "--script",
+                                     probe.string(),
                                      "--summary",
                                      (dir / ("s" + n + ".json")).string()}));
     }
@@ -86,18 +93,21 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         ASSERT_EQ(games[i]->ExitCode(), 0) << games[i]->Errors();
         ASSERT_TRUE(ReadSummary((dir / ("s" + std::to_string(i + 1) + ".json")).string(), docs[i]));
         const auto& me = docs[i]["clients"][0];
-        int view = me["viewId"].GetInt();
-        ownFrags[view] = me["frags"].GetInt();
+        ASSERT_EQ(docs[i]["probes"].Size(), 1u) << "game " << i + 1;
+        const auto& ours = docs[i]["probes"][0]["ours"];
+        int view = ours["viewId"].GetInt();
+        ownFrags[view] = ours["frags"].GetInt();
         names[view] = me["name"].GetString();
         for (auto& killer : me["killedBy"].GetArray()) {
             std::string k = killer.GetString();
             if (!k.empty() && k != names[view]) ++killsCredited[k];
         }
-        for (auto& x : me["position"].GetArray()) ownPosition[view].push_back(x.GetDouble());
+        for (auto& x : ours["position"].GetArray()) ownPosition[view].push_back(x.GetDouble());
     }
     for (int i = 0; i < 4; ++i) {
-        const auto& me = docs[i]["clients"][0];
-        const auto& others = me["otherPlayers"];
+        const auto& probe = docs[i]["probes"][0];
+        const auto& me = probe["ours"];
+        const auto& others = probe["others"];
         ASSERT_EQ(others.Size(), 3u) << names[me["viewId"].GetInt()] << " is not with all others";
         for (auto& o : others.GetArray()) {
             int view = o["viewId"].GetInt();
