@@ -95,14 +95,18 @@ void GameController::OnCreate() {
     if (!View()) engine::Log::Error("GameController: no NetworkView; team scores stay local");
 
     if (gameConfigData->savedGame.items) {
+        savedWorldRoom_ = true;
         StartRoutine(RebuildSavedWorld(), "RebuildSavedWorld");
     } else if (IMatchSession* session = Session(); session && session->IsSavedGameRoom()) {
         // The room's creator rebuilds the world; its objects arrive over the network.
+        savedWorldRoom_ = true;
         DeactivateSceneInventoryObjects();
     }
 }
 
 void GameController::Start() {
+    // The map's own objects that load after the controller make way for the saved ones too.
+    if (savedWorldRoom_) DeactivateSceneInventoryObjects(true);
     StartRoutine(OpeningRoutine(), "OpeningRoutine");
 }
 
@@ -268,9 +272,12 @@ void GameController::OnClickPlayAgain() {
 
 // ---- the saved world ------------------------------------------------------------------------
 
-void GameController::DeactivateSceneInventoryObjects() {
-    for (InventoryItem* item : GetWorld().FindObjectsOfType<InventoryItem>())
+void GameController::DeactivateSceneInventoryObjects(bool mapObjectsOnly) {
+    for (InventoryItem* item : GetWorld().FindObjectsOfType<InventoryItem>()) {
+        auto* view = item->GetEntity().GetComponent<engine::NetworkView>();
+        if (mapObjectsOnly && view && !view->IsSceneObject()) continue;
         item->GetEntity().SetActive(false);
+    }
 }
 
 engine::Routine GameController::RebuildSavedWorld() {

@@ -112,7 +112,9 @@ private:
     void EndPeriod();
     void SendTeamScores(netservice::CallTarget target);
     void WriteStartTime();
-    void DeactivateSceneInventoryObjects();
+    // Hides the map's sandbox objects; `mapObjectsOnly` spares those that came over the network.
+    void DeactivateSceneInventoryObjects(bool mapObjectsOnly = false);
+    bool savedWorldRoom_ = false;
     engine::NetworkService* Net() const;
     engine::NetworkView* View() const;
 

@@ -113,20 +113,12 @@ void CarController::MoveCar() {
     }
 }
 
-// Held in a player's sandbox hands. The sandbox also counts a car with a driver as selected, so
-// that nobody grabs it; that must not freeze the car under its driver.
-bool CarController::SelectedBySandbox() const {
-    auto* selectable = GetEntity().GetComponent<ISelectable>();
-    return selectable && selectable->isSelected() && !isBusyByPlayer &&
-           !selectable->HasPlayerInside();
-}
-
 void CarController::EnablePhysics(bool enable) {
     physicsOn_ = enable;
     if (CarCloneAssist* assist = carCloneAssist.Get()) assist->SetEnabled(!enable);
     if (engine::WheeledVehicle* kit = vp.Get()) kit->SetSimulationEnabled(enable);
     if (engine::Rigidbody* body = Body()) {
-        bool selected = SelectedBySandbox();
+        bool selected = HeldInSandbox();
         body->SetKinematic(!enable || selected);
         body->SetUseGravity(enable && !selected);
     }

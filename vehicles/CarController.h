@@ -90,7 +90,6 @@ protected:
     engine::Routine OnPlayerLeaveMeRoutine() override;
     void CreateUnderCollider();
     void SetShadow(bool on);
-    bool SelectedBySandbox() const;
 };
 
 // A motorbike drives as a car does; only its kind and its visible rider differ.

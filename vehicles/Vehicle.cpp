@@ -115,9 +115,18 @@ void Vehicle::EjectLocalDriver() {
 void Vehicle::EnablePhysics(bool enable) {
     physicsOn_ = enable;
     if (engine::Rigidbody* body = Body()) {
-        body->SetKinematic(!enable);
-        body->SetUseGravity(enable);
+        bool held = HeldInSandbox();
+        body->SetKinematic(!enable || held);
+        body->SetUseGravity(enable && !held);
     }
+}
+
+// The sandbox also counts a vehicle with a driver as selected, so that nobody grabs it; that
+// must not freeze the vehicle under its driver.
+bool Vehicle::HeldInSandbox() const {
+    auto* selectable = GetEntity().GetComponent<ISelectable>();
+    return selectable && selectable->isSelected() && !isBusyByPlayer && !myDriver.Get() &&
+           !selectable->HasPlayerInside();
 }
 
 void Vehicle::DisablePhysics() {

@@ -81,6 +81,8 @@ public:
     virtual void DisablePhysics();
     virtual void UpdateWeakDevice();
     bool PhysicsOn() const { return physicsOn_; }
+    // In a player's sandbox hands: the body stays still wherever its physics is switched.
+    bool HeldInSandbox() const;
 
     // IVehicle
     VehicleType Kind() const override { return vehicleType; }

@@ -35,6 +35,7 @@ constexpr const char* kBallJson = R"({"components": [
 constexpr const char* kCarJson = R"({"components": [
     {"type": "NetworkView", "ownershipOption": "Request"},
     {"type": "TransformSync"},
+    {"type": "Rigidbody", "mass": 1000},
     {"type": "Vehicle", "PlayerPlacePivot": "Seat", "hudPivot": "Tag", "maxHP": 100},
     {"type": "DamageReciver2"},
     {"type": "BoxCollider", "size": [2, 1, 4], "center": [0, 0.5, 0]},

@@ -180,5 +180,44 @@ TEST_F(SandboxCars, AThrownCarDoesNotFreezeWhereItLands) {
     EXPECT_LT(car->GetTransform().Position().y, 2.0f);
 }
 
+TEST_F(SandboxCars, AHeldCarDrivesNowhereAndGetsItsDrivingBackOnlyWhereItWasHeld) {
+    Client& holder = AddPlayer({0, 0, 0});
+    Client& watcher = AddPlayer({6, 0, 0});
+    InventoryObject* car = SpawnFrom(holder, kCar);
+    ASSERT_NE(car, nullptr);
+    int id = car->ViewId();
+    ASSERT_TRUE(StepUntil([&] { return car->networkView->IsMine() && car->isSelected(); }));
+    ASSERT_TRUE(StepUntil([&] { return ObjectOn(watcher, id) && ObjectOn(watcher, id)->isSelected(); }));
+    auto* vehicle = car->GetEntity().GetComponent<game::Vehicle>();
+    // Whatever wakes the car while it is held, its body stays in the hands.
+    In(holder, [&] { vehicle->EnablePhysics(true); });
+    EXPECT_TRUE(car->rb->IsKinematic());
+    EXPECT_FALSE(car->rb->UseGravity());
+    In(holder, [&] { vehicle->EnablePhysics(false); });
+    In(holder, [&] { Hands(holder)->DeselectCurrentItem(); });
+    Step(30);
+    EXPECT_FALSE(car->isSelected());
+    EXPECT_TRUE(vehicle->PhysicsOn()) << "the holder's client drives it again";
+    EXPECT_TRUE(car->rb->IsKinematic()) << "yet it stays where it was put";
+    InventoryObject* copy = ObjectOn(watcher, id);
+    EXPECT_FALSE(copy->isSelected());
+    EXPECT_FALSE(copy->GetEntity().GetComponent<game::Vehicle>()->PhysicsOn());
+}
+
+TEST_F(SandboxCars, GrabbingACarSwitchesItsDrivingOff) {
+    Client& holder = AddPlayer({0, 0, 0});
+    int id = 0;
+    In(holder, [&] {
+        id = holder.net->Instantiate(kCar, Vec3(0, 0, 10), engine::Quat::Identity())->ViewId();
+    });
+    InventoryObject* car = ObjectOn(holder, id);
+    auto* vehicle = car->GetEntity().GetComponent<game::Vehicle>();
+    In(holder, [&] { vehicle->EnablePhysics(true); });
+    ASSERT_TRUE(vehicle->PhysicsOn());
+    In(holder, [&] { car->Select(Hands(holder)->ViewId()); });
+    EXPECT_FALSE(vehicle->PhysicsOn());
+    EXPECT_TRUE(car->rb->IsKinematic());
+}
+
 }  // namespace
 }  // namespace sandboxtest

@@ -1,7 +1,8 @@
-#include "sandbox/InventoryCarObject.h"
+#include "vehicles/InventoryCarObject.h"
 
 #include "engine/core/Entity.h"
 #include "engine/net/NetworkService.h"
+#include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/Vehicle.h"
 
@@ -37,6 +38,7 @@ void InventoryCarObject::Select(int senderViewId) {
     SetSelected(true);
     engine::NetworkService* net = engine::NetworkService::Get();
     if (!net || !net->Find(senderViewId)) return;
+    if (Vehicle* car = MyCar()) car->EnablePhysics(false);
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetKinematic(true);
         body->SetUseGravity(false);
@@ -47,11 +49,14 @@ void InventoryCarObject::Deselect() {
     SetSelected(false);
 }
 
-// A car let go of stays where it was put until somebody drives it.
+// A car let go of gets its driving back on the client that held it, yet stays where it was put
+// until somebody drives it.
 void InventoryCarObject::Deselect(int senderViewId) {
     SetSelected(false);
     engine::NetworkService* net = engine::NetworkService::Get();
-    if (!net || !net->Find(senderViewId)) return;
+    engine::NetworkView* sender = net ? net->Find(senderViewId) : nullptr;
+    if (!sender) return;
+    if (Vehicle* car = MyCar(); car && sender->IsMine()) car->EnablePhysics(true);
     if (engine::Rigidbody* body = rb.Get()) {
         body->SetKinematic(true);
         body->SetUseGravity(false);

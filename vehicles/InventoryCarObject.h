@@ -1,6 +1,7 @@
 #pragma once
-// The sandbox side of a spawnable car or motorbike: it counts as held while somebody drives it
-// (so nobody grabs it and the vehicle limit never takes it), and it does not freeze on contact.
+// The sandbox side of a spawnable vehicle (a motorbike has its own kind): it counts as held
+// while somebody drives it (so nobody grabs it and the vehicle limit never takes it), its
+// driving is off while it is in somebody's hands, and it does not freeze on contact.
 #include "core/InventoryObject.h"
 #include "engine/core/Object.h"
 
