@@ -32,6 +32,7 @@ void Remove(engine::Component* c) {
 }  // namespace
 
 void InvZombie::OnCreate() {
+    all->push_back(this);
     if (ArenaScript* arena = ArenaScript::instance) useNavMesh = arena->isNavMeshArena;
     engine::Entity& e = GetEntity();
     if (useNavMesh) {
@@ -51,6 +52,11 @@ void InvZombie::OnCreate() {
             Remove(e.GetComponent<engine::CapsuleCollider>());
         }
     }
+}
+
+void InvZombie::OnDestroy() {
+    std::erase(*all, this);
+    BotController::OnDestroy();
 }
 
 void InvZombie::Start() {

@@ -27,15 +27,17 @@ void ZombieManager::Reflect(engine::TypeBuilder<ZombieManager>& t) {
 }
 
 int ZombieManager::ZombiesCount(const engine::World& world) {
+    engine::World::Scope scope(const_cast<engine::World&>(world));
     int count = 0;
-    for (InvZombie* z : world.FindObjectsOfType<InvZombie>(true))
+    for (InvZombie* z : *InvZombie::all)
         if (!z->GetEntity().IsDestroyRequested()) ++count;
     return count;
 }
 
 int ZombieManager::AliveZombiesCount(const engine::World& world) {
+    engine::World::Scope scope(const_cast<engine::World&>(world));
     int count = 0;
-    for (InvZombie* z : world.FindObjectsOfType<InvZombie>(true))
+    for (InvZombie* z : *InvZombie::all)
         if (!z->GetEntity().IsDestroyRequested() && !z->IsDead()) ++count;
     return count;
 }

@@ -311,8 +311,10 @@ engine::Transform* Autopilot::VisibleTarget(CharacterMotor& me) const {
 engine::Transform* Autopilot::VisibleZombie(CharacterMotor& me, float withinDistance) const {
     engine::Vec3 eye = me.Arms ? me.Arms->Position() : me.GetTransform().Position();
     engine::Transform* best = nullptr;
-    for (InvZombie* zombie : me.GetWorld().FindObjectsOfType<InvZombie>()) {
-        if (zombie->IsDead() || zombie->GetEntity().IsDestroyRequested()) continue;
+    for (InvZombie* zombie : *InvZombie::all) {
+        if (zombie->IsDead() || zombie->GetEntity().IsDestroyRequested() ||
+            !zombie->GetEntity().ActiveInHierarchy())
+            continue;
         engine::Vec3 chest = zombie->GetTransform().Position() + engine::Vec3::Up() * kChestHeight;
         engine::Vec3 toChest = chest - eye;
         float distance = toChest.Magnitude();
