@@ -68,8 +68,11 @@ public:
                 hellos.insert(call.sender);
             else
                 forged = true;
+            // The call left the sender before it reached us, so the sender's clock may read
+            // ahead of ours only by the clocks' disagreement; the delivery delay (long when a
+            // lossy link makes it resent) only ever makes it read behind.
             double theirs = std::get<double>(call.args[1]);
-            clockGap = std::max(clockGap, std::abs(client.NetworkTime() - theirs));
+            clockGap = std::max(clockGap, theirs - client.NetworkTime());
         }
         if (call.method == "Done" && call.sender != client.LocalActor()) done.insert(call.sender);
     }
@@ -86,6 +89,9 @@ public:
         streamCount[viewId]++;
     }
     void OnMasterClientSwitched(int32_t master) override {
+        // Only the first switch is the one under test: over a lossy link the second player's
+        // own leaving (and the switch to the third) can arrive in the same service call.
+        if (newMaster != 0) return;
         newMaster = master;
         // Counted now: the other stayer may finish and leave before this one looks again.
         playersAtSwitch = client.Players().size();
@@ -183,7 +189,7 @@ int main(int argc, char** argv) {
                 result = "ok";
             }
         } else if (p.doneSent && p.newMaster == 2 && p.destroyed.count(MakeViewId(1, 1)) &&
-                   client.MasterActor() == 2 && p.playersAtSwitch == 2) {
+                   p.playersAtSwitch == 2) {
             result = "ok";
         }
     }
