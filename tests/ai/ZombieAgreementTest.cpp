@@ -1,0 +1,115 @@
+// Every client shows a walking zombie where its owner has it at that moment of the shared network
+// clock, not where it was one stream update ago: players who stopped see the zombies that still
+// come for them in the same places, within 0.05 m.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ZombieRoom.h"
+#include "engine/core/Transform.h"
+#include "support/CaseNames.h"
+
+namespace aitest {
+namespace {
+
+using engine::Vec3;
+using game::InvZombie;
+
+constexpr float kAgree = 0.05f;
+
+struct StreamCase {
+    const char* what;
+    bool navMesh;
+};
+
+class ZombieAgreement : public ZombieRoom, public ::testing::WithParamInterface<StreamCase> {
+protected:
+    void SetUp() override {
+        ZombieRoom::SetUp();
+        navMesh = GetParam().navMesh;
+    }
+    // The farthest any client's copy of `zombie` stands from the owner's zombie.
+    float Spread(const InvZombie* zombie) {
+        float worst = 0;
+        Vec3 there = zombie->GetTransform().Position();
+        for (auto& c : clients) {
+            InvZombie* copy = ZombieOn(*c, zombie);
+            if (!copy) return 1e9f;
+            worst = std::max(worst, Vec3::Distance(copy->GetTransform().Position(), there));
+        }
+        return worst;
+    }
+    // Steps `frames` frames and gives the largest spread seen after each.
+    float WorstSpreadOver(const InvZombie* zombie, int frames) {
+        float worst = 0;
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            worst = std::max(worst, Spread(zombie));
+        }
+        return worst;
+    }
+    static float Walked(Vec3 from, Vec3 to) {
+        Vec3 d = to - from;
+        d.y = 0;
+        return d.Magnitude();
+    }
+};
+
+TEST_P(ZombieAgreement, CopiesOfAWalkingZombieStayWithTheOwnersOne) {
+    Client& a = Join({0, 0, 0});
+    Client& b = Join({0, 0, 40});
+    Join({-20, 0, -30});
+    // A long way off, so it is still walking after its first target choice and long after.
+    InvZombie* zombie = SpawnZombie(a, {35, 0, 0});
+    ASSERT_NE(zombie, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return zombie->targetPlayer.Get() != nullptr; }));
+    // Let it get under way and the copies hear of it.
+    Step(30);
+    Vec3 from = zombie->GetTransform().Position();
+    float worst = WorstSpreadOver(zombie, 180);
+    // Still walking all along: the agreement is not that of a zombie standing still.
+    EXPECT_GT(Walked(from, zombie->GetTransform().Position()), 8);
+    EXPECT_FALSE(zombie->isAttacking);
+    EXPECT_LT(worst, kAgree);
+    (void)b;
+}
+
+TEST_P(ZombieAgreement, CopiesAgreeAgainSoonAfterTheZombieTurnsOrStops) {
+    Client& a = Join({0, 0, 0});
+    Client& b = Join({0, 0, 40});
+    InvZombie* zombie = SpawnZombie(a, {30, 0, 0});
+    ASSERT_NE(zombie, nullptr);
+    Step(60);
+    // Its target steps aside: the zombie turns at its next target choice.
+    In(a, [&] { a.player->Teleport({0, 0, 12}); });
+    Step(150);
+    EXPECT_LT(WorstSpreadOver(zombie, 30), kAgree);
+    // It reaches its target and stands attacking.
+    ASSERT_TRUE(StepUntil([&] { return zombie->isAttacking; }, 900));
+    // The agent brakes for a moment after the attack starts; copies then settle with it.
+    Step(45);
+    EXPECT_LT(WorstSpreadOver(zombie, 30), kAgree);
+    (void)b;
+}
+
+TEST_P(ZombieAgreement, ACopyThatHearsNothingMoreDoesNotWalkOnForever) {
+    Client& a = Join({0, 0, 0});
+    Client& b = Join({0, 0, 40});
+    InvZombie* zombie = SpawnZombie(a, {35, 0, 0});
+    ASSERT_NE(zombie, nullptr);
+    Step(90);
+    InvZombie* copy = ZombieOn(b, zombie);
+    ASSERT_NE(copy, nullptr);
+    Vec3 last = copy->GetTransform().Position();
+    // The owner's world stands still and sends nothing: the copy stops within a short guess.
+    StepOthers(a, 120);
+    EXPECT_LT(Walked(last, copy->GetTransform().Position()), InvZombie::kWalkSpeed * 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ZombieAgreement,
+                         ::testing::Values(StreamCase{"OnTheNavigationMesh", true},
+                                           StreamCase{"Straight", false}),
+                         testsupport::NamedByWhat<StreamCase>);
+
+}  // namespace
+}  // namespace aitest
