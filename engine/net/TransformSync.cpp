@@ -26,6 +26,17 @@ void TransformSync::Reflect(TypeBuilder<TransformSync>& t) {
 namespace {
 // The update's first byte; the remaining bits are free for later use.
 constexpr uint8_t kTeleported = 1;
+
+// Where an object at `p` moving at `v` and speeding up by `a` is `t` seconds on. Braking ends
+// where it would turn back, and a body at rest stays put: a sudden stop is no pull backwards.
+Vec3 Carry(const Vec3& p, const Vec3& v, const Vec3& a, float t) {
+    constexpr float kAtRest = 1e-3f;
+    float speed = v.Magnitude();
+    if (speed < kAtRest) return p;
+    float along = Vec3::Dot(a, v) / speed;  // speeding up (> 0) or braking (< 0) along the way
+    if (along < 0) t = std::min(t, speed / -along);
+    return p + v * t + a * (0.5f * t * t);
+}
 }  // namespace
 
 void TransformSync::Start() {
@@ -54,7 +65,12 @@ void TransformSync::TrackVelocity() {
     Vec3 p = GetTransform().Position();
     double now = Now();
     double span = now - poseTime_;
-    velocity_ = tracking_ && span > 0 ? (p - lastPosition_) * static_cast<float>(1 / span) : Vec3{};
+    Vec3 velocity =
+        tracking_ && span > 0 ? (p - lastPosition_) * static_cast<float>(1 / span) : Vec3{};
+    acceleration_ = tracking_ && span > 0 ? (velocity - velocity_) * static_cast<float>(1 / span)
+                                          : Vec3{};
+    acceleration_ = Vec3::ClampMagnitude(acceleration_, kMaxAcceleration);
+    velocity_ = velocity;
     lastPosition_ = p;
     poseTime_ = now;
     tracking_ = true;
@@ -62,7 +78,7 @@ void TransformSync::TrackVelocity() {
 
 Vec3 TransformSync::PredictedAt(double time) const {
     double ahead = std::clamp(time - targetTime_, 0.0, static_cast<double>(maxExtrapolation));
-    return targetPosition_ + targetVelocity_ * static_cast<float>(ahead);
+    return Carry(targetPosition_, targetVelocity_, targetAcceleration_, static_cast<float>(ahead));
 }
 
 void TransformSync::OnNetworkWrite(netservice::StreamWriter& stream) {
@@ -71,14 +87,16 @@ void TransformSync::OnNetworkWrite(netservice::StreamWriter& stream) {
     teleportToSend_ = false;
     if (synchronizePosition) {
         Vec3 p = t.Position();
-        if (extrapolate) {
-            // The pose was taken at the end of the last frame; the update is stamped now.
-            double ahead =
-                tracking_ ? std::clamp(Now() - poseTime_, 0.0, double(maxExtrapolation)) : 0;
-            p = p + velocity_ * static_cast<float>(ahead);
+        if (extrapolate && tracking_) {
+            // The pose taken at the end of the last frame, carried on to the update's stamp.
+            double ahead = std::clamp(Now() - poseTime_, 0.0, double(maxExtrapolation));
+            p = Carry(lastPosition_, velocity_, acceleration_, static_cast<float>(ahead));
         }
         stream.WriteVec3({p.x, p.y, p.z});
-        if (extrapolate) stream.WriteVec3({velocity_.x, velocity_.y, velocity_.z});
+        if (extrapolate) {
+            stream.WriteVec3({velocity_.x, velocity_.y, velocity_.z});
+            stream.WriteVec3({acceleration_.x, acceleration_.y, acceleration_.z});
+        }
     }
     if (synchronizeRotation) {
         Quat q = t.Rotation();
@@ -91,6 +109,7 @@ void TransformSync::OnNetworkRead(netservice::StreamReader& stream, double sendT
     const Transform& t = GetTransform();
     Vec3 position = t.Position();
     Vec3 velocity;
+    Vec3 acceleration;
     Quat rotation = t.Rotation();
     if (synchronizePosition) {
         auto p = stream.ReadVec3();
@@ -98,6 +117,8 @@ void TransformSync::OnNetworkRead(netservice::StreamReader& stream, double sendT
         if (extrapolate) {
             auto v = stream.ReadVec3();
             velocity = {v.x, v.y, v.z};
+            auto a = stream.ReadVec3();
+            acceleration = {a.x, a.y, a.z};
         }
     }
     if (synchronizeRotation) {
@@ -109,6 +130,7 @@ void TransformSync::OnNetworkRead(netservice::StreamReader& stream, double sendT
     jumpPending_ = jumpPending_ || !hasTarget_ || (flags & kTeleported) != 0;
     targetPosition_ = position;
     targetVelocity_ = velocity;
+    targetAcceleration_ = acceleration;
     targetTime_ = sendTime;
     // Whatever the copy shows that the new update does not predict is closed gradually.
     offset_ = extrapolate && !jumpPending_ ? t.Position() - PredictedAt(shownTime_) : Vec3{};

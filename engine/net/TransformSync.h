@@ -3,9 +3,9 @@
 // each update, and jump when the owner teleported or they are too far behind. An object that
 // carries a character controller is teleported to every update instead of glided: whatever moves
 // it under gravity on a copy would otherwise drag it off the owner's pose between updates.
-// With `extrapolate`, the owner also sends its velocity and the pose it has at the send time, and
-// copies carry that pose on to the present moment of the shared network clock, so an object that
-// keeps walking is shown where its owner has it now rather than one update ago.
+// With `extrapolate`, the owner also sends its velocity and acceleration and the pose it has at the
+// send time, and copies carry that pose on to the present moment of the shared network clock, so
+// an object that keeps walking is shown where its owner has it now rather than one update ago.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -55,14 +55,20 @@ private:
     Vec3 targetPosition_;
     Quat targetRotation_;
 
-    // Owner, with extrapolate: the velocity of the last frame and when that pose was taken.
+    // Speeding up harder than this is taken as a knock, not as walking.
+    static constexpr float kMaxAcceleration = 40;
+
+    // Owner, with extrapolate: the velocity and its change over the last frame, and when that
+    // pose was taken.
     Vec3 velocity_;
+    Vec3 acceleration_;
     Vec3 lastPosition_;
     double poseTime_ = 0;
     bool tracking_ = false;
     // Copy, with extrapolate: the newest update's velocity and send time, and the gap to the
     // shown pose that is being closed.
     Vec3 targetVelocity_;
+    Vec3 targetAcceleration_;
     double targetTime_ = 0;
     Vec3 offset_;
     double shownTime_ = 0;

@@ -92,6 +92,22 @@ TEST_P(ZombieAgreement, CopiesAgreeAgainSoonAfterTheZombieTurnsOrStops) {
     (void)b;
 }
 
+TEST_P(ZombieAgreement, CopiesKeepUpWithAZombieGatheringSpeed) {
+    Client& a = Join({0, 0, 0});
+    Client& b = Join({0, 0, 40});
+    InvZombie* zombie = SpawnZombie(a, {30, 0, 0});
+    ASSERT_NE(zombie, nullptr);
+    // It stands until it first looks for a target, then sets off after it.
+    Step(20);
+    Vec3 standing = zombie->GetTransform().Position();
+    ASSERT_TRUE(StepUntil(
+        [&] { return Walked(standing, zombie->GetTransform().Position()) > 0.01f; }, 200));
+    // Once the first update of the walk has come, every copy keeps with the owner's zombie.
+    Step(10);
+    EXPECT_LT(WorstSpreadOver(zombie, 20), kAgree);
+    (void)b;
+}
+
 TEST_P(ZombieAgreement, ACopyThatHearsNothingMoreDoesNotWalkOnForever) {
     Client& a = Join({0, 0, 0});
     Client& b = Join({0, 0, 40});
