@@ -48,19 +48,20 @@ protected:
         }
         return worst;
     }
-    static float Walked(Vec3 from, Vec3 to) {
-        Vec3 d = to - from;
-        d.y = 0;
-        return d.Magnitude();
+    // The owner's client at the origin, a second one 40 m off, and a zombie of the first's.
+    InvZombie* Start(Vec3 zombieAt) {
+        owner = &Join({0, 0, 0});
+        other = &Join({0, 0, 40});
+        return SpawnZombie(*owner, zombieAt);
     }
+    Client* owner = nullptr;
+    Client* other = nullptr;
 };
 
 TEST_P(ZombieAgreement, CopiesOfAWalkingZombieStayWithTheOwnersOne) {
-    Client& a = Join({0, 0, 0});
-    Client& b = Join({0, 0, 40});
-    Join({-20, 0, -30});
     // A long way off, so it is still walking after its first target choice and long after.
-    InvZombie* zombie = SpawnZombie(a, {35, 0, 0});
+    InvZombie* zombie = Start({35, 0, 0});
+    Join({-20, 0, -30});
     ASSERT_NE(zombie, nullptr);
     ASSERT_TRUE(StepUntil([&] { return zombie->targetPlayer.Get() != nullptr; }));
     // Let it get under way and the copies hear of it.
@@ -68,20 +69,17 @@ TEST_P(ZombieAgreement, CopiesOfAWalkingZombieStayWithTheOwnersOne) {
     Vec3 from = zombie->GetTransform().Position();
     float worst = WorstSpreadOver(zombie, 180);
     // Still walking all along: the agreement is not that of a zombie standing still.
-    EXPECT_GT(Walked(from, zombie->GetTransform().Position()), 8);
+    EXPECT_GT(Flat(from, zombie->GetTransform().Position()), 8);
     EXPECT_FALSE(zombie->isAttacking);
     EXPECT_LT(worst, kAgree);
-    (void)b;
 }
 
 TEST_P(ZombieAgreement, CopiesAgreeAgainSoonAfterTheZombieTurnsOrStops) {
-    Client& a = Join({0, 0, 0});
-    Client& b = Join({0, 0, 40});
-    InvZombie* zombie = SpawnZombie(a, {30, 0, 0});
+    InvZombie* zombie = Start({30, 0, 0});
     ASSERT_NE(zombie, nullptr);
     Step(60);
     // Its target steps aside: the zombie turns at its next target choice.
-    In(a, [&] { a.player->Teleport({0, 0, 12}); });
+    In(*owner, [&] { owner->player->Teleport({0, 0, 12}); });
     Step(150);
     EXPECT_LT(WorstSpreadOver(zombie, 30), kAgree);
     // It reaches its target and stands attacking.
@@ -89,37 +87,31 @@ TEST_P(ZombieAgreement, CopiesAgreeAgainSoonAfterTheZombieTurnsOrStops) {
     // The agent brakes for a moment after the attack starts; copies then settle with it.
     Step(45);
     EXPECT_LT(WorstSpreadOver(zombie, 30), kAgree);
-    (void)b;
 }
 
 TEST_P(ZombieAgreement, CopiesKeepUpWithAZombieGatheringSpeed) {
-    Client& a = Join({0, 0, 0});
-    Client& b = Join({0, 0, 40});
-    InvZombie* zombie = SpawnZombie(a, {30, 0, 0});
+    InvZombie* zombie = Start({30, 0, 0});
     ASSERT_NE(zombie, nullptr);
     // It stands until it first looks for a target, then sets off after it.
     Step(20);
     Vec3 standing = zombie->GetTransform().Position();
     ASSERT_TRUE(StepUntil(
-        [&] { return Walked(standing, zombie->GetTransform().Position()) > 0.01f; }, 200));
+        [&] { return Flat(standing, zombie->GetTransform().Position()) > 0.01f; }, 200));
     // Once the first update of the walk has come, every copy keeps with the owner's zombie.
     Step(10);
     EXPECT_LT(WorstSpreadOver(zombie, 20), kAgree);
-    (void)b;
 }
 
 TEST_P(ZombieAgreement, ACopyThatHearsNothingMoreDoesNotWalkOnForever) {
-    Client& a = Join({0, 0, 0});
-    Client& b = Join({0, 0, 40});
-    InvZombie* zombie = SpawnZombie(a, {35, 0, 0});
+    InvZombie* zombie = Start({35, 0, 0});
     ASSERT_NE(zombie, nullptr);
     Step(90);
-    InvZombie* copy = ZombieOn(b, zombie);
+    InvZombie* copy = ZombieOn(*other, zombie);
     ASSERT_NE(copy, nullptr);
     Vec3 last = copy->GetTransform().Position();
     // The owner's world stands still and sends nothing: the copy stops within a short guess.
-    StepOthers(a, 120);
-    EXPECT_LT(Walked(last, copy->GetTransform().Position()), InvZombie::kWalkSpeed * 0.6f);
+    StepOthers(*owner, 120);
+    EXPECT_LT(Flat(last, copy->GetTransform().Position()), InvZombie::kWalkSpeed * 0.6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ZombieAgreement,
