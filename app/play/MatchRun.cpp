@@ -86,7 +86,7 @@ public:
 
 private:
     bool Setup();
-    // Every weapon the script names is one a character can hold; false says which is not.
+    // Every weapon and bodyguard the script names is one the game has; false says which is not.
     bool CheckScriptWeapons(engine::World& world);
     std::unique_ptr<Client> MakeClient(int index);
     void Drive(Client& c);
@@ -167,6 +167,21 @@ bool MatchRun::CheckScriptWeapons(engine::World& world) {
                 known.push_back(gun->ID());
     }
     const auto& events = match_.scenario.events;
+    for (const game::ScriptEvent& event : events) {
+        if (event.kind != game::ScriptEvent::Kind::Bodyguard || event.bodyguard.empty()) continue;
+        engine::World::Scope scope(world);
+        const game::DataModel* catalogue = game::DataModel::instance;
+        if (catalogue && catalogue->GetGuardByShopId(event.bodyguard)) continue;
+        std::string names;
+        if (catalogue)
+            for (const auto& guard : catalogue->Bodyguards)
+                names += (names.empty() ? "" : ", ") +
+                         game::ShopIdOf(world.Templates().Get(guard.Name()));
+        std::fprintf(stderr,
+                     "toy-rumble: script %s: there is no bodyguard \"%s\"; the bodyguards are %s\n",
+                     match_.script.c_str(), event.bodyguard.c_str(), names.c_str());
+        return false;
+    }
     for (size_t i = 0; i < events.size(); ++i) {
         if (events[i].kind != game::ScriptEvent::Kind::Weapon) continue;
         if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;

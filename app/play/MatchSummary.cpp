@@ -128,6 +128,8 @@ void Economy(Writer& w, const game::IMatchCharacter* ours) {
     game::PlayerWeaponManager* weapons = WeaponsOf(ours);
     Text(w, "inHand", weapons ? weapons->currentGuId() : std::string());
     Text(w, "vehicle", car ? game::ShopIdOf(&car->VehicleTransform().GetEntity()) : std::string());
+    engine::Entity* guard = motor ? motor->MyBodyguard() : nullptr;
+    Text(w, "bodyguard", guard ? game::ShopIdOf(guard) : std::string());
     w.EndObject();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,9 +23,10 @@ namespace fs = std::filesystem;
 class EconomyRuns : public testing::Test {
 protected:
     EconomyRuns() {
-        dir = fs::temp_directory_path() /
-              ("tr-economy-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A case of a table is named "Test/Case": one folder all the same.
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("tr-economy-" + std::to_string(getpid()) + "-" + test);
         fs::create_directories(dir);
     }
     ~EconomyRuns() override { fs::remove_all(dir); }
@@ -81,6 +83,7 @@ TEST_F(EconomyRuns, AFreshInstallPlaysItsFirstMatchWithTheGiftAndTheFirstLaunchL
         EXPECT_STREQ(equipped["gun"].GetString(), "pistol");
         EXPECT_STREQ(equipped["inHand"].GetString(), "pistol");
         EXPECT_STREQ(equipped["vehicle"].GetString(), "");
+        EXPECT_STREQ(equipped["bodyguard"].GetString(), "");
         std::vector<std::string> owned = Strings(c["owned"]);
         for (const char* id : {"pistol", "skin_classic", "hat_cap", "shoes_sneakers", "eyes_round"})
             EXPECT_TRUE(Has(owned, id)) << id;
@@ -124,6 +127,67 @@ TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMa
     EXPECT_FALSE(Has(owned, "shoes_boots")) << "chosen, never bought";
     EXPECT_STREQ(c["equipped"]["hat"].GetString(), "hat_cowboy");
     EXPECT_STREQ(c["equipped"]["skin"].GetString(), "skin_tiger");
+}
+
+struct GuardCase {
+    const char* name;
+    const char* script;  // the events of the first client
+    const char* equipped;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BodyguardRuns : public EconomyRuns, public testing::WithParamInterface<GuardCase> {};
+
+// The bodyguard the player has out is part of what they bring into the match, beside the clothes
+// and the weapons.
+TEST_P(BodyguardRuns, TheSummaryNamesTheBodyguardOut) {
+    std::string script = Write("guard.json", std::string("[") + GetParam().script + "]");
+    ProcessRunner game(Game({"--mode", "Sandbox", "--map", "Empty", "--script", script,
+                             "--seconds", "2", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(Summary(doc));
+    const auto& equipped = doc["clients"][0]["equipped"];
+    EXPECT_STREQ(equipped["bodyguard"].GetString(), GetParam().equipped);
+    // Called for the run, not bought.
+    EXPECT_FALSE(Has(Strings(doc["clients"][0]["owned"]), "guard_ninja"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, BodyguardRuns,
+    testing::Values(
+        GuardCase{"NoneCalled", R"({"t": 1.0, "client": 0, "probe": true})", ""},
+        GuardCase{"Called", R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"})",
+                  "guard_ninja"},
+        GuardCase{"CalledThenDismissed",
+                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.5, "client": 0, "bodyguard": ""})",
+                  ""},
+        GuardCase{"ASecondWhileOneIsOutIsNotCalled",
+                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.5, "client": 0, "bodyguard": "guard_robot"})",
+                  "guard_ninja"},
+        GuardCase{"DismissedThenAnotherCalled",
+                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.3, "client": 0, "bodyguard": ""},
+                     {"t": 1.6, "client": 0, "bodyguard": "guard_robot"})",
+                  "guard_robot"}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EconomyRuns, AScriptNamingAnUnknownBodyguardIsRefused) {
+    std::string script =
+        Write("guard.json", R"([{"t": 1.0, "client": 0, "bodyguard": "guard_dragon"}])");
+    ProcessRunner game(
+        Game({"--mode", "Sandbox", "--map", "Empty", "--script", script, "--seconds", "2"}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 2);
+    EXPECT_NE(game.Errors().find("no bodyguard \"guard_dragon\""), std::string::npos)
+        << game.Errors();
+    EXPECT_NE(game.Errors().find("guard_ninja"), std::string::npos) << game.Errors();
 }
 
 TEST_F(EconomyRuns, APurchaseOutcomeIsOneOfThree) {
