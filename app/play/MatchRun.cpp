@@ -385,7 +385,9 @@ void MatchRun::Drive(Client& c) {
         *MultiplayerController::gameType = mode_;
         session->selectedMapID = map_;
         // All clients of this process share one room.
-        if (inProcess_)
+        if (match_.maxPlayers)
+            session->maxPlayersCount = *match_.maxPlayers;
+        else if (inProcess_)
             session->maxPlayersCount =
                 std::max<int>(session->MAX_PLAYER_COUNT, match_.clients.value_or(1));
     }
