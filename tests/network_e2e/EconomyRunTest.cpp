@@ -129,6 +129,38 @@ TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMa
     EXPECT_STREQ(c["equipped"]["skin"].GetString(), "skin_tiger");
 }
 
+// The weapon bought and chosen in the shop is the one stored and the one in hand in the next
+// match.
+TEST_F(EconomyRuns, AWeaponBoughtByClicksIsTheOneInHandInTheNextMatch) {
+    {
+        fs::create_directories(File("data"));
+        engine::KeyValueStore store(File("data") + "/prefs.sqlite");
+        store.SetInt("Currency", 1000);
+        store.SetInt("PlayerExp", 150);  // level 5: the revolver opens at 3
+    }
+    std::string shopping = Write("shop.json", R"([
+ {"t": 0.3, "client": 0, "click": "Shop"},
+ {"t": 0.5, "client": 0, "click": "WeaponsCat1"},
+ {"t": 0.7, "client": 0, "click": "revolver"},
+ {"t": 0.9, "client": 0, "click": "Buy"},
+ {"t": 1.1, "client": 0, "click": "Back"},
+ {"t": 1.3, "client": 0, "click": "SingleMode"},
+ {"t": 1.5, "client": 0, "click": "Map_Empty"},
+ {"t": 1.7, "client": 0, "click": "Play"}])");
+    ProcessRunner game(
+        Game({"--script", shopping, "--seconds", "2.5", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(Summary(doc));
+    const auto& c = doc["clients"][0];
+    EXPECT_STREQ(c["scene"].GetString(), "Empty");
+    EXPECT_EQ(c["coins"].GetInt(), 1000 - 350);
+    EXPECT_TRUE(Has(Strings(c["owned"]), "revolver"));
+    EXPECT_STREQ(c["equipped"]["gun"].GetString(), "revolver");
+    EXPECT_STREQ(c["equipped"]["inHand"].GetString(), "revolver");
+}
+
 struct GuardCase {
     const char* name;
     const char* script;  // the events of the first client
