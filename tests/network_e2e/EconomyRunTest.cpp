@@ -49,6 +49,13 @@ protected:
         EXPECT_TRUE(ok) << error;
         return ok;
     }
+    // A returning player's settings in the folder `data`: their balance and experience.
+    void Returning(const std::string& data, int coins, int experience) const {
+        fs::create_directories(File(data));
+        engine::KeyValueStore store(File(data) + "/prefs.sqlite");
+        store.SetInt("Currency", coins);
+        store.SetInt("PlayerExp", experience);
+    }
     static std::vector<std::string> Strings(const rapidjson::Value& list) {
         std::vector<std::string> out;
         for (const auto& v : list.GetArray()) out.emplace_back(v.GetString());
@@ -96,11 +103,9 @@ TEST_F(EconomyRuns, AFreshInstallPlaysItsFirstMatchWithTheGiftAndTheFirstLaunchL
 }
 
 TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMatch) {
+    Returning("data", 480, 150);  // level 5
     {
-        fs::create_directories(File("data"));
         engine::KeyValueStore store(File("data") + "/prefs.sqlite");
-        store.SetInt("Currency", 480);
-        store.SetInt("PlayerExp", 150);  // level 5
         store.SetInt("IsFirstLaunch", 1);
         store.SetInt("hat_cowboy_", 1);
         store.SetInt("skin_tiger_", 1);
@@ -132,12 +137,7 @@ TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMa
 // The weapon bought and chosen in the shop is the one stored and the one in hand in the next
 // match.
 TEST_F(EconomyRuns, AWeaponBoughtByClicksIsTheOneInHandInTheNextMatch) {
-    {
-        fs::create_directories(File("data"));
-        engine::KeyValueStore store(File("data") + "/prefs.sqlite");
-        store.SetInt("Currency", 1000);
-        store.SetInt("PlayerExp", 150);  // level 5: the revolver opens at 3
-    }
+    Returning("data", 1000, 150);  // level 5: the revolver opens at 3
     std::string shopping = Write("shop.json", R"([
  {"t": 0.3, "client": 0, "click": "Shop"},
  {"t": 0.5, "client": 0, "click": "WeaponsCat1"},
@@ -234,13 +234,8 @@ TEST_F(EconomyRuns, ClothesBoughtByClicksShowOnThatPlayersCharacterInTheOtherGam
         {TR_ROOM_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
     std::string address = server.ListeningAddress(10);
     ASSERT_FALSE(address.empty()) << server.Errors();
-    {
-        // Level 5 from earlier matches, 30 coins left.
-        fs::create_directories(File("alice"));
-        engine::KeyValueStore store(File("alice") + "/prefs.sqlite");
-        store.SetInt("Currency", 30);
-        store.SetInt("PlayerExp", 150);
-    }
+    // Level 5 from earlier matches, 30 coins left.
+    Returning("alice", 30, 150);
     // Coins from the coin store, then the cowboy hat and the ninja skin, each worn as it is
     // bought; then online, on the empty map's room.
     std::string shopping = Write("alice.json", R"([
