@@ -2,8 +2,10 @@
 // a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and once the
 // autopilots have let go every client agrees on every player's frags, the killers credited match
 // the frags, and each client shows the others where they are. The comparison is taken by a probe
-// 1.5 s into the hands-off time, while every game is still in the room: the games end (and leave)
-// a moment apart, so their end summaries need not see each other.
+// in the middle of the hands-off time, while every game is still in the room: the games end (and
+// leave) a moment apart, so their end summaries need not see each other. Each game counts its time
+// from its own start, and a loaded machine starts them seconds apart: the hands-off time is long
+// enough that every game has let go, and none has left, when any of them takes its probe.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,7 +77,9 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
                                      "--autopilot",
                                      n,
                                      "--seconds",
-                                     "18",
+                                     "22",
+                                     "--hands-off",
+                                     "7",
                                      "--name",
                                      "P" + n,
                                      "--script",
@@ -114,7 +118,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
             ASSERT_TRUE(ownFrags.count(view)) << view;
             EXPECT_EQ(o["frags"].GetInt(), ownFrags[view])
                 << names[me["viewId"].GetInt()] << " shows " << names[view];
-            // The autopilot lets go for the last 3 s: the copies have caught up.
+            // The autopilots have let go: the copies have caught up.
             double d2 = 0;
             for (int k = 0; k < 3; ++k) {
                 double d = o["position"][k].GetDouble() - ownPosition[view][k];
