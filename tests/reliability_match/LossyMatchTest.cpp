@@ -91,6 +91,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     std::map<int, std::string> names;          // by view
     std::map<std::string, int> killsCredited;  // by killer's name, self-kills left out
     std::map<int, std::vector<double>> ownPosition;
+    std::map<int, int> docOf;  // by view: the game whose own player it is
     std::vector<engine::JsonDocument> docs(4);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(games[i]->Wait(90)) << "game " << i + 1;
@@ -101,6 +102,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         const auto& ours = docs[i]["probes"][0]["ours"];
         int view = ours["viewId"].GetInt();
         ownFrags[view] = ours["frags"].GetInt();
+        docOf[view] = i;
         names[view] = me["name"].GetString();
         for (auto& killer : me["killedBy"].GetArray()) {
             std::string k = killer.GetString();
@@ -118,14 +120,21 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
             ASSERT_TRUE(ownFrags.count(view)) << view;
             EXPECT_EQ(o["frags"].GetInt(), ownFrags[view])
                 << names[me["viewId"].GetInt()] << " shows " << names[view];
-            // The autopilots have let go: the copies have caught up.
+            // The autopilots have let go: the copies have caught up. A player the jetpack left
+            // high up is still falling at some 20 m/s, and the games' probes are a moment apart:
+            // it is compared across the ground only.
+            const auto& itself = docs[docOf[view]]["probes"][0]["ours"];
+            bool falling = !itself["isGrounded"].GetBool();
             double d2 = 0;
             for (int k = 0; k < 3; ++k) {
+                if (k == 1 && falling) continue;
                 double d = o["position"][k].GetDouble() - ownPosition[view][k];
                 d2 += d * d;
             }
             EXPECT_LT(std::sqrt(d2), 1.5)
-                << names[me["viewId"].GetInt()] << " shows " << names[view] << " elsewhere";
+                << names[me["viewId"].GetInt()] << " shows " << names[view] << " at "
+                << engine::Json::Write(o["position"]) << ", itself at "
+                << engine::Json::Write(itself);
         }
     }
     for (auto& [view, frags] : ownFrags)
