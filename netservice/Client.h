@@ -50,10 +50,11 @@ struct ClientConfig {
     double linkTimeout = 8;
     double backgroundTimeout = 38;
     // Seconds a server may take to answer a new connection at all; one silent for longer counts
-    // as unreachable. A slow link still answers well within it (ENet sends the request again at
-    // half a second, one and a half and three and a half), and the greeting after the answer
-    // waits under linkTimeout.
-    double connectTimeout = 4;
+    // as unreachable. A slow link still answers within it: ENet sends the request again at half
+    // a second, one and a half and three and a half, and the server its answer as often, so
+    // even a link that loses a tenth of its datagrams almost never misses them all; the
+    // greeting after the answer waits under linkTimeout.
+    double connectTimeout = 5;
     Logger logger;
 };
 

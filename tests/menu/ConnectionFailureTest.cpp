@@ -57,7 +57,7 @@ TEST(ConnectionFailure, AnUnreachableServerEndsOnThePanel) {
     ExpectFailurePanel(w, c, netservice::CauseText(netservice::DisconnectCause::ConnectFailed));
 }
 
-// A server that hears the request and never answers: the player is told after about four
+// A server that hears the request and never answers: the player is told after about five
 // seconds, not kept looking at the loading indicator.
 TEST(ConnectionFailure, AServerThatNeverAnswersEndsOnThePanelWithinSeconds) {
     MenuWorlds w;
@@ -65,7 +65,7 @@ TEST(ConnectionFailure, AServerThatNeverAnswersEndsOnThePanelWithinSeconds) {
     w.serverAddress = "silent";
     MenuClient& c = w.Add();
     ASSERT_TRUE(c.Click(Control("MainMenu", "Multiplayer")));
-    w.StepFor(3.5);
+    w.StepFor(4.5);
     EXPECT_FALSE(c.Shown(kPanel));
     EXPECT_EQ(c.CurrentName(), "gameConnectionScreen");
     ASSERT_TRUE(w.StepUntil([&] { return c.Shown(kPanel); }, 60));

@@ -1,4 +1,4 @@
-// A server that never answers a new connection counts as unreachable after four seconds, over
+// A server that never answers a new connection counts as unreachable after five seconds, over
 // the in-process network and over real sockets, while a slow or lossy link that does answer
 // still connects.
 
@@ -32,7 +32,7 @@ ClientConfig SilentLoggingClient(ManualClock& clock) {
     return config;
 }
 
-TEST(ConnectTimeout, AServerThatNeverAnswersIsUnreachableAfterFourSeconds) {
+TEST(ConnectTimeout, AServerThatNeverAnswersIsUnreachableAfterFiveSeconds) {
     NetHarness net;
     // Listening, but nobody ever reads what arrives: the request is never answered.
     auto silent = net.network.Listen("silent");
@@ -42,7 +42,7 @@ TEST(ConnectTimeout, AServerThatNeverAnswersIsUnreachableAfterFourSeconds) {
     Recorder events;
     c.SetListener(&events);
     ASSERT_TRUE(c.Connect("v1"));
-    ServiceFor(c, net.clock, 3.9);
+    ServiceFor(c, net.clock, 4.9);
     EXPECT_STREQ(c.StateName(), "connecting");
     EXPECT_TRUE(events.lines.empty());
     ServiceFor(c, net.clock, 0.2);
@@ -77,13 +77,14 @@ TEST_P(ConnectOverASlowLink, StillConnects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, ConnectOverASlowLink,
-    testing::Values(SlowLink{"ThreeSecondRoundTrip", {1.5, 0, 0}},
+    testing::Values(SlowLink{"FourSecondRoundTrip", {2.0, 0, 0}},
+                    SlowLink{"ThreeSecondRoundTrip", {1.5, 0, 0}},
                     SlowLink{"TwoSecondRoundTripWithJitter", {0.9, 0.4, 0}},
                     SlowLink{"OneSecondRoundTripLosingAThird", {0.5, 0, 0.33}}),
     [](const testing::TestParamInfo<SlowLink>& info) { return std::string(info.param.name); });
 
 // Over UDP: a port where a socket is bound but never read, as a machine whose server hangs.
-TEST(ConnectTimeoutOverSockets, ASilentPortIsUnreachableAfterFourSecondsOfTheClientsClock) {
+TEST(ConnectTimeoutOverSockets, ASilentPortIsUnreachableAfterFiveSecondsOfTheClientsClock) {
     int socketFd = ::socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(socketFd, 0);
     sockaddr_in address{};
@@ -104,7 +105,7 @@ TEST(ConnectTimeoutOverSockets, ASilentPortIsUnreachableAfterFourSecondsOfTheCli
     Recorder events;
     c.SetListener(&events);
     ASSERT_TRUE(c.Connect("v1"));
-    ServiceFor(c, clock, 3.9);
+    ServiceFor(c, clock, 4.9);
     EXPECT_TRUE(events.lines.empty());
     ServiceFor(c, clock, 0.2);
     EXPECT_EQ(events.lines, (std::vector<std::string>{kConnectFailed, "Disconnected 1"}));

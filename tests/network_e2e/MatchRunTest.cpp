@@ -357,9 +357,10 @@ TEST_F(MatchRuns, TenGamesStartedAtOnceForOneMapAndModeMeetInOneRoom) {
     ASSERT_FALSE(address.empty()) << server.Errors();
 
     // Whoever ends first leaves the room, so each game looks at the others every quarter of a
-    // second and its probes tell what it showed while all were in.
+    // second and its probes tell what it showed while all were in. Each counts its time from its
+    // own start, which a loaded machine spreads over a few seconds: six leave room for that.
     std::string probes;
-    for (int i = 2; i <= 20; ++i)
+    for (int i = 2; i <= 24; ++i)
         probes += std::string(i == 2 ? "" : ",") + R"({"t": )" + std::to_string(i * 0.25) +
                   R"(, "client": 0, "probe": true})";
     std::string script = Write("probes.json", "[" + probes + "]");
@@ -370,7 +371,7 @@ TEST_F(MatchRuns, TenGamesStartedAtOnceForOneMapAndModeMeetInOneRoom) {
         std::string n = std::to_string(i + 1);
         games.push_back(std::make_unique<ProcessRunner>(
             Game({"--server", address, "--mode", "PvP", "--map", "City", "--max-players", "10",
-                  "--name", nameOf(i), "--script", script, "--seconds", "5", "--summary",
+                  "--name", nameOf(i), "--script", script, "--seconds", "6", "--summary",
                   File("s" + n + ".json")},
                  "d" + n)));
     }
