@@ -5,8 +5,8 @@
 
 #include "MenuLaunch.h"
 #include "core/StorageKeys.h"
-#include "engine/purchasing/PurchaseService.h"
 #include "engine/core/Entity.h"
+#include "engine/purchasing/PurchaseService.h"
 #include "engine/ui/Text.h"
 #include "match/IAdsController.h"
 #include "menu/AdsController.h"
@@ -167,7 +167,6 @@ TEST_F(CoinPackPurchaseTest, AProductThatIsNoPackGrantsNothing) {
     EXPECT_EQ(balanceEvents, 0);
 }
 
-
 struct EarlierRun {
     const char* name;
     bool packBought;
@@ -202,7 +201,7 @@ TEST_P(AfterARestart, AnInterstitialShowsOnlyIfNoPackWasEverBought) {
     ScreenManager::instance->ShowScreen(store);
     install.Step(2);
     EXPECT_EQ(store->NoAdsButton->GetText(), GetParam().packBought ? StoreScreen::kAdsDisabledText
-                                                                : StoreScreen::kAnyPurchaseText);
+                                                                   : StoreScreen::kAnyPurchaseText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AfterARestart,

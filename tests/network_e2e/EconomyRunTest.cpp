@@ -177,8 +177,8 @@ class BodyguardRuns : public EconomyRuns, public testing::WithParamInterface<Gua
 // and the weapons.
 TEST_P(BodyguardRuns, TheSummaryNamesTheBodyguardOut) {
     std::string script = Write("guard.json", std::string("[") + GetParam().script + "]");
-    ProcessRunner game(Game({"--mode", "Sandbox", "--map", "Empty", "--script", script,
-                             "--seconds", "2", "--summary", File("s.json")}));
+    ProcessRunner game(Game({"--mode", "Sandbox", "--map", "Empty", "--script", script, "--seconds",
+                             "2", "--summary", File("s.json")}));
     ASSERT_TRUE(game.Wait(120));
     ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
     engine::JsonDocument doc;
@@ -191,23 +191,22 @@ TEST_P(BodyguardRuns, TheSummaryNamesTheBodyguardOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guards, BodyguardRuns,
-    testing::Values(
-        GuardCase{"NoneCalled", R"({"t": 1.0, "client": 0, "probe": true})", ""},
-        GuardCase{"Called", R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"})",
-                  "guard_ninja"},
-        GuardCase{"CalledThenDismissed",
-                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+    testing::Values(GuardCase{"NoneCalled", R"({"t": 1.0, "client": 0, "probe": true})", ""},
+                    GuardCase{"Called", R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"})",
+                              "guard_ninja"},
+                    GuardCase{"CalledThenDismissed",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
                      {"t": 1.5, "client": 0, "bodyguard": ""})",
-                  ""},
-        GuardCase{"ASecondWhileOneIsOutIsNotCalled",
-                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                              ""},
+                    GuardCase{"ASecondWhileOneIsOutIsNotCalled",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
                      {"t": 1.5, "client": 0, "bodyguard": "guard_robot"})",
-                  "guard_ninja"},
-        GuardCase{"DismissedThenAnotherCalled",
-                  R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                              "guard_ninja"},
+                    GuardCase{"DismissedThenAnotherCalled",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
                      {"t": 1.3, "client": 0, "bodyguard": ""},
                      {"t": 1.6, "client": 0, "bodyguard": "guard_robot"})",
-                  "guard_robot"}),
+                              "guard_robot"}),
     [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EconomyRuns, AScriptNamingAnUnknownBodyguardIsRefused) {

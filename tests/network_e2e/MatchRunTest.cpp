@@ -369,11 +369,10 @@ TEST_F(MatchRuns, TenGamesStartedAtOnceForOneMapAndModeMeetInOneRoom) {
     std::vector<std::unique_ptr<ProcessRunner>> games;
     for (int i = 0; i < kGames; ++i) {
         std::string n = std::to_string(i + 1);
-        games.push_back(std::make_unique<ProcessRunner>(
-            Game({"--server", address, "--mode", "PvP", "--map", "City", "--max-players", "10",
-                  "--name", nameOf(i), "--script", script, "--seconds", "6", "--summary",
-                  File("s" + n + ".json")},
-                 "d" + n)));
+        games.push_back(std::make_unique<ProcessRunner>(Game(
+            {"--server", address, "--mode", "PvP", "--map", "City", "--max-players", "10", "--name",
+             nameOf(i), "--script", script, "--seconds", "6", "--summary", File("s" + n + ".json")},
+            "d" + n)));
     }
     for (auto& game : games) {
         ASSERT_TRUE(game->Wait(60));
