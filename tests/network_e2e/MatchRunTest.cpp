@@ -267,6 +267,16 @@ std::map<std::string, int> Shown(const rapidjson::Value& others) {
     return out;
 }
 
+// Script events for the first client: a probe every quarter of a second from half a second up
+// to `seconds`, comma-separated.
+std::string QuarterSecondProbes(double seconds) {
+    std::string probes;
+    for (int i = 2; i * 0.25 <= seconds + 1e-9; ++i)
+        probes += std::string(i == 2 ? "" : ", ") + R"({"t": )" + std::to_string(i * 0.25) +
+                  R"(, "client": 0, "probe": true})";
+    return probes;
+}
+
 bool ProbeShows(const rapidjson::Value& probe, const std::string& text) {
     for (const auto& t : probe["ui"]["texts"].GetArray())
         if (text == t.GetString()) return true;
@@ -307,10 +317,8 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
 
     // Whoever ends first leaves the room, so the creator looks at it every quarter of a second
     // and its probes tell what it showed while both were in.
-    std::string probes;
-    for (int i = 2; i <= 80; ++i)
-        probes += R"(, {"t": )" + std::to_string(i * 0.25) + R"(, "client": 0, "probe": true})";
-    std::string creator = Write("a.json", std::string("[") + kCreateByClicks + probes + "]");
+    std::string creator =
+        Write("a.json", std::string("[") + kCreateByClicks + ", " + QuarterSecondProbes(20) + "]");
     std::string joiner = Write("b.json", R"([
  {"t": 0.3, "client": 0, "click": "Multiplayer"},
  {"t": 1.3, "client": 0, "probe": true},
@@ -359,11 +367,7 @@ TEST_F(MatchRuns, TenGamesStartedAtOnceForOneMapAndModeMeetInOneRoom) {
     // Whoever ends first leaves the room, so each game looks at the others every quarter of a
     // second and its probes tell what it showed while all were in. Each counts its time from its
     // own start, which a loaded machine spreads over a few seconds: six leave room for that.
-    std::string probes;
-    for (int i = 2; i <= 24; ++i)
-        probes += std::string(i == 2 ? "" : ",") + R"({"t": )" + std::to_string(i * 0.25) +
-                  R"(, "client": 0, "probe": true})";
-    std::string script = Write("probes.json", "[" + probes + "]");
+    std::string script = Write("probes.json", "[" + QuarterSecondProbes(6) + "]");
     constexpr int kGames = 10;
     auto nameOf = [](int i) { return "Player" + std::to_string(i + 1); };
     std::vector<std::unique_ptr<ProcessRunner>> games;
