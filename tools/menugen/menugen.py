@@ -487,8 +487,9 @@ SHOP = "Menu/ShopController"
 
 
 def balance_box(screen, caption_x, with_plus):
-    kids = [label("Caption", "COINS", at(14, 0, 80, 40, 0, 0.5, 0, 0.5), 16, "#C9D2E3FF", "MiddleLeft"),
-            label("Balance", "0", at(88, 0, 120, 40, 0, 0.5, 0, 0.5), 26, YELLOW, "MiddleLeft")]
+    # Room for the caption in every language ("МОНЕТЫ" is wider than "COINS").
+    kids = [label("Caption", "COINS", at(14, 0, 90, 40, 0, 0.5, 0, 0.5), 16, "#C9D2E3FF", "MiddleLeft"),
+            label("Balance", "0", at(110, 0, 100, 40, 0, 0.5, 0, 0.5), 26, YELLOW, "MiddleLeft")]
     if with_plus:
         kids.append(button("GetCoins", "+", at(-8, 0, 44, 44, 1, 0.5, 1, 0.5), GREEN,
                            [call(SHOP, "OnGoToBankBtnClick")], 28))
@@ -612,23 +613,23 @@ def free_money():
             "FailedLoadWindow": sp(s, "FailedLoadWindow"), "balanceLabel": sp(s, "Coins", "Balance"),
             "rewardLabel": sp(s, "Main", "Reward"), "rewardLabelSuccess": sp(s, "RewardWindow", "Reward"),
             "watchButton": sp(s, "Main", "Watch")}
-    panel = lambda name, kids, color=CARD, active=True: card(name, at(0, 10, 640, 380), kids, color, active)
+    panel = lambda name, kids, color="#1B2233F6", active=True: card(name, at(0, 10, 640, 380), kids, color, active)
+    # "5" and "coins" side by side about the middle.
+    amount = lambda: [label("Reward", "5", at(-90, 20, 160, 90), 72, YELLOW, "MiddleRight"),
+                      label("Coins", "coins", at(120, 8, 220, 44), 28, WHITE, "MiddleLeft")]
     return screen(s, comp, "Free coins", [
         balance_box(s, -24, False),
         panel("Main", [
             label("Heading", "Watch clips and get  coins", at(0, 136, 600, 50), 30, YELLOW),
             label("RewardCaption", "Reward", at(0, 80, 300, 30), 20, "#C9D2E3FF"),
-            label("Reward", "5", at(-20, 20, 200, 90), 72, YELLOW, "MiddleRight"),
-            label("Coins", "coins", at(150, 8, 220, 44), 28, WHITE, "MiddleLeft"),
+        ] + amount() + [
             button("Watch", "Get", at(0, -110, 300, 84), GREEN, [call(sp(s), "OnWatchVideoBtnClick")], 34),
         ]),
         panel("RewardWindow", [
             label("Title", "Reward", at(0, 120, 500, 60), 40, YELLOW),
-            label("Plus", "+", at(-150, 20, 60, 90), 64, WHITE),
-            label("Reward", "5", at(-20, 20, 200, 90), 72, YELLOW, "MiddleRight"),
-            label("Coins", "coins", at(150, 8, 220, 44), 28, WHITE, "MiddleLeft"),
+        ] + amount() + [
             label("Added", "Added to your coins!", at(0, -100, 600, 40), 24, WHITE, "MiddleCenter", False),
-        ], "#1F4A3AF4", False),
+        ], "#1F4A3AFA", False),
         panel("FailedLoadWindow", [
             label("Text", "Failed toload video,\n try later", at(0, 0, 600, 200), 32, WHITE, "MiddleCenter", True,
                   False),
