@@ -24,8 +24,9 @@ std::string SurvivalEndWindow::ScoreLine(int score) {
 }
 
 std::string SurvivalEndWindow::BestLine(int score, int best) {
-    return best < score ? LocalizatioManager::GetStringByKey("survival_new_record")
-                        : LocalizatioManager::GetStringByKey("survival_best_score") + std::to_string(best);
+    return best < score
+               ? LocalizatioManager::GetStringByKey("survival_new_record")
+               : LocalizatioManager::GetStringByKey("survival_best_score") + std::to_string(best);
 }
 
 std::string SurvivalEndWindow::RewardLine(float score) {

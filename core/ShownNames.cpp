@@ -24,12 +24,18 @@ std::string TextOf(const std::string& key, const std::string& fallback) {
 
 std::string ModeNameKey(GameMode mode) {
     switch (mode) {
-        case GameMode::PvP: return "free_for_all";
-        case GameMode::TeamFight: return "team_fight";
-        case GameMode::Sandbox: return "sandbox";
-        case GameMode::ZombieSurvival: return "zombie_survival";
-        case GameMode::BattleRoyale: return "battle_royale";
-        case GameMode::FunPhysics: return "fun_physics";
+        case GameMode::PvP:
+            return "free_for_all";
+        case GameMode::TeamFight:
+            return "team_fight";
+        case GameMode::Sandbox:
+            return "sandbox";
+        case GameMode::ZombieSurvival:
+            return "zombie_survival";
+        case GameMode::BattleRoyale:
+            return "battle_royale";
+        case GameMode::FunPhysics:
+            return "fun_physics";
     }
     return {};
 }

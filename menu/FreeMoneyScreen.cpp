@@ -99,7 +99,8 @@ void FreeMoneyScreen::HandleRewardBasedVideoRewarded() {
     LocalStore::GiveMoney(rewardCoins);
     SetShown(mainWindow.Get(), false);
     StopRoutine("Panel");
-    if (GetEntity().ActiveInHierarchy()) StartRoutine(ShowPanelForAMoment(RewardWindow.Get()), "Panel");
+    if (GetEntity().ActiveInHierarchy())
+        StartRoutine(ShowPanelForAMoment(RewardWindow.Get()), "Panel");
 }
 
 void FreeMoneyScreen::HandleRewardBasedVideoFailedToLoad() {

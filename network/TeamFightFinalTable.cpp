@@ -25,7 +25,8 @@ namespace {
 std::string SideName(TeamID team) {
     std::string custom = MultiplayerController::GetTeamCustomName(team);
     if (!custom.empty()) return custom;
-    return LocalizatioManager::GetStringByKey(team == TeamID::TeamA ? "team_a_caps" : "team_b_caps");
+    return LocalizatioManager::GetStringByKey(team == TeamID::TeamA ? "team_a_caps"
+                                                                    : "team_b_caps");
 }
 }  // namespace
 

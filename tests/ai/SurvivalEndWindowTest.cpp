@@ -60,10 +60,12 @@ TEST(SurvivalEndLines, ReadInThePlayersLanguage) {
     using game::LocalizatioManager;
     using game::SurvivalEndWindow;
     LocalizatioManager::SetLanguageKey(LanguageKey::Russian);
-    std::vector<std::string> russian = {SurvivalEndWindow::ScoreLine(99), SurvivalEndWindow::BestLine(99, 120),
-                                        SurvivalEndWindow::BestLine(130, 120), SurvivalEndWindow::RewardLine(99.9f)};
+    std::vector<std::string> russian = {
+        SurvivalEndWindow::ScoreLine(99), SurvivalEndWindow::BestLine(99, 120),
+        SurvivalEndWindow::BestLine(130, 120), SurvivalEndWindow::RewardLine(99.9f)};
     LocalizatioManager::SetLanguageKey(LanguageKey::English);
-    EXPECT_EQ(russian, (std::vector<std::string>{"Твой счёт: 99", "Рекорд: 120", "Новый рекорд!", "Награда: 24"}));
+    EXPECT_EQ(russian, (std::vector<std::string>{"Твой счёт: 99", "Рекорд: 120", "Новый рекорд!",
+                                                 "Награда: 24"}));
 }
 
 }  // namespace

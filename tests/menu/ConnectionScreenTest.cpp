@@ -107,7 +107,9 @@ void PrintTo(const RowNames& r, std::ostream* os) {
 
 class RoomRowNames : public OnlineScreen, public ::testing::WithParamInterface<RowNames> {
 protected:
-    void TearDown() override { game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English); }
+    void TearDown() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+    }
 };
 
 TEST_P(RoomRowNames, ShowTheModeAndMapInThePlayersLanguage) {
@@ -134,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                  static_cast<int>(MapID::City), "Командный бой", "Город"},
         RowNames{"a free for all on the pirates island in Russian", game::LanguageKey::Russian, 0,
                  static_cast<int>(MapID::PiratesIsland), "Все против всех", "Остров пиратов"},
-        RowNames{"a zombie survival on the zombie arena in English", game::LanguageKey::English,
-                 3, static_cast<int>(MapID::ZArena1), "Zombie survival", "Zombie Arena"},
+        RowNames{"a zombie survival on the zombie arena in English", game::LanguageKey::English, 3,
+                 static_cast<int>(MapID::ZArena1), "Zombie survival", "Zombie Arena"},
         // A newer version's room: what this game cannot name reads as its number.
-        RowNames{"an unknown mode and map read as numbers", game::LanguageKey::Russian, 9, 200,
-                 "9", "200"}),
+        RowNames{"an unknown mode and map read as numbers", game::LanguageKey::Russian, 9, 200, "9",
+                 "200"}),
     testsupport::NamedByWhat<RowNames>);
 
 TEST_F(OnlineScreen, MapRowsAreNamedInThePlayersLanguage) {

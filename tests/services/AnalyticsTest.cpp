@@ -9,8 +9,8 @@
 #include "MenuWorlds.h"
 #include "core/AnaliticsManager.h"
 #include "core/StorageController.h"
-#include "menu/LocalStore.h"
 #include "engine/json/Json.h"
+#include "menu/LocalStore.h"
 #include "support/CaseNames.h"
 
 namespace {

@@ -60,7 +60,9 @@ protected:
         return c->In([] { return game::LocalStore::currencyBalance(); });
     }
     FreeMoneyScreen* Screen() {
-        return c->In([&] { return c->Screens()->freeMoneyScreen->GetEntity().GetComponent<FreeMoneyScreen>(); });
+        return c->In([&] {
+            return c->Screens()->freeMoneyScreen->GetEntity().GetComponent<FreeMoneyScreen>();
+        });
     }
     bool WatchButtonWorks() {
         return c->In([&] { return Screen()->watchButton->interactable; });
@@ -78,7 +80,8 @@ protected:
 TEST_F(FreeCoins, TheMenuHasTheFreeCoinsScreenTheWheelAndTheDailyReward) {
     EXPECT_NE(Screen(), nullptr);
     c->In([&] {
-        EXPECT_NE(c->Screens()->gamblingScreen->GetEntity().GetComponent<game::GamblingWheel>(), nullptr);
+        EXPECT_NE(c->Screens()->gamblingScreen->GetEntity().GetComponent<game::GamblingWheel>(),
+                  nullptr);
         EXPECT_EQ(c->World().FindObjectsOfType<game::GamblingWheelScreen>(true).size(), 1u);
         EXPECT_EQ(c->World().FindObjectsOfType<game::DaillyRewardWidget>(true).size(), 1u);
         return 0;
@@ -160,14 +163,14 @@ TEST_P(WatchPress, PaysWhatTheVideoEarnedAndComesBackToTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, WatchPress,
-    ::testing::Values(PressOutcome{"a video watched to the end pays the reward", AdsAvailability::Ready,
-                                   false, 5, "RewardWindow"},
+    ::testing::Values(PressOutcome{"a video watched to the end pays the reward",
+                                   AdsAvailability::Ready, false, 5, "RewardWindow"},
                       PressOutcome{"no video ready pays nothing", AdsAvailability::None, false, 0,
                                    "FailedLoadWindow"},
                       PressOutcome{"a video that fails to show pays nothing", AdsAvailability::Fail,
                                    false, 0, "FailedLoadWindow"},
-                      PressOutcome{"a skipped video pays nothing and shows no panel", AdsAvailability::Ready,
-                                   true, 0, ""}),
+                      PressOutcome{"a skipped video pays nothing and shows no panel",
+                                   AdsAvailability::Ready, true, 0, ""}),
     testsupport::NamedByWhat<PressOutcome>);
 
 TEST_F(FreeCoins, TwoVideosInARowPayTwice) {

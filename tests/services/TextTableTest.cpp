@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PlacedTexts,
                          ::testing::Values("scenes/MainMenu.json", "templates/GameWindow.json",
                                            "templates/RoomRow.json", "templates/MapRow.json",
                                            "templates/MapItemButton.json",
-                                           "templates/AdPlaceholder.json", "templates/AdsAppButton.json"),
+                                           "templates/AdPlaceholder.json",
+                                           "templates/AdsAppButton.json"),
                          [](const auto& info) { return testsupport::CaseName(info.param); });
 
 // Templates placed inside others (the game window's tables and windows) are files of their own:
