@@ -97,24 +97,25 @@ void FreeMoneyScreen::HandleRewardBasedVideoRewarded() {
     engine::Log::Info("give coins");
     SetShown(RewardWindow.Get(), true);
     LocalStore::GiveMoney(rewardCoins);
-    SetShown(mainWindow.Get(), false);
-    StopRoutine("Panel");
-    if (GetEntity().ActiveInHierarchy())
-        StartRoutine(ShowPanelForAMoment(RewardWindow.Get()), "Panel");
+    ShowInPlaceOfMainWindow(RewardWindow.Get());
 }
 
 void FreeMoneyScreen::HandleRewardBasedVideoFailedToLoad() {
     SetWaiting(false);
     engine::Log::Info("VideoFail");
-    SetShown(mainWindow.Get(), false);
-    SetShown(FailedLoadWindow.Get(), true);
-    StopRoutine("Panel");
-    if (GetEntity().ActiveInHierarchy())
-        StartRoutine(ShowPanelForAMoment(FailedLoadWindow.Get()), "Panel");
+    ShowInPlaceOfMainWindow(FailedLoadWindow.Get());
 }
 
 void FreeMoneyScreen::HandleRewardBasedVideoSkipped() {
     SetWaiting(false);
+}
+
+void FreeMoneyScreen::ShowInPlaceOfMainWindow(engine::Entity* panel) {
+    SetShown(mainWindow.Get(), false);
+    SetShown(panel, true);
+    StopRoutine("Panel");
+    // Hidden, the screen cannot time the panel; showing it again puts the main window back.
+    if (GetEntity().ActiveInHierarchy()) StartRoutine(ShowPanelForAMoment(panel), "Panel");
 }
 
 engine::Routine FreeMoneyScreen::ShowPanelForAMoment(engine::Entity* panel) {

@@ -50,6 +50,8 @@ public:
 
 private:
     engine::Routine FirstRun();
+    // Puts the success or failure panel up for kPanelSeconds.
+    void ShowInPlaceOfMainWindow(engine::Entity* panel);
     engine::Routine ShowPanelForAMoment(engine::Entity* panel);
     void Listen();
     void SetWaiting(bool waiting);
