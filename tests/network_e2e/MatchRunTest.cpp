@@ -299,7 +299,7 @@ TEST_F(MatchRuns, OnePlayerCreatesARoomByClicksAndTheOtherFindsItInTheListAndJoi
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
     const auto& probe = doc["probes"][0];
-    for (const char* shown : {"Toy Fort", "PvP", "Empty", "6"})
+    for (const char* shown : {"Toy Fort", "Free for all", "Empty World", "6"})
         EXPECT_TRUE(ProbeShows(probe, shown)) << shown;
     for (rapidjson::SizeType i = 0; i < 2; ++i) ExpectInTheRoomMadeByClicks(clients[i]);
     EXPECT_TRUE(clients[0]["isMaster"].GetBool());
