@@ -81,7 +81,8 @@ void CarController::SetShadow(bool on) {
 
 void CarController::Start() {
     Vehicle::Start();
-    EnablePhysics(IsMine());
+    // A car spawned into somebody's hands arrives there before it first runs: it stays off.
+    EnablePhysics(IsMine() && !HeldInSandbox());
     if (IsMine()) ScheduleSleep(kStartSleepSeconds);
 }
 

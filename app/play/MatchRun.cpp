@@ -31,6 +31,7 @@
 #include "network/KickOutWindow.h"
 #include "network/MultiplayerController.h"
 #include "network/RoomServerAddress.h"
+#include "sandbox/LoadSavedGameScreen.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
 #include "sim/ContinueAfterDeath.h"
@@ -409,6 +410,17 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (!c.net->InLobby()) return;
     // One at a time, so that they all meet in the room the first one made.
     if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    if (match_.savedGame) {
+        // As the saved-games screen does: a room named after the save, marked as a saved game,
+        // which the other clients join by that name.
+        const std::string& title = match_.savedGame->gameTitle;
+        if (c.index == 0)
+            session.CreateRoom(title, game::LoadSavedGameScreen::kSavedRoomPlayers, true);
+        else
+            session.JoinRandomRoomWithThisName(title);
+        c.roomAsked = true;
+        return;
+    }
     // A side is chosen by the players already there: each waits for the one before to be in.
     if (c.index > 0 && mode_ == game::GameMode::TeamFight && c.team == game::TeamID::None &&
         !HasCharacter(*clients_[c.index - 1]))

@@ -2,6 +2,7 @@
 // the hands can spawn (locked while not bought), and the lock over the window after a spawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "network/MultiplayerController.h"
 #include "sandbox/InventaryItemButton.h"
 #include "sandbox/InventaryWidget.h"
+#include "vehicles/InventoryCarObject.h"
 
 namespace {
 
@@ -150,6 +152,38 @@ TEST_F(InventoryWindow, EveryButtonOfEveryTabSpawnsAnInventoryObject) {
             EXPECT_NE(widget->ItemOf(*b), nullptr)
                 << tab->GetEntity().name << ": " << b->Title() << " cannot be spawned";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicles with a model are offered, the motorbike as a motorbike; those still waiting for
+// theirs are not.
+TEST_F(InventoryWindow, TheVehiclesTabOffersTheCarsAndTheMotorbikeThatHaveModels) {
+    Click(ButtonTitled(tabs, "Vehicles"));
+    Run(1.0 / 60);
+    std::vector<std::string> shown = Titles();
+    for (const char* car : {"Car_Sedan", "Car_Pickup", "Car_Motorbike", "Car_Police",
+                            "Car_StockCar", "Car_MonsterTruck"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), car), shown.end()) << car;
+    for (const char* waiting : {"Car_Bus", "Car_Tractor", "Car_WoodenCart"})
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), waiting), shown.end()) << waiting;
+    for (auto& b : widget->items) {
+        const game::InventoryObject* item = widget->ItemOf(*b);
+        ASSERT_NE(item, nullptr) << b->Title();
+        EXPECT_NE(dynamic_cast<const game::InventoryCarObject*>(item), nullptr) << b->Title();
+        bool moto = dynamic_cast<const game::InventoryMotoObject*>(item) != nullptr;
+        EXPECT_EQ(moto, b->Title() == "Car_Motorbike") << b->Title();
+    }
+}
+
+TEST_F(InventoryWindow, TheAirTabOffersThePlanesAndHelicopters) {
+    Click(ButtonTitled(tabs, "Air and riding"));
+    Run(1.0 / 60);
+    std::vector<std::string> shown = Titles();
+    for (const char* air : {"Air_Biplane", "Air_Helicopter", "Air_JetPlane", "Air_PoliceHelicopter"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), air), shown.end()) << air;
 }
 
 }  // namespace
