@@ -98,6 +98,10 @@ TEST_F(InventoryZombies, TheAskersZombieChasesTheNearestPlayerHurtsHimAndDiesToD
             100, shooter.player->GetEntity().GetComponent<engine::NetworkView>()->ViewId());
     });
     ASSERT_TRUE(StepUntil([&] { return zombie->IsDead() && copy->IsDead(); }, 60));
+    for (auto& c : clients) {
+        engine::World::Scope scope(*c->world);
+        EXPECT_EQ(*InvZombie::killed, 1) << "every client counts the kill, with no survival";
+    }
     const float afterDeath = builder.player->playerInfo.hitPoints;
     Step(120);
     EXPECT_FLOAT_EQ(builder.player->playerInfo.hitPoints, afterDeath) << "the dead do not bite";
