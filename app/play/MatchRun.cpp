@@ -189,9 +189,10 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     worldOptions.contentDir = options_.contentDir;
     worldOptions.seed = options_.seed + static_cast<unsigned long long>(index);
     worldOptions.name = "client" + std::to_string(index + 1);
-    if (!inProcess_) {
+    if (!inProcess_ || (index == 0 && !options_.dataDir.empty())) {
         // A single player keeps its settings as the game does; in-process clients keep theirs
-        // in memory, each its own.
+        // in memory, each its own, but for the first one when a data directory is named: that
+        // is the player of this machine, whose saved worlds a later run can load.
         std::string dataDir =
             options_.dataDir.empty() ? engine::DefaultDataDirectory() : options_.dataDir;
         worldOptions.storePath = dataDir + "/prefs.sqlite";
