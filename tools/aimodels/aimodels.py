@@ -123,7 +123,7 @@ def zombie_template():
         "components": [
             # Spawned from the inventory, it walks off at once and is no thing to pick up.
             {"type": "InventoryObject", "order": 80, "shouldDeselectAfterCreation": True,
-             "isSelectable": False},
+             "isSelectable": False, "itemIcon": "Icon_fun_zombie"},
             {"type": "NetworkView", "ownershipOption": "Takeover"},
             {"type": "TransformSync"},
             {"type": "CharacterController", "radius": 0.65, "height": 3.4, "stepOffset": 0.7,

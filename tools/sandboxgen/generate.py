@@ -82,7 +82,8 @@ def write(name, parts, physics, released):
     hi = [max(p[3][i] + p[2][i] / 2 for p in parts) for i in range(3)]
     size = [round(hi[i] - lo[i], 3) for i in range(3)]
     center = [round((hi[i] + lo[i]) / 2, 3) for i in range(3)]
-    inv = {"type": "InventoryObject", "order": order, "isPhysicsObject": physics}
+    inv = {"type": "InventoryObject", "order": order, "isPhysicsObject": physics,
+           "itemIcon": "Icon_" + name.lower()}
     if released:
         inv["shouldDeselectAfterCreation"] = True
     components = [{"type": "NetworkView", "ownershipOption": "Request"},
