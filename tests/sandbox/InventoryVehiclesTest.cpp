@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SandboxRoom.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/InventoryCarObject.h"
@@ -19,8 +20,9 @@ namespace {
 class ShippedVehicle : public SandboxRoom, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ShippedVehicle, ArrivesHeldByTheAskerAndDrivesOnlyOnceLetGo) {
-    Client& builder = AddPlayer({0, 0, 0});
+    // The master only makes it; the player who asks is another, away from the middle.
     Client& watcher = AddPlayer({8, 0, 0});
+    Client& builder = AddPlayer({30, 0, 30});
     InventoryObject* spawned = SpawnFrom(builder, GetParam());
     ASSERT_NE(spawned, nullptr) << GetParam() << " did not arrive";
     ASSERT_NE(dynamic_cast<game::InventoryCarObject*>(spawned), nullptr);
@@ -29,6 +31,10 @@ TEST_P(ShippedVehicle, ArrivesHeldByTheAskerAndDrivesOnlyOnceLetGo) {
         InventoryObject* copy = ObjectOn(watcher, id);
         return spawned->IsMine() && copy && copy->isSelected();
     })) << "the asker owns it and the others see it held";
+    for (InventoryObject* shown : {spawned, ObjectOn(watcher, id)}) {
+        engine::Vec3 apart = shown->GetTransform().Position() - builder.player->GetTransform().Position();
+        EXPECT_LT(apart.Magnitude(), 15.0f) << "it arrives in front of the one who asked";
+    }
     auto* vehicle = spawned->GetEntity().GetComponent<game::Vehicle>();
     ASSERT_NE(vehicle, nullptr);
     EXPECT_TRUE(spawned->isSelected());
