@@ -113,23 +113,26 @@ protected:
         std::string error;
         ASSERT_TRUE(engine::Json::ParseFile(path, doc, &error)) << error;
     }
+    // A run of the four clients that must end well; its summary.
+    void Play(std::vector<std::string> args, const std::string& summary, engine::JsonDocument& doc) {
+        args.insert(args.end(), {"--clients", std::to_string(kClients), "--summary", File(summary)});
+        std::string errors;
+        ASSERT_EQ(Run(args, &errors), 0) << errors;
+        Load(File(summary), doc);
+        ASSERT_TRUE(doc.IsObject() && doc["clients"].IsArray());
+        ASSERT_EQ(doc["clients"].Size(), static_cast<unsigned>(kClients));
+    }
     fs::path dir;
 };
 
 TEST_F(BuiltWorld, FourBuildersSaveAHundredObjectsAndTenCarsAndANewRoomShowsThemAllInPlace) {
     double end = 0;
     std::ofstream(File("build.json")) << BuildScript(&end);
-    std::string errors;
-    ASSERT_EQ(Run({"--mode", "Sandbox", "--map", "Sandbox", "--clients", std::to_string(kClients),
-                   "--script", File("build.json"), "--seconds", std::to_string(end), "--summary",
-                   File("built.json")},
-                  &errors),
-              0)
-        << errors;
     engine::JsonDocument built;
-    Load(File("built.json"), built);
+    ASSERT_NO_FATAL_FAILURE(Play({"--mode", "Sandbox", "--map", "Sandbox", "--script",
+                                  File("build.json"), "--seconds", std::to_string(end)},
+                                 "built.json", built));
     const auto& builders = built["clients"];
-    ASSERT_EQ(builders.Size(), static_cast<unsigned>(kClients));
     for (const auto& c : builders.GetArray()) {
         const auto& objects = c["sandboxObjects"];
         EXPECT_EQ(objects.Size(), static_cast<unsigned>(kObjects + kVehicles)) << c["name"].GetString();
@@ -154,15 +157,9 @@ TEST_F(BuiltWorld, FourBuildersSaveAHundredObjectsAndTenCarsAndANewRoomShowsThem
                          {o["rx"].GetDouble(), o["ry"].GetDouble(), o["rz"].GetDouble()}});
     ASSERT_EQ(saved.size(), static_cast<size_t>(kObjects + kVehicles));
 
-    ASSERT_EQ(Run({"--load-save", title, "--clients", std::to_string(kClients), "--seconds", "3",
-                   "--summary", File("loaded.json")},
-                  &errors),
-              0)
-        << errors;
     engine::JsonDocument loaded;
-    Load(File("loaded.json"), loaded);
+    ASSERT_NO_FATAL_FAILURE(Play({"--load-save", title, "--seconds", "3"}, "loaded.json", loaded));
     const auto& players = loaded["clients"];
-    ASSERT_EQ(players.Size(), static_cast<unsigned>(kClients));
     for (unsigned i = 0; i < players.Size(); ++i) {
         const auto& c = players[i];
         const std::string who = c["name"].GetString();

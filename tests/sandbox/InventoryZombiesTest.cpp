@@ -56,11 +56,6 @@ protected:
         engine::World::Scope scope(*c.world);
         return InvZombie::all->back();
     }
-    bool Logged(Client& c, const std::string& text) {
-        for (const auto& line : c.world->Logs().Lines())
-            if (line.text == text) return true;
-        return false;
-    }
 };
 
 TEST_F(InventoryZombies, TheAskersZombieChasesTheNearestPlayerHurtsHimAndDiesToDamage) {
