@@ -31,6 +31,7 @@
 #include "network/KickOutWindow.h"
 #include "network/MultiplayerController.h"
 #include "network/RoomServerAddress.h"
+#include "sandbox/LoadSavedGameScreen.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
 #include "sim/ContinueAfterDeath.h"
@@ -200,9 +201,10 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     worldOptions.contentDir = options_.contentDir;
     worldOptions.seed = options_.seed + static_cast<unsigned long long>(index);
     worldOptions.name = "client" + std::to_string(index + 1);
-    if (!inProcess_) {
+    if (!inProcess_ || (index == 0 && !options_.dataDir.empty())) {
         // A single player keeps its settings as the game does; in-process clients keep theirs
-        // in memory, each its own.
+        // in memory, each its own, but for the first one when a data directory is named: that
+        // is the player of this machine, whose saved worlds a later run can load.
         std::string dataDir =
             options_.dataDir.empty() ? engine::DefaultDataDirectory() : options_.dataDir;
         worldOptions.storePath = dataDir + "/prefs.sqlite";
@@ -423,6 +425,17 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (!c.net->InLobby()) return;
     // One at a time, so that they all meet in the room the first one made.
     if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    if (match_.savedGame) {
+        // As the saved-games screen does: a room named after the save, marked as a saved game,
+        // which the other clients join by that name.
+        const std::string& title = match_.savedGame->gameTitle;
+        if (c.index == 0)
+            session.CreateRoom(title, game::LoadSavedGameScreen::kSavedRoomPlayers, true);
+        else
+            session.JoinRandomRoomWithThisName(title);
+        c.roomAsked = true;
+        return;
+    }
     // A side is chosen by the players already there: each waits for the one before to be in.
     if (c.index > 0 && mode_ == game::GameMode::TeamFight && c.team == game::TeamID::None &&
         !HasCharacter(*clients_[c.index - 1]))

@@ -193,13 +193,12 @@ void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
 // Every computer-controlled character this client shows, and its zombie counts and scores.
 void Bots(Writer& w, const game::IMatchCharacter* ours) {
     engine::World& world = *engine::World::Current();
-    game::ZombieManager* zombies = game::ZombieManager::instance;
     w.Key("zombies");
     w.StartObject();
     w.Key("alive");
     w.Int(game::ZombieManager::AliveZombiesCount(world));
     w.Key("killed");
-    w.Int(zombies ? zombies->killedCount : 0);
+    w.Int(*game::InvZombie::killed);
     w.EndObject();
     game::CharacterMotor* motor =
         game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));
