@@ -121,7 +121,9 @@ def zombie_template():
         "layer": "Player",
         "scale": [0.5, 0.5, 0.5],
         "components": [
-            {"type": "InventoryItem", "order": 80},
+            # Spawned from the inventory, it walks off at once and is no thing to pick up.
+            {"type": "InventoryObject", "order": 80, "shouldDeselectAfterCreation": True,
+             "isSelectable": False, "itemIcon": "Icon_fun_zombie"},
             {"type": "NetworkView", "ownershipOption": "Takeover"},
             # Zombies walk on while players stand: copies carry the owner's pose on to the
             # present, so every client has them in the same place.
