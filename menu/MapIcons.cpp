@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/DataModel.h"
-#include "engine/math/Color.h"
 #include "engine/core/Entity.h"
+#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -48,8 +48,8 @@ std::shared_ptr<engine::Sprite> CutTo(const std::shared_ptr<engine::Sprite>& pic
         cut.height = r.width / shape;
         cut.y = r.y + (r.height - cut.height) * 0.5f;
     }
-    auto part = engine::Sprite::Create(picture->texture, cut, picture->pivot,
-                                       picture->pixelsPerUnit);
+    auto part =
+        engine::Sprite::Create(picture->texture, cut, picture->pivot, picture->pixelsPerUnit);
     if (part) part->name = picture->name;
     return part ? part : picture;
 }

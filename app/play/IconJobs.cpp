@@ -23,9 +23,11 @@ void TemplateJobs(const fs::path& file, std::vector<IconJob>& jobs) {
     bool skin = std::any_of(components->Begin(), components->End(),
                             [](const engine::JsonValue& c) { return IsType(c, "Skin"); });
     for (const auto& c : components->GetArray()) {
-        // Only a catalogue record's "icon" names a picture; on a button it names a child.
-        if (!IsType(c, "ShopItem")) continue;
-        std::string icon = engine::Json::GetString(c, "icon");
+        // Only a catalogue record's icon names a picture (on a button "icon" names a child): the
+        // shop's, and the inventory's own for an object the shop does not sell.
+        std::string icon = IsType(c, "ShopItem")          ? engine::Json::GetString(c, "icon")
+                           : IsType(c, "InventoryObject") ? engine::Json::GetString(c, "itemIcon")
+                                                          : "";
         if (icon.empty()) continue;
         // A skin is seen on the character that wears it: most have no model of their own, and
         // those that do look like what the player buys only when worn.

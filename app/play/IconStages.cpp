@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/AssetCache.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "menu/PlayerClothingManager.h"
@@ -165,9 +165,12 @@ StageOutcome MapStage(engine::World& world, const IconJob& job, std::string& err
 
 StageOutcome SetUpStage(engine::World& world, const IconJob& job, std::string& error) {
     switch (job.stage) {
-        case IconStage::Worn: return WornStage(world, job, error);
-        case IconStage::Map: return MapStage(world, job, error);
-        case IconStage::Model: break;
+        case IconStage::Worn:
+            return WornStage(world, job, error);
+        case IconStage::Map:
+            return MapStage(world, job, error);
+        case IconStage::Model:
+            break;
     }
     return ModelStage(world, job, error);
 }

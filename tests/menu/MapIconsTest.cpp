@@ -19,11 +19,13 @@ namespace {
 
 struct ShapeCase {
     const char* name;
-    engine::Vec2 size;  // of the image
+    engine::Vec2 size;          // of the image
     float width, height, x, y;  // the part of the 256x128 picture shown
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapPicture : public ::testing::TestWithParam<ShapeCase> {
 protected:
@@ -56,11 +58,11 @@ TEST_P(MapPicture, IsCutToTheImagesShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, MapPicture,
-    ::testing::Values(ShapeCase{"SameShapeShowsItWhole", {200, 100}, 256, 128, 0, 0},
-                      ShapeCase{"SquareRowIconShowsTheMiddle", {20, 20}, 128, 128, 64, 0},
-                      ShapeCase{"RoomRowIcon", {30, 22}, 128 * 30 / 22.0f, 128,
-                                (256 - 128 * 30 / 22.0f) / 2, 0},
-                      ShapeCase{"WiderTileLosesTopAndBottom", {256, 64}, 256, 64, 0, 32}),
+    ::testing::Values(
+        ShapeCase{"SameShapeShowsItWhole", {200, 100}, 256, 128, 0, 0},
+        ShapeCase{"SquareRowIconShowsTheMiddle", {20, 20}, 128, 128, 64, 0},
+        ShapeCase{"RoomRowIcon", {30, 22}, 128 * 30 / 22.0f, 128, (256 - 128 * 30 / 22.0f) / 2, 0},
+        ShapeCase{"WiderTileLosesTopAndBottom", {256, 64}, 256, 64, 0, 32}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapPictureMissing, AMapWithoutPictureIsAPlainTileOfItsOwnColour) {

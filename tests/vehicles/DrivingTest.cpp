@@ -306,9 +306,9 @@ TEST_P(CatalogueCar, DrivesOffUprightAndItsCopyFollows) {
     Key(a, engine::KeyCode::W, false);
     Key(a, engine::KeyCode::Space, true);
     Seconds(6);  // the heavy bus needs the longest to come to rest
-    EXPECT_NEAR((Car(b, car)->GetTransform().Position() - driven->GetTransform().Position())
-                    .Magnitude(),
-                0, 0.1f);
+    EXPECT_NEAR(
+        (Car(b, car)->GetTransform().Position() - driven->GetTransform().Position()).Magnitude(), 0,
+        0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Driving, CatalogueCar,

@@ -44,6 +44,12 @@ ITEMS = {
 }
 
 
+def icon_name(name):
+    """Prop_TrafficCone -> Icon_prop_traffic_cone"""
+    snake = "".join("_" + ch.lower() if ch.isupper() else ch for ch in name.replace("_", ""))
+    return "Icon" + snake
+
+
 def write(name, parts, physics, released):
     path = os.path.join(TEMPLATES, name + ".json")
     with open(path) as f:
@@ -60,6 +66,10 @@ def write(name, parts, physics, released):
     inv = {"type": "InventoryObject", "order": order, "isPhysicsObject": physics}
     if released:
         inv["shouldDeselectAfterCreation"] = True
+    # The inventory's button shows the shop's icon; an object the shop does not sell has its own,
+    # drawn by --render-icons from this template.
+    if not any(c.get("type") == "ShopItem" and c.get("icon") for c in kept):
+        inv["itemIcon"] = icon_name(name)
     components = [{"type": "NetworkView", "ownershipOption": "Request"},
                   {"type": "TransformSync"},
                   {"type": "BoxCollider", "size": size, "center": center},
