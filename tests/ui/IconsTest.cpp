@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ContentFiles.h"
+#include "NamedPictures.h"
 #include "core/DataModel.h"
 #include "engine/core/World.h"
 #include "engine/json/Json.h"
@@ -28,57 +29,6 @@ namespace uitest {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Named {
-    std::string sprite;
-    std::string where;  // the file that names it
-};
-
-// The components that are records of a catalogue: every "...icon" field of theirs names a
-// picture. On any other component "icon" names a child object (a button's image).
-bool IsCatalogueRecord(const engine::JsonValue& object) {
-    if (!object.IsObject()) return false;
-    std::string type = engine::Json::GetString(object, "type");
-    return type == "ShopItem" || type == "InventoryObject" || type == "DataModel";
-}
-
-bool EndsWithIcon(const std::string& key) {
-    static const std::string kIcon = "icon";
-    if (key.size() < kIcon.size()) return false;
-    for (size_t i = 0; i < kIcon.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(key[key.size() - kIcon.size() + i])) !=
-            kIcon[i])
-            return false;
-    return true;
-}
-
-// Every "sprite" of an image anywhere in the file, and every icon a catalogue record names.
-void Collect(const engine::JsonValue& value, bool inRecord, const std::string& where,
-             std::vector<Named>& out) {
-    if (value.IsObject()) {
-        inRecord = inRecord || IsCatalogueRecord(value);
-        for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m) {
-            std::string key(m->name.GetString(), m->name.GetStringLength());
-            if (m->value.IsString() && m->value.GetStringLength() > 0 &&
-                (key == "sprite" || (inRecord && EndsWithIcon(key))))
-                out.push_back({m->value.GetString(), where});
-            else
-                Collect(m->value, inRecord, where, out);
-        }
-    } else if (value.IsArray()) {
-        for (const auto& item : value.GetArray()) Collect(item, inRecord, where, out);
-    }
-}
-
-std::vector<Named> NamedSprites(const std::string& contentDir) {
-    std::vector<Named> named;
-    for (const char* folder : {"templates", "scenes"})
-        ForEachContentJson(contentDir, folder,
-                           [&](const fs::path& path, const engine::JsonDocument& doc) {
-                               Collect(doc, false, path.filename().string(), named);
-                           });
-    return named;
-}
 
 std::string Missing(engine::World& world) {
     engine::World::Scope scope(world);
