@@ -47,7 +47,7 @@ bool Bounds(engine::Entity& root, engine::Vec3& lo, engine::Vec3& hi) {
     return any;
 }
 
-// A camera that fits the box round `item` into the frame from direction `view` (towards the
+// A camera that fits the box from `lo` to `hi` into the frame from direction `view` (towards the
 // camera), and a sun over it.
 void FrameItem(engine::World& world, engine::Vec3 lo, engine::Vec3 hi, engine::Vec3 view) {
     engine::Vec3 centre = (lo + hi) * 0.5f;
