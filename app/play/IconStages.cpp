@@ -10,8 +10,7 @@
 #include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBounds.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "menu/PlayerClothingManager.h"
@@ -26,25 +25,6 @@ constexpr float kOverviewAspect = 16.0f / 9.0f;
 
 bool IsArena(const engine::JsonValue& component) {
     return component.IsObject() && engine::Json::GetString(component, "type") == "ArenaScript";
-}
-
-// The world-space box round every mesh under `root`.
-bool Bounds(engine::Entity& root, engine::Vec3& lo, engine::Vec3& hi) {
-    bool any = false;
-    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
-        engine::Mesh* mesh = r->mesh.Get();
-        if (!mesh) continue;
-        engine::Vec3 a = mesh->BoundsMin(), b = mesh->BoundsMax();
-        for (int k = 0; k < 8; ++k) {
-            engine::Vec3 corner{k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z};
-            engine::Vec3 p = r->GetTransform().TransformPoint(corner);
-            if (!any) lo = hi = p;
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-            any = true;
-        }
-    }
-    return any;
 }
 
 // A camera that fits the box from `lo` to `hi` into the frame from direction `view` (towards the
@@ -78,7 +58,7 @@ StageOutcome ModelStage(engine::World& world, const IconJob& job, std::string& e
     // Some items wait inactive in their holder until chosen; on the stage they show.
     if (!item->ActiveSelf()) item->SetActive(true);
     engine::Vec3 lo, hi;
-    if (!Bounds(*item, lo, hi)) return StageOutcome::Nothing;
+    if (!engine::ModelBounds(*item, lo, hi)) return StageOutcome::Nothing;
     // From the left side and a little from the front and above, where a gun shows its
     // outline; a flat thing worn on the face (eyes, a smile) is seen from the front.
     engine::Vec3 size = hi - lo;
@@ -109,7 +89,7 @@ StageOutcome WornStage(engine::World& world, const IconJob& job, std::string& er
         return StageOutcome::Failed;
     }
     engine::Vec3 lo, hi;
-    if (!Bounds(*character, lo, hi)) {
+    if (!engine::ModelBounds(*character, lo, hi)) {
         error = "the character has no model";
         return StageOutcome::Failed;
     }

@@ -14,31 +14,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelBounds.h"
 
 namespace {
 
 constexpr float kTolerance = 0.02f;  // metres
-
-// The box round the meshes of `root`, in the root's own space (the template stands at the origin).
-bool ModelBounds(engine::Entity& root, engine::Vec3& lo, engine::Vec3& hi) {
-    bool any = false;
-    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
-        engine::Mesh* mesh = r->mesh.Get();
-        if (!mesh) continue;
-        engine::Vec3 a = mesh->BoundsMin(), b = mesh->BoundsMax();
-        for (int k = 0; k < 8; ++k) {
-            engine::Vec3 p = r->GetTransform().TransformPoint(
-                {k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z});
-            if (!any) lo = hi = p;
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-            any = true;
-        }
-    }
-    return any;
-}
 
 std::string Text(engine::Vec3 v) {
     std::ostringstream out;
@@ -58,7 +38,8 @@ TEST(InventoryModels, EveryObjectsModelFillsItsCollider) {
             auto* box = item->GetComponent<engine::BoxCollider>();
             if (!box) continue;
             engine::Vec3 lo, hi;
-            ASSERT_TRUE(ModelBounds(*item, lo, hi)) << ref.Name() << " has no model";
+            // The template stands at the origin: its box is in its own space.
+            ASSERT_TRUE(engine::ModelBounds(*item, lo, hi)) << ref.Name() << " has no model";
             engine::Vec3 boxLo = box->Center() - box->Size() * 0.5f;
             engine::Vec3 boxHi = box->Center() + box->Size() * 0.5f;
             for (int axis = 0; axis < 3; ++axis) {
