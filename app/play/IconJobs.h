@@ -1,6 +1,6 @@
 #pragma once
-// What the icon tool draws: every picture the content names for an item, a skin, a map, an
-// inventory category or a team, and where it is drawn from.
+// What the icon tool draws: every picture the content names for an item, a skin, a map or a
+// team, and where it is drawn from.
 #include <string>
 #include <vector>
 
@@ -19,5 +19,5 @@ struct IconJob {
 
 // In name order of the templates, then the catalogue's maps, then content/icons.json's
 // "drawnFrom" pictures (templates drawn for something other than their own item: the spawner
-// gun's choices, the inventory categories, the team badges). A picture named twice is drawn once.
+// gun's choices, the team flags). A picture named twice is drawn once.
 std::vector<IconJob> FindIconJobs(const std::string& contentDir);

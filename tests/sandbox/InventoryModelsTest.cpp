@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ModelBounds.h"
+#include "vehicles/Vehicle.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ TEST(InventoryModels, EveryObjectsModelFillsItsCollider) {
     for (const game::InventoryCategory& category : game::DataModel::instance->InventoryCategories)
         for (const engine::TemplateRef& ref : category.items) {
             engine::Entity* item = world.InstantiateTemplate(ref.Name());
-            if (!item || !item->GetComponent<game::InventoryObject>()) continue;
+            // A vehicle's wheels and cabin reach past the box of its body, as they should.
+            if (!item || !item->GetComponent<game::InventoryObject>() ||
+                item->GetComponent<game::Vehicle>())
+                continue;
             auto* box = item->GetComponent<engine::BoxCollider>();
             if (!box) continue;
             engine::Vec3 lo, hi;

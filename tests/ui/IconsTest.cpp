@@ -52,11 +52,10 @@ TEST(Icons, EverySpriteTheContentNamesExists) {
     engine::World::Scope scope(world);
     std::vector<Named> named = NamedSprites(engine::CurrentContentDir());
     // Each kind of picture is among those looked for: a gun's, a skin's without a model of its
-    // own, a catalogue-only vehicle's, an object only the inventory has, a map's, an inventory
-    // category's and a team's.
+    // own, a catalogue-only vehicle's, an object only the inventory has, a map's and a team's.
     for (const char* sprite :
-         {"Icon_weapon_assault_rifle", "Icon_skin_classic", "Icon_car_bus", "Icon_prop_crate",
-          "MapIcon_City", "MapIcon_ZArena1", "MapIcon_Stunts", "CategoryIcon_Props", "TeamIcon_A"})
+         {"Icon_weapon_assault_rifle", "Icon_skin_classic", "Icon_car_bus", "Icon_fun_gardengnome",
+          "MapIcon_City", "MapIcon_ZArena1", "MapIcon_Stunts", "TeamIcon_A"})
         EXPECT_TRUE(Names(named, sprite)) << sprite;
     EXPECT_EQ(Missing(world), "");
 }

@@ -19,7 +19,9 @@ from scene import Node  # noqa: E402
 
 TEMPLATES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                           "..", "content", "templates"))
-CATALOGUE_TYPES = ("InventoryItem", "ShopItem")
+# The shop and inventory entries (the sandbox tool makes a spawnable vehicle's entry its car or
+# motorbike kind) are the catalogue's, kept as they are.
+CATALOGUE_TYPES = ("InventoryItem", "InventoryCarObject", "InventoryMotoObject", "ShopItem")
 
 
 def visual(node, name, mesh, center, size, mat, rot=None):
