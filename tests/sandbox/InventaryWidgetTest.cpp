@@ -166,15 +166,14 @@ namespace {
 
 // The vehicles with a model are offered, the motorbike as a motorbike; those still waiting for
 // theirs are not.
-TEST_F(InventoryWindow, TheVehiclesTabOffersTheCarsAndTheMotorbikeThatHaveModels) {
+TEST_F(InventoryWindow, TheVehiclesTabOffersEveryCarAndTheMotorbike) {
     Click(ButtonTitled(tabs, "Vehicles"));
     Run(1.0 / 60);
     std::vector<std::string> shown = Templates();
     for (const char* car : {"Car_Sedan", "Car_Pickup", "Car_Motorbike", "Car_Police",
-                            "Car_StockCar", "Car_MonsterTruck"})
+                            "Car_StockCar", "Car_MonsterTruck", "Car_Bus", "Car_Tractor",
+                            "Car_WoodenCart"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), car), shown.end()) << car;
-    for (const char* waiting : {"Car_Bus", "Car_Tractor", "Car_WoodenCart"})
-        EXPECT_EQ(std::find(shown.begin(), shown.end(), waiting), shown.end()) << waiting;
     for (auto& b : widget->items) {
         const game::InventoryObject* item = widget->ItemOf(*b);
         ASSERT_NE(item, nullptr) << b->Title();

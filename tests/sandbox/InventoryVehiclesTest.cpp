@@ -58,7 +58,8 @@ std::string VehicleName(const testing::TestParamInfo<const char*>& info) {
 INSTANTIATE_TEST_SUITE_P(FromTheInventory, ShippedVehicle,
                          testing::Values("Car_Sedan", "Car_Pickup", "Car_Motorbike", "Car_Police",
                                          "Car_StockCar", "Car_MonsterTruck", "Air_Biplane",
-                                         "Air_Helicopter", "Air_JetPlane", "Air_PoliceHelicopter"),
+                                         "Air_Helicopter", "Air_JetPlane", "Air_PoliceHelicopter",
+                                         "Car_Bus", "Car_Tractor", "Car_WoodenCart"),
                          VehicleName);
 
 }  // namespace

@@ -109,7 +109,7 @@ ITEMS = {
 # is not made yet stays a plain entry, which the inventory shows no button for.
 VEHICLES = ["Car_Sedan", "Car_Pickup", "Car_Motorbike", "Car_Police", "Car_StockCar",
             "Car_MonsterTruck", "Air_Biplane", "Air_Helicopter", "Air_JetPlane",
-            "Air_PoliceHelicopter"]
+            "Air_PoliceHelicopter", "Car_Bus", "Car_Tractor", "Car_WoodenCart"]
 VEHICLE_KINDS = ("InventoryItem", "InventoryCarObject", "InventoryMotoObject")
 
 
