@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PlacedTexts,
                          ::testing::Values("scenes/MainMenu.json", "templates/GameWindow.json",
                                            "templates/RoomRow.json", "templates/MapRow.json",
                                            "templates/MapItemButton.json",
-                                           "templates/AdPlaceholder.json", "templates/AdsAppButton.json"),
+                                           "templates/AdPlaceholder.json", "templates/AdsAppButton.json",
+                                           "templates/MyKillerWindow.json"),
                          [](const auto& info) { return testsupport::CaseName(info.param); });
 
 }  // namespace
