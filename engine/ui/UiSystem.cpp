@@ -354,6 +354,7 @@ void UiSystem::BuildScreenMesh(UiMesh& mesh) {
     for (Canvas* canvas : RootCanvases(true))
         Walk(canvas->GetEntity(), std::nullopt, true, items, &mesh, 1);
     AppendOverlay(mesh);
+    mesh.MergeBatches();
 }
 
 }  // namespace engine
