@@ -465,3 +465,40 @@ TEST_F(WindowTest, TheSurvivalPanelShowsWhenAsked) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// The sandbox's inventory button has a place of its own in the left column: not under the chat
+// rows, nor on the chat and players buttons below them.
+class SandboxWindow : public ModeWindowTest {
+protected:
+    void SetUp() override {
+        mode = game::GameMode::Sandbox;
+        ModeWindowTest::SetUp();
+    }
+    engine::Rect RectOf(const std::string& path) {
+        engine::Entity* e = Control(path);
+        return e ? e->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+};
+
+TEST_F(SandboxWindow, TheInventoryButtonCoversNoChatRowNorAButtonOfTheLeftColumn) {
+    window->SetChatText({"Ann joined game", "Bob joined game", "Cy joined game", "Di: hi", "Ed: yo"});
+    Step();
+    const std::string inventory = "MainUI/SandboxInventory/InventoryBtn";
+    Control(inventory)->SetActive(true);  // as the sandbox shows it once the player walks
+    Step();
+    engine::Rect button = RectOf(inventory);
+    std::vector<std::string> covered;
+    for (int i = 0; i < 5; ++i) {
+        std::string row = "MainUI/ChatLines/Row" + std::to_string(i);
+        if (Shown(row) && RectOf(row).Overlaps(button)) covered.push_back(row);
+    }
+    for (const char* other : {"MainUI/ChatButton", "MainUI/PlayersButton"})
+        if (Shown(other) && RectOf(other).Overlaps(button)) covered.push_back(other);
+    EXPECT_EQ(covered, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace uitest
