@@ -187,6 +187,8 @@ public:
     int ViewId() const;
     // The character that caused the last death, or none.
     CharacterMotor* LastKiller() const;
+    // On the owner: the last death was a fall out of the world (whoever may have knocked it off).
+    bool DiedOfFall() const { return diedOfFall_; }
     // In a vehicle, as its driver.
     bool IsMainDriver() const;
     // Where the name tag floats: the vehicle's pivot while riding one that has it.
@@ -278,6 +280,7 @@ public:
     void OnLeaveCarRPC(std::int32_t carViewId);
 
 private:
+    bool diedOfFall_ = false;
     // The hat and face of the local player, hidden while the view is in its head.
     void ShowOwnHat(bool show);
     // The local player in first person does not see their own hat.

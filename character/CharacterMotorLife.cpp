@@ -260,6 +260,7 @@ void CharacterMotor::DieOfFall() {
     if (!IsMine() || !IsAlive()) return;
     bool knockedOff = lastDamagedMeViewId != 0 &&
                       engine::Time::TimeSinceStart() - lastDamagedMeTime <= kFallCreditSeconds;
+    diedOfFall_ = true;
     // Past every shield: nothing survives the fall, riders included.
     Send("DamageR", CallTarget::All(),
          {std::uint8_t(255), std::int32_t(knockedOff ? lastDamagedMeViewId : 0)});
@@ -367,6 +368,7 @@ void CharacterMotor::RespawnRPC() {
 engine::Routine CharacterMotor::RespawnCRT() {
     SetColliderEnabled(true);
     lastDamagedMeViewId = 0;
+    diedOfFall_ = false;
     co_await engine::NextFrame();
     if (IsMine()) MoveTo(isInPauseMode ? HiddenPlace() : FreeRespawnPlace());
     if (PlayerWeaponManager* manager = playerWeaponManager.Get()) manager->OnRespawn();

@@ -4,6 +4,8 @@
 
 #include "character/CharacterMotor.h"
 #include "character/IKillerCamera.h"
+#include "core/LocalizatioManager.h"
+#include "core/LocalizedLabel.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -24,6 +26,7 @@ void TurnKillerCameraOff() {
 
 void MyKillerWindow::Reflect(engine::TypeBuilder<MyKillerWindow>& t) {
     t.Field("myWindow", &MyKillerWindow::myWindow)
+        .Field("titleText", &MyKillerWindow::titleText)
         .Field("killerName", &MyKillerWindow::killerName)
         .Field("continueBtn", &MyKillerWindow::continueBtn)
         .Field("counterText", &MyKillerWindow::counterText)
@@ -70,8 +73,22 @@ void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
         if (killer) label->SetText(killer->playerInfo.name);
         ShowPanelPart(&label->GetEntity(), killer != nullptr);
     }
+    if (killer)
+        ShowTitle("killed_by");
+    else
+        ShowTitle(player && player->DiedOfFall() ? "killed_by_fall" : "killed_unnamed");
     StopRoutine("Countdown");
     StartRoutine(Countdown(), "Countdown");
+}
+
+// Without a name under it, "killed by" would read as a sentence cut short.
+void MyKillerWindow::ShowTitle(const char* key) {
+    engine::Text* title = titleText.Get();
+    if (!title) return;
+    if (auto* label = title->GetComponent<LocalizedLabel>())
+        label->SetTextByKey(key);
+    else
+        title->SetText(LocalizatioManager::GetStringByKey(key));
 }
 
 // One number a second, 4 down to 1; the button wakes as the last one goes.

@@ -27,6 +27,8 @@ public:
     static constexpr int kCountdownSeconds = 4;
 
     engine::Ref<engine::Entity> myWindow;
+    // Over the name: who or what took the player out of play.
+    engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> killerName;
     engine::Ref<engine::Button> continueBtn;
     engine::Ref<engine::Text> counterText;
@@ -47,6 +49,8 @@ public:
 private:
     engine::Routine WaitForOurPlayer();
     engine::Routine Countdown();
+    // The title from the texts table in the current language.
+    void ShowTitle(const char* key);
 
     engine::Ref<CharacterMotor> subscribed_;
 };

@@ -18,6 +18,12 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnable() {
     ActiveComponents<Canvas>::Add(this);
+    layoutDirty_ = true;
+}
+
+void Canvas::LayoutDone(std::vector<Ref<RectTransform>> laidOut) {
+    laidOut_ = std::move(laidOut);
+    layoutDirty_ = false;
 }
 
 void Canvas::OnDisable() {

@@ -3,12 +3,16 @@
 // the screen size divided by the scale factor, and its Transform maps canvas units to screen
 // pixels. With ScaleWithScreenSize the scale factor follows the reference resolution, blending
 // between matching the width (0) and the height (1).
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Enums.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
+
+class RectTransform;
 
 TR_ENUM(CanvasRenderMode, int, ScreenSpaceOverlay = 0, ScreenSpaceCamera, WorldSpace)
 TR_ENUM(CanvasScaleMode, int, ConstantPixelSize = 0, ScaleWithScreenSize)
@@ -45,6 +49,21 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // Whether the tree under this root needs a whole layout pass: something that places or
+    // sizes controls other than by its own position changed since the last one (a size, an
+    // anchor or pivot, a control added, removed or moved to another parent, a container or
+    // fitter shown or hidden, the screen).
+    bool LayoutDirty() const { return layoutDirty_; }
+    void MarkLayoutDirty() { layoutDirty_ = true; }
+    // After a whole pass: the controls with a container or a fitter, which are laid out again
+    // every frame (their texts and children may change without telling anyone).
+    void LayoutDone(std::vector<Ref<RectTransform>> laidOut);
+    const std::vector<Ref<RectTransform>>& LaidOut() const { return laidOut_; }
+
+private:
+    bool layoutDirty_ = true;
+    std::vector<Ref<RectTransform>> laidOut_;
 };
 
 }  // namespace engine

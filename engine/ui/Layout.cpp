@@ -29,6 +29,16 @@ LayoutGroup* ActiveGroup(const Entity& e) {
     return g && g->IsActiveAndEnabled() ? g : nullptr;
 }
 
+// A container or fitter that comes or goes changes the layout of the whole tree above it.
+void MarkRootOf(const Component& c) {
+    if (auto* rect = c.GetComponent<RectTransform>()) rect->MarkRootLayoutDirty();
+}
+
+ContentSizeFitter* ActiveFitter(const Entity& e) {
+    auto* fit = e.GetComponent<ContentSizeFitter>();
+    return fit && fit->IsActiveAndEnabled() ? fit : nullptr;
+}
+
 void Collect(RectTransform& rect, std::vector<RectTransform*>& out) {
     if (!rect.GetEntity().ActiveInHierarchy()) return;
     out.push_back(&rect);
@@ -39,6 +49,19 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& out) {
 }  // namespace
 
 // --- Shared.
+
+void LayoutGroup::OnEnable() {
+    MarkRootOf(*this);
+}
+void LayoutGroup::OnDisable() {
+    MarkRootOf(*this);
+}
+void ContentSizeFitter::OnEnable() {
+    MarkRootOf(*this);
+}
+void ContentSizeFitter::OnDisable() {
+    MarkRootOf(*this);
+}
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
@@ -106,9 +129,17 @@ void UiLayout::SetChildAlongAxis(RectTransform& child, int axis, float position,
     if (pos != child.anchoredPosition) child.SetAnchoredPosition(pos);
 }
 
-void UiLayout::Rebuild(RectTransform& root) {
+void UiLayout::Rebuild(RectTransform& root, std::vector<RectTransform*>* laidOut) {
     std::vector<RectTransform*> all;
     Collect(root, all);
+    std::erase_if(all, [](RectTransform* rect) {
+        return !ActiveGroup(rect->GetEntity()) && !ActiveFitter(rect->GetEntity());
+    });
+    Rerun(all);
+    if (laidOut) *laidOut = std::move(all);
+}
+
+void UiLayout::Rerun(const std::vector<RectTransform*>& all) {
     for (int axis = 0; axis < 2; ++axis) {
         // Children ask first, then their containers.
         for (auto it = all.rbegin(); it != all.rend(); ++it)
@@ -117,7 +148,7 @@ void UiLayout::Rebuild(RectTransform& root) {
         // Sizes go down from the outside in.
         for (RectTransform* rect : all) {
             Entity& e = rect->GetEntity();
-            if (auto* fit = e.GetComponent<ContentSizeFitter>(); fit && fit->IsActiveAndEnabled()) {
+            if (ContentSizeFitter* fit = ActiveFitter(e)) {
                 FitMode mode = axis == 0 ? fit->horizontalFit : fit->verticalFit;
                 if (mode != FitMode::Unconstrained) {
                     AxisSizes s = SizesOf(*rect, axis);

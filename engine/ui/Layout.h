@@ -54,6 +54,8 @@ public:
         t.Field("padding", &LayoutGroup::padding)
             .Field("childAlignment", &LayoutGroup::childAlignment);
     }
+    void OnEnable() override;
+    void OnDisable() override;
     // The sizes this container asks for along an axis (0 = x, 1 = y), from its children.
     virtual AxisSizes Calculate(int axis) = 0;
     // Places and sizes the children along an axis inside this container's rectangle.
@@ -147,12 +149,17 @@ public:
         t.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
             .Field("verticalFit", &ContentSizeFitter::verticalFit);
     }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class UiLayout {
 public:
-    // Lays out every container and fitter under `root`, width first, then height.
-    static void Rebuild(RectTransform& root);
+    // Lays out every container and fitter under `root`, width first, then height; `laidOut`
+    // gets the shown controls that carry one, in tree order.
+    static void Rebuild(RectTransform& root, std::vector<RectTransform*>* laidOut = nullptr);
+    // The same for those controls alone (tree order), the rest of the tree being unchanged.
+    static void Rerun(const std::vector<RectTransform*>& laidOut);
     // What a rectangle asks for along an axis (its container, its graphic, its LayoutElement).
     static AxisSizes SizesOf(RectTransform& rect, int axis);
     // Sets a child's position and size along an axis, measured from its parent's upper-left

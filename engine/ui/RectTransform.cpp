@@ -11,25 +11,57 @@ TR_REGISTER_COMPONENT(RectTransform)
 
 void RectTransform::OnCreate() {
     MarkLayoutChanged();
+    MarkRootLayoutDirty();
+}
+
+void RectTransform::OnDestroy() {
+    MarkLayoutChanged();
+    MarkRootLayoutDirty();
+}
+
+void RectTransform::OnTransformParentChanged() {
+    MarkLayoutChanged();
+    MarkRootLayoutDirty();
+}
+
+void RectTransform::MarkRootLayoutDirty() {
+    if (Canvas* root = RootCanvas()) root->MarkLayoutDirty();
+}
+
+void RectTransform::SyncTree() {
+    SyncSelf();
+    for (Transform* child : GetTransform().Children())
+        if (auto* r = child->GetEntity().GetComponent<RectTransform>()) r->SyncTree();
+}
+
+void RectTransform::SizeChanging() {
+    WriteTransform();
+    for (Transform* child : GetTransform().Children())
+        if (auto* r = child->GetEntity().GetComponent<RectTransform>()) r->SyncTree();
+    MarkRootLayoutDirty();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
+    if (v != anchorMin) SizeChanging();
     anchorMin = v;
     MarkLayoutChanged();
     Sync();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
+    if (v != anchorMax) SizeChanging();
     anchorMax = v;
     MarkLayoutChanged();
     Sync();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min != anchorMin || max != anchorMax) SizeChanging();
     anchorMin = min;
     anchorMax = max;
     MarkLayoutChanged();
     Sync();
 }
 void RectTransform::SetPivot(Vec2 v) {
+    if (v != pivot) SizeChanging();
     pivot = v;
     MarkLayoutChanged();
     Sync();
@@ -56,6 +88,7 @@ void RectTransform::SetAnchoredPosition3D(const Vec3& v) {
     WriteTransform();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v != sizeDelta) SizeChanging();
     sizeDelta = v;
     MarkLayoutChanged();
     Sync();
@@ -69,6 +102,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     SetSizeDelta(delta);
 }
 void RectTransform::Stretch() {
+    SizeChanging();
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     sizeDelta = {0, 0};

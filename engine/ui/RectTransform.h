@@ -73,13 +73,23 @@ public:
     void Sync();
     // The same for this control alone, its parent being in agreement already.
     void SyncSelf();
+    // This control and everything below it, parents first.
+    void SyncTree();
     void OnCreate() override;
+    void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
     // Bumped by every change of any rectangle; cached sizes compare against it.
     static std::uint64_t LayoutEpoch() { return epoch_; }
     static void MarkLayoutChanged() { ++epoch_; }
 
+    // Asks the root canvas above for a whole layout pass.
+    void MarkRootLayoutDirty();
+
 private:
+    // Before a change of size: controls below that were placed by their Transform keep where
+    // they were put, measured against the size they were put in.
+    void SizeChanging();
     Vec2 AnchorReference();
     void WriteTransform();
     Rect ComputeLocalRect();

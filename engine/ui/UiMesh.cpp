@@ -69,6 +69,71 @@ void UiMesh::AddQuad3(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Color (&c)[
     batch.indexCount += 6;
 }
 
+namespace {
+// Where a run of triangles lies on the screen, a pixel wider each way: rasterising the edges
+// of two touching quads must not make them count as apart.
+Rect BoundsOf(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
+              const UiBatch& batch) {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+        const Vec3& p = vertices[indices[i]].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::MinMax(lo - Vec2{1, 1}, hi + Vec2{1, 1});
+}
+}  // namespace
+
+void UiMesh::MergeBatches() {
+    if (!mergeBatches || batches_.size() < 2) return;
+    struct Merged {
+        UiBatch key;
+        std::vector<size_t> runs;   // the original batches, in drawing order
+        std::vector<Rect> bounds;   // where each of them lies
+    };
+    std::vector<Merged> merged;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const UiBatch& run = batches_[i];
+        if (run.indexCount == 0) continue;
+        Rect bounds = BoundsOf(vertices_, indices_, run);
+        // Back from the last batch: the first of the same kind takes the run, unless something
+        // on its way back overlaps it (that must stay drawn under the run).
+        Merged* into = nullptr;
+        for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+            if (it->key.texture == run.texture && it->key.clip == run.clip) {
+                into = &*it;
+                break;
+            }
+            bool covers = std::any_of(it->bounds.begin(), it->bounds.end(),
+                                      [&](const Rect& b) { return b.Overlaps(bounds); });
+            if (covers) break;
+        }
+        if (!into) {
+            merged.push_back({run, {}, {}});
+            into = &merged.back();
+        }
+        into->runs.push_back(i);
+        into->bounds.push_back(bounds);
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(indices_.size());
+    std::vector<UiBatch> batches;
+    batches.reserve(merged.size());
+    for (const Merged& m : merged) {
+        UiBatch b = m.key;
+        b.firstIndex = static_cast<std::uint32_t>(indices.size());
+        for (size_t run : m.runs) {
+            const UiBatch& r = batches_[run];
+            indices.insert(indices.end(), indices_.begin() + r.firstIndex,
+                           indices_.begin() + r.firstIndex + r.indexCount);
+        }
+        b.indexCount = static_cast<std::uint32_t>(indices.size()) - b.firstIndex;
+        batches.push_back(b);
+    }
+    indices_ = std::move(indices);
+    batches_ = std::move(batches);
+}
+
 void UiMesh::Clear() {
     vertices_.clear();
     indices_.clear();

@@ -45,6 +45,13 @@ public:
     // Corners already in final (world or screen) space, each with its own colour.
     void AddQuad3(const Vec3 (&p)[4], const Vec2 (&uv)[4], const Color (&c)[4]);
 
+    // Puts each batch into the earliest one of the same texture and clip that nothing drawn in
+    // between overlaps, so a screen of controls in a few textures costs a few draws and still
+    // paints the same pixels. For screen geometry (positions in pixels).
+    void MergeBatches();
+    // Off: every change of texture or clip stays a draw of its own (for comparing).
+    static inline bool mergeBatches = true;
+
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
     const std::vector<UiBatch>& Batches() const { return batches_; }

@@ -56,12 +56,6 @@ void SendTo(Entity* target, F&& call) {
     for (I* h : HandlersOn<I>(*target)) call(*h);
 }
 
-void SyncTree(RectTransform& rect) {
-    rect.SyncSelf();
-    for (Transform* child : rect.GetTransform().Children())
-        if (auto* r = child->GetEntity().GetComponent<RectTransform>()) SyncTree(*r);
-}
-
 bool IsAncestorOrSelf(const Entity* ancestor, const Entity* e) {
     for (const Transform* t = e ? &e->GetTransform() : nullptr; t; t = t->Parent())
         if (&t->GetEntity() == ancestor) return true;
@@ -84,9 +78,26 @@ void UiSystem::RefreshLayout() {
     for (Canvas* canvas : RootCanvases(false)) {
         auto* rect = canvas->GetComponent<RectTransform>();
         if (!rect) continue;
-        SyncTree(*rect);
-        UiLayout::Rebuild(*rect);
-        SyncTree(*rect);
+        // The screen's size, which marks the tree when it changed.
+        rect->SyncSelf();
+        if (!canvas->LayoutDirty()) {
+            // Only the containers and fitters, whose texts and children may have changed; a
+            // size they change marks the tree for the whole pass below.
+            std::vector<RectTransform*> laidOut;
+            for (const Ref<RectTransform>& r : canvas->LaidOut())
+                if (RectTransform* alive = r.Get()) laidOut.push_back(alive);
+            UiLayout::Rerun(laidOut);
+            if (!canvas->LayoutDirty()) {
+                ++layoutsSkipped_;
+                continue;
+            }
+        }
+        ++layoutsRebuilt_;
+        rect->SyncTree();
+        std::vector<RectTransform*> laidOut;
+        UiLayout::Rebuild(*rect, &laidOut);
+        rect->SyncTree();
+        canvas->LayoutDone(std::vector<Ref<RectTransform>>(laidOut.begin(), laidOut.end()));
     }
 }
 
@@ -343,6 +354,7 @@ void UiSystem::BuildScreenMesh(UiMesh& mesh) {
     for (Canvas* canvas : RootCanvases(true))
         Walk(canvas->GetEntity(), std::nullopt, true, items, &mesh, 1);
     AppendOverlay(mesh);
+    mesh.MergeBatches();
 }
 
 }  // namespace engine

@@ -29,8 +29,12 @@ public:
     void OnEndOfFrame() override;
     void OnSceneUnloading() override;
 
-    // Lays out every canvas now (also done every frame).
+    // Lays out every canvas now (also done every frame). A canvas whose tree did not change
+    // since its last pass only lays out its containers and fitters again.
     void RefreshLayout();
+    // Whole passes and passes left out, canvas by canvas, since the world began.
+    int LayoutsRebuilt() const { return layoutsRebuilt_; }
+    int LayoutsSkipped() const { return layoutsSkipped_; }
     // The graphics under a screen point, front first.
     std::vector<Graphic*> RaycastAll(Vec2 screenPoint);
     Graphic* Raycast(Vec2 screenPoint);
@@ -73,6 +77,8 @@ private:
     void AppendOverlay(UiMesh& mesh);
 
     std::map<int, Pointer> pointers_;
+    int layoutsRebuilt_ = 0;
+    int layoutsSkipped_ = 0;
     Ref<Component> selected_;
     std::vector<OverlayCommand> overlay_;
 };

@@ -17,6 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "engine/window/Window.h"
 
 using namespace engine;
@@ -345,4 +347,64 @@ TEST_F(Rendered, SharedDrawCallsPaintTheSamePixelsAsOneDrawEach) {
     EXPECT_EQ(differing, 0) << "pixels that change when every mesh draws on its own";
     EXPECT_EQ(render.Stats()->triangles, sharedTriangles);
     EXPECT_LT(sharedDraws + 10, render.Stats()->drawCalls) << "the crowd shares draw calls";
+}
+
+// A screen of round buttons, each a disc, a ring over it and a label, some overlapping and one
+// clipped list: drawn in few draws, it paints exactly what one draw per change of texture does.
+TEST_F(Rendered, InterfaceDrawsMergeWithoutChangingAPixel) {
+    Entity* canvas = world->CreateEntity("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto place = [&](Entity* parent, Vec2 lowerLeft, Vec2 size) {
+        Entity* e = world->CreateEntity("Control", &parent->GetTransform());
+        auto* rect = e->AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(lowerLeft);
+        return e;
+    };
+    for (int i = 0; i < 12; ++i) {
+        // Every third button sits half over the one before.
+        float x = 40.0f + 100.0f * static_cast<float>(i) - (i % 3 == 2 ? 50.0f : 0.0f);
+        float y = 100.0f + 60.0f * static_cast<float>(i % 4);
+        Entity* button = place(canvas, {x, y}, {90, 90});
+        auto* disc = button->AddComponent<Image>();
+        disc->sprite = AssetRef<Sprite>("Circle");
+        disc->color = Color(0.1f * static_cast<float>(i % 10), 0.4f, 0.8f, 0.8f);
+        Entity* ring = place(button, {0, 0}, {90, 90});
+        ring->AddComponent<Image>()->sprite = AssetRef<Sprite>("GameWindow_Ring");
+        Entity* label = place(button, {0, 30}, {90, 30});
+        auto* text = label->AddComponent<Text>();
+        text->text = "B" + std::to_string(i);
+        text->fontSize = 18;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->color = Color(1, 1, 1, 1);
+    }
+    Entity* list = place(canvas, {300, 450}, {400, 120});
+    list->AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);
+    list->AddComponent<RectMask>();
+    for (int i = 0; i < 4; ++i) {
+        Entity* row = place(list, {10, 10.0f + 40.0f * static_cast<float>(i)}, {500, 36});
+        row->AddComponent<Image>()->sprite = AssetRef<Sprite>("RoundedRect");
+        Entity* label = place(row, {8, 0}, {400, 36});
+        auto* text = label->AddComponent<Text>();
+        text->text = "row " + std::to_string(i) + " runs past the edge of the list";
+        text->fontSize = 16;
+    }
+    RenderSystem& render = *world->System<RenderSystem>();
+    Frames(2);
+    render.Render();
+    std::vector<Color32> merged = sharedWindow->ReadPixels(width, height);
+    int mergedDraws = render.Stats()->drawCalls;
+
+    UiMesh::mergeBatches = false;
+    render.Render();
+    UiMesh::mergeBatches = true;
+    pixels = sharedWindow->ReadPixels(width, height);
+    ASSERT_EQ(pixels.size(), merged.size());
+    int differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        differing += pixels[i] == merged[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "pixels that change when every change of texture draws apart";
+    EXPECT_LE(mergedDraws * 3, render.Stats()->drawCalls) << "the buttons share their draws";
 }

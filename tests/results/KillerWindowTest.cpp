@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "network/MyKillerWindow.h"
+#include "support/CaseNames.h"
 
 namespace results_test {
 namespace {
@@ -103,6 +104,85 @@ TEST_F(KillerWindowTest, EveryDeathOpensItAgain) {
         EXPECT_FALSE(window->IsShown());
         room->StepFor(0.5);
     }
+}
+
+// What the title and the name read after each way of dying.
+enum class Death { Shot, Fell, KnockedOff, Unnamed };
+
+struct DeathCase {
+    const char* what;
+    Death death;
+    const char* title;
+    const char* name;  // none: the name label is hidden
+};
+
+class DeathWays : public KillerWindowTest {
+protected:
+    // The victim dies as the case says, seen on the victim's own client.
+    bool Die(Death death) {
+        game::CharacterMotor* target = victim->Ours();
+        int shooterId = killer->Ours()->ViewId();
+        if (death == Death::Shot) return room->Kill(*killer, *victim);
+        if (death == Death::KnockedOff) {
+            game::CharacterMotor* copy = killer->CopyOf(*victim);
+            room->In(*killer, [&] {
+                copy->ApplyDamage(10, shooterId);
+                return 0;
+            });
+            if (!room->StepUntil([&] { return target->HP() < target->playerInfo.max_hp; }, 240))
+                return false;
+        }
+        room->In(*victim, [&] {
+            if (death == Death::Unnamed)
+                target->ApplyDamage(255, 0);  // a monster's bite names no character
+            else
+                target->DieOfFall();
+            return 0;
+        });
+        return room->StepUntil([&] { return target->HP() <= 0; }, 240);
+    }
+    std::string Title() { return window->titleText->GetText(); }
+    bool NameShown() { return window->killerName->GetEntity().ActiveInHierarchy(); }
+};
+
+class KillerWindowDeaths : public DeathWays, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(KillerWindowDeaths, TheTitleSaysWhatTookThePlayerOutOfPlay) {
+    const DeathCase& c = GetParam();
+    ASSERT_TRUE(Die(c.death));
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(Title(), c.title);
+    if (c.name) {
+        EXPECT_TRUE(NameShown());
+        EXPECT_EQ(window->killerName->GetText(), c.name);
+    } else {
+        EXPECT_FALSE(NameShown()) << "shows \"" << window->killerName->GetText() << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KillerWindowDeaths,
+    ::testing::Values(DeathCase{"shot by a player", Death::Shot, "YOU WERE KILLED BY", "Alice"},
+                      DeathCase{"fell out of the world", Death::Fell, "YOU FELL OUT OF THE WORLD",
+                                nullptr},
+                      DeathCase{"knocked off by a player", Death::KnockedOff,
+                                "YOU WERE KILLED BY", "Alice"},
+                      DeathCase{"killed by no character", Death::Unnamed, "YOU WERE KILLED",
+                                nullptr}),
+    testsupport::NamedByWhat<DeathCase>);
+
+TEST_F(DeathWays, TheNextDeathAfterAFallIsNoFall) {
+    ASSERT_TRUE(Die(Death::Fell));
+    EXPECT_EQ(Title(), "YOU FELL OUT OF THE WORLD");
+    room->StepFor(4.2);
+    room->In(*victim, [&] {
+        window->continueBtn->Press();
+        return 0;
+    });
+    game::CharacterMotor* target = victim->Ours();
+    ASSERT_TRUE(room->StepUntil([&] { return target->HP() >= target->playerInfo.max_hp; }, 240));
+    ASSERT_TRUE(Die(Death::Unnamed));
+    EXPECT_EQ(Title(), "YOU WERE KILLED");
 }
 
 }  // namespace

@@ -18,14 +18,6 @@ using engine::Vec2;
 
 const std::string kControls = "MainUI/PlayerControlsPanel/";
 
-struct FakeSwitcher : engine::Object, game::ICarOrPlayerSwitcher {
-    int entered = 0, left = 0, toggled = 0, zoomed = 0;
-    void EnterCar() override { ++entered; }
-    void GetOutFromCar() override { ++left; }
-    void TottleCameras() override { ++toggled; }
-    void SwitchCameraToSniperMode() override { ++zoomed; }
-};
-
 TEST_F(WindowTest, DraggingTheStickWalksTheCharacterForward) {
     engine::Vec2 start = CentreOf(kControls + "JoystickArea");
     float z0 = player->GetTransform().Position().z;

@@ -15,14 +15,6 @@ namespace {
 using engine::KeyCode;
 using engine::Vec2;
 
-struct CountingSwitcher : engine::Object, game::ICarOrPlayerSwitcher {
-    int entered = 0, left = 0, toggled = 0, zoomed = 0;
-    void EnterCar() override { ++entered; }
-    void GetOutFromCar() override { ++left; }
-    void TottleCameras() override { ++toggled; }
-    void SwitchCameraToSniperMode() override { ++zoomed; }
-};
-
 class DesktopPlay : public WindowTest {
 protected:
     void SetUp() override {
@@ -40,7 +32,7 @@ protected:
         In().QueueMouseButton(button, down);
         Step();
     }
-    CountingSwitcher switcher;
+    FakeSwitcher switcher;
 };
 
 TEST_F(DesktopPlay, ThePointerIsHeldInPlayAndLetGoForThePauseAFocusLossAndDeath) {

@@ -3,6 +3,7 @@
 // rows, the red flash, the white respawn veil, the panel fades and slides and the result hosts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/GameController.h"
+#include "support/CaseNames.h"
 #include "ui/RespawnFadePanel.h"
 
 namespace uitest {
@@ -48,21 +50,30 @@ struct FakeCar : engine::Object, game::IVehicle {
     engine::Transform* seat = nullptr;
 };
 
-class VehiclePanels : public WindowTest {
+// The local player sits in a vehicle that only answers who drives it.
+class SeatedWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        game::ICarInputController::current = engine::Ref<game::ICarInputController>(&car);
         seat.seat = &player->GetTransform();
-    }
-    void TearDown() override {
-        game::ICarInputController::current = nullptr;
-        WindowTest::TearDown();
     }
     void SitIn(bool asDriver) {
         player->isInCar = true;
         player->myCar = engine::Ref<game::IVehicle>(&seat);
         seat.driver = asDriver ? player : nullptr;
+    }
+    FakeCar seat;
+};
+
+class VehiclePanels : public SeatedWindowTest {
+protected:
+    void SetUp() override {
+        SeatedWindowTest::SetUp();
+        game::ICarInputController::current = engine::Ref<game::ICarInputController>(&car);
+    }
+    void TearDown() override {
+        game::ICarInputController::current = nullptr;
+        WindowTest::TearDown();
     }
     // Which of the window's own panels show, in a fixed order.
     std::string ShownPanels() {
@@ -74,7 +85,6 @@ protected:
         return shown;
     }
     RecordingCarInput car;
-    FakeCar seat;
 };
 
 struct ModeCase {
@@ -184,6 +194,65 @@ INSTANTIATE_TEST_SUITE_P(
                       SeatCase{"Horse", game::VehicleType::Horse, "HorseControlsPanel",
                                "Accelerate"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each seat shows at most one camera button, the one of the panel the player sees; the real car
+// controls of the template show the car's only to its driver.
+struct CameraButtonCase {
+    const char* what;
+    std::optional<game::VehicleType> kind;  // none: on foot
+    bool driver;
+    const char* button;  // the camera button shown, or none
+};
+
+class CameraButtonInEverySeat : public SeatedWindowTest,
+                                public ::testing::WithParamInterface<CameraButtonCase> {
+protected:
+    void TearDown() override {
+        game::ICarOrPlayerSwitcher::current = nullptr;
+        SeatedWindowTest::TearDown();
+    }
+};
+
+TEST_P(CameraButtonInEverySeat, ShowsTheButtonOfItsPanelAndItTogglesTheView) {
+    const CameraButtonCase& c = GetParam();
+    FakeSwitcher switcher;
+    game::ICarOrPlayerSwitcher::current = engine::Ref<game::ICarOrPlayerSwitcher>(&switcher);
+    if (c.kind) {
+        SitIn(c.driver);
+        window->OnEnterVehicleMode(*c.kind);
+    } else {
+        window->OnEnterPlayerMode();
+    }
+    Step();
+    std::vector<std::string> shown;
+    for (const char* button : {"MainUI/PlayerControlsPanel/CameraMode",
+                               "MainUI/CarControlsPanel/Driving/CameraMode",
+                               "MainUI/HeliControlsPanel/CameraMode"})
+        if (Shown(button)) shown.push_back(button);
+    EXPECT_EQ(shown, c.button ? std::vector<std::string>{c.button} : std::vector<std::string>{});
+    if (!c.button) return;
+    Click(c.button);
+    EXPECT_EQ(switcher.toggled, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CameraButtonInEverySeat,
+    ::testing::Values(
+        CameraButtonCase{"on foot", std::nullopt, false, "MainUI/PlayerControlsPanel/CameraMode"},
+        CameraButtonCase{"car driver", game::VehicleType::Car, true,
+                         "MainUI/CarControlsPanel/Driving/CameraMode"},
+        CameraButtonCase{"car passenger", game::VehicleType::Car, false, nullptr},
+        CameraButtonCase{"moto", game::VehicleType::Moto, true,
+                         "MainUI/CarControlsPanel/Driving/CameraMode"},
+        CameraButtonCase{"heli pilot", game::VehicleType::Heli, true,
+                         "MainUI/HeliControlsPanel/CameraMode"},
+        // The helicopter camera has its own first-person view for any seat.
+        CameraButtonCase{"heli passenger", game::VehicleType::Heli, false,
+                         "MainUI/HeliControlsPanel/CameraMode"},
+        // The aeroplane and horse cameras have no second view.
+        CameraButtonCase{"plane pilot", game::VehicleType::Plane, true, nullptr},
+        CameraButtonCase{"horse rider", game::VehicleType::Horse, true, nullptr}),
+    testsupport::NamedByWhat<CameraButtonCase>);
 
 // ---- the scope ---------------------------------------------------------------------------------
 
@@ -392,6 +461,43 @@ TEST_F(WindowTest, TheSurvivalPanelShowsWhenAsked) {
     EXPECT_FALSE(Shown("SurvivalEndPanel"));
     window->ShowSurvivalPnel();
     EXPECT_TRUE(Shown("SurvivalEndPanel"));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// The sandbox's inventory button has a place of its own in the left column: not under the chat
+// rows, nor on the chat and players buttons below them.
+class SandboxWindow : public ModeWindowTest {
+protected:
+    void SetUp() override {
+        mode = game::GameMode::Sandbox;
+        ModeWindowTest::SetUp();
+    }
+    engine::Rect RectOf(const std::string& path) {
+        engine::Entity* e = Control(path);
+        return e ? e->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+    }
+};
+
+TEST_F(SandboxWindow, TheInventoryButtonCoversNoChatRowNorAButtonOfTheLeftColumn) {
+    window->SetChatText({"Ann joined game", "Bob joined game", "Cy joined game", "Di: hi", "Ed: yo"});
+    Step();
+    const std::string inventory = "MainUI/SandboxInventory/InventoryBtn";
+    Control(inventory)->SetActive(true);  // as the sandbox shows it once the player walks
+    Step();
+    engine::Rect button = RectOf(inventory);
+    std::vector<std::string> covered;
+    for (int i = 0; i < 5; ++i) {
+        std::string row = "MainUI/ChatLines/Row" + std::to_string(i);
+        if (Shown(row) && RectOf(row).Overlaps(button)) covered.push_back(row);
+    }
+    for (const char* other : {"MainUI/ChatButton", "MainUI/PlayersButton"})
+        if (Shown(other) && RectOf(other).Overlaps(button)) covered.push_back(other);
+    EXPECT_EQ(covered, std::vector<std::string>{});
 }
 
 }  // namespace

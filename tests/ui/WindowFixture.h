@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character/CharacterFixture.h"
+#include "character/ICarOrPlayerSwitcher.h"
 #include "character/GameInputController.h"
 #include "core/GameEnums.h"
 #include "engine/input/InputSystem.h"
@@ -17,6 +18,15 @@ class Entity;
 }
 
 namespace uitest {
+
+// Counts what the window's buttons ask of the vehicle and camera switcher.
+struct FakeSwitcher : engine::Object, game::ICarOrPlayerSwitcher {
+    int entered = 0, left = 0, toggled = 0, zoomed = 0;
+    void EnterCar() override { ++entered; }
+    void GetOutFromCar() override { ++left; }
+    void TottleCameras() override { ++toggled; }
+    void SwitchCameraToSniperMode() override { ++zoomed; }
+};
 
 class WindowTest : public chartest::CharacterTest {
 protected:
