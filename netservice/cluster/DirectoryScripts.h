@@ -1,0 +1,249 @@
+#pragma once
+// The directory's operations as Lua scripts, each run by Redis in one step: no other server's
+// operation comes between the look at a room and the seat taken in it. Times are Redis's own
+// clock in milliseconds, so the servers' clocks never need to agree.
+//
+// Keys, under a prefix P (so that several clusters can share one Redis):
+//   P servers                  sorted set: server id -> expiry
+//   P server:ID                hash: address, load (players, plus seats given to it since)
+//   P rooms:APP                sorted set: room name -> expiry (APP is "length:version")
+//   P room:APP:NAME            hash: server, players, seq, options (encoded), max, open,
+//                              visible, p:KEY (each property's encoded value, for filters)
+//   P seats:APP:NAME           sorted set: seat token -> expiry (seats on the way in)
+//   P seat:TOKEN               hash: app, room, create, server
+//   P seq, P names:APP         counters: creation order, names of rooms made unnamed
+
+namespace netservice::cluster_scripts {
+
+// Shared opening of every script: ARGV[1] is the prefix.
+inline constexpr const char* kPrelude = R"lua(
+local P = ARGV[1]
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local function appKeyOf(app) return #app .. ':' .. app end
+local function roomKey(appKey, n) return P .. 'room:' .. appKey .. ':' .. n end
+local function seatsKey(appKey, n) return P .. 'seats:' .. appKey .. ':' .. n end
+local function serverAlive(id)
+  local e = redis.call('ZSCORE', P .. 'servers', id)
+  return e and tonumber(e) > now
+end
+)lua";
+
+// ARGV: prefix, self, kind (name|random|joc|create), app, name, expected max, hard limit,
+// seat ttl, room ttl, token, options, max, open, visible, #expected, key, value..., #props,
+// key, value...
+// Returns {'here'|'there', room, create, options, app, address, token} or {'failed', reason}.
+inline constexpr const char* kReserve = R"lua(
+local self, kind, app, name = ARGV[2], ARGV[3], ARGV[4], ARGV[5]
+local expectedMax, hard = tonumber(ARGV[6]), tonumber(ARGV[7])
+local seatTtl, roomTtl, token = tonumber(ARGV[8]), tonumber(ARGV[9]), ARGV[10]
+local blob, max, open, visible = ARGV[11], tonumber(ARGV[12]), ARGV[13], ARGV[14]
+local i = 15
+local expected = {}
+for _ = 1, tonumber(ARGV[i]) do expected[#expected + 1] = {ARGV[i + 1], ARGV[i + 2]}; i = i + 2 end
+i = i + 1
+local props = {}
+for _ = 1, tonumber(ARGV[i]) do props[#props + 1] = {ARGV[i + 1], ARGV[i + 2]}; i = i + 2 end
+
+local appKey = appKeyOf(app)
+local roomsKey = P .. 'rooms:' .. appKey
+local function limitOf(m) if m == 0 or m > hard then return hard end return m end
+
+local function taken(n)
+  local sk = seatsKey(appKey, n)
+  redis.call('ZREMRANGEBYSCORE', sk, '-inf', now)
+  return tonumber(redis.call('HGET', roomKey(appKey, n), 'players') or '0') + redis.call('ZCARD', sk)
+end
+
+-- Why the room cannot take one more player; nil when it can.
+local function refusal(n, byName)
+  local f = redis.call('HMGET', roomKey(appKey, n), 'server', 'max', 'open', 'visible')
+  if not f[1] or not serverAlive(f[1]) then return 'RoomNotFound' end
+  if f[3] ~= '1' then return 'RoomClosed' end
+  if not byName and f[4] ~= '1' then return 'RoomNotFound' end
+  if taken(n) >= limitOf(tonumber(f[2])) then return 'RoomFull' end
+  return nil
+end
+
+local function matches(n)
+  local rk = roomKey(appKey, n)
+  if expectedMax ~= 0 and tonumber(redis.call('HGET', rk, 'max') or '-1') ~= expectedMax then
+    return false
+  end
+  for _, e in ipairs(expected) do
+    if redis.call('HGET', rk, 'p:' .. e[1]) ~= e[2] then return false end
+  end
+  return refusal(n, false) == nil
+end
+
+local function seat(n, create)
+  local rk = roomKey(appKey, n)
+  local server = redis.call('HGET', rk, 'server')
+  local options = redis.call('HGET', rk, 'options')
+  local c = create and '1' or '0'
+  redis.call('HINCRBY', P .. 'server:' .. server, 'load', 1)
+  if server == self then
+    redis.call('HINCRBY', rk, 'players', 1)
+    return {'here', n, c, options, app}
+  end
+  local sk = seatsKey(appKey, n)
+  redis.call('ZADD', sk, now + seatTtl, token)
+  redis.call('PEXPIRE', sk, seatTtl + roomTtl)
+  local seatKey = P .. 'seat:' .. token
+  redis.call('HSET', seatKey, 'app', app, 'room', n, 'create', c, 'server', server)
+  redis.call('PEXPIRE', seatKey, seatTtl)
+  return {'there', n, c, options, app, redis.call('HGET', P .. 'server:' .. server, 'address'), token}
+end
+
+local function leastLoaded()
+  redis.call('ZREMRANGEBYSCORE', P .. 'servers', '-inf', now)
+  local best, bestLoad = nil, nil
+  for _, id in ipairs(redis.call('ZRANGE', P .. 'servers', 0, -1)) do
+    local load = tonumber(redis.call('HGET', P .. 'server:' .. id, 'load') or '0')
+    if not best or load < bestLoad or (load == bestLoad and id < best) then
+      best, bestLoad = id, load
+    end
+  end
+  return best
+end
+
+local function freeName(n)
+  if n ~= '' and redis.call('EXISTS', roomKey(appKey, n)) == 0 then return n end
+  repeat
+    n = 'Room ' .. redis.call('INCR', P .. 'names:' .. appKey)
+  until redis.call('EXISTS', roomKey(appKey, n)) == 0
+  return n
+end
+
+-- A room placed on the least-loaded server. Until that server takes it up, it lives as long as
+-- the seat made for its creator.
+local function make(n)
+  local server = leastLoaded()
+  if not server then return {'failed', 'MaxRoomsReached'} end
+  local rk = roomKey(appKey, n)
+  redis.call('DEL', rk)
+  redis.call('HSET', rk, 'server', server, 'players', 0, 'seq', redis.call('INCR', P .. 'seq'),
+             'options', blob, 'max', max, 'open', open, 'visible', visible)
+  for _, p in ipairs(props) do redis.call('HSET', rk, 'p:' .. p[1], p[2]) end
+  local ttl = math.max(roomTtl, seatTtl)
+  redis.call('PEXPIRE', rk, ttl)
+  redis.call('ZADD', roomsKey, now + ttl, n)
+  return seat(n, true)
+end
+
+if kind == 'name' then
+  local why = refusal(name, true)
+  if why then return {'failed', why} end
+  return seat(name, false)
+elseif kind == 'create' then
+  if name ~= '' and redis.call('EXISTS', roomKey(appKey, name)) == 1 then
+    return {'failed', 'RoomNameTaken'}
+  end
+  return make(freeName(name))
+end
+-- random and join-or-create: the oldest open room that matches
+redis.call('ZREMRANGEBYSCORE', roomsKey, '-inf', now)
+local best, bestSeq = nil, nil
+for _, n in ipairs(redis.call('ZRANGE', roomsKey, 0, -1)) do
+  if matches(n) then
+    local s = tonumber(redis.call('HGET', roomKey(appKey, n), 'seq'))
+    if not best or s < bestSeq then best, bestSeq = n, s end
+  end
+end
+if best then return seat(best, false) end
+if kind == 'random' then return {'failed', 'NoMatchingRoom'} end
+return make(freeName(name))
+)lua";
+
+// ARGV: prefix, self, token. A seat on the way in becomes a player of its room on this server.
+// Returns {'here', room, create, options, app} or {'failed', 'SeatGone'}.
+inline constexpr const char* kClaim = R"lua(
+local self, token = ARGV[2], ARGV[3]
+local seatKey = P .. 'seat:' .. token
+local f = redis.call('HMGET', seatKey, 'app', 'room', 'create', 'server')
+if not f[1] or f[4] ~= self then return {'failed', 'SeatGone'} end
+redis.call('DEL', seatKey)
+local appKey = appKeyOf(f[1])
+local rk = roomKey(appKey, f[2])
+-- A seat that ran out meanwhile may have been given to someone else.
+if redis.call('ZREM', seatsKey(appKey, f[2]), token) == 0 or redis.call('HGET', rk, 'server') ~= self then
+  return {'failed', 'SeatGone'}
+end
+redis.call('HINCRBY', rk, 'players', 1)
+return {'here', f[2], f[3], redis.call('HGET', rk, 'options'), f[1]}
+)lua";
+
+// ARGV: prefix, self, address, ttl, beat (1: also the server's own entry), load, #rooms, then
+// per room: app, name, players, options, max, open, visible, #props, key, value...
+// Returns the names of rooms another server holds under the same name (not written).
+inline constexpr const char* kRegister = R"lua(
+local self, address, ttl, beat, load = ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
+if beat == '1' then
+  local sk = P .. 'server:' .. self
+  redis.call('HSET', sk, 'address', address, 'load', load)
+  redis.call('PEXPIRE', sk, ttl)
+  redis.call('ZADD', P .. 'servers', now + ttl, self)
+end
+local clashes = {}
+local i = 8
+for _ = 1, tonumber(ARGV[7]) do
+  local app, n = ARGV[i], ARGV[i + 1]
+  local appKey = appKeyOf(app)
+  local rk = roomKey(appKey, n)
+  local owner = redis.call('HGET', rk, 'server')
+  local nProps = tonumber(ARGV[i + 7])
+  if owner and owner ~= self then
+    clashes[#clashes + 1] = n
+  else
+    if not owner then redis.call('HSET', rk, 'seq', redis.call('INCR', P .. 'seq')) end
+    redis.call('HSET', rk, 'server', self, 'players', ARGV[i + 2], 'options', ARGV[i + 3],
+               'max', ARGV[i + 4], 'open', ARGV[i + 5], 'visible', ARGV[i + 6])
+    for k = 1, nProps do
+      redis.call('HSET', rk, 'p:' .. ARGV[i + 6 + 2 * k], ARGV[i + 7 + 2 * k])
+    end
+    redis.call('PEXPIRE', rk, ttl)
+    redis.call('ZADD', P .. 'rooms:' .. appKey, now + ttl, n)
+  end
+  i = i + 8 + 2 * nProps
+end
+return clashes
+)lua";
+
+// ARGV: prefix, self, app, name. Only the server holding a room removes it.
+inline constexpr const char* kRemove = R"lua(
+local self, app, n = ARGV[2], ARGV[3], ARGV[4]
+local appKey = appKeyOf(app)
+local rk = roomKey(appKey, n)
+if redis.call('HGET', rk, 'server') ~= self then return 0 end
+redis.call('DEL', rk, seatsKey(appKey, n))
+redis.call('ZREM', P .. 'rooms:' .. appKey, n)
+return 1
+)lua";
+
+// ARGV: prefix, self. The server leaves: no more rooms are placed on it.
+inline constexpr const char* kLeave = R"lua(
+redis.call('ZREM', P .. 'servers', ARGV[2])
+redis.call('DEL', P .. 'server:' .. ARGV[2])
+return 1
+)lua";
+
+// ARGV: prefix, app, most rooms. Returns name, options, players of each visible live room.
+inline constexpr const char* kList = R"lua(
+local app, most = ARGV[2], tonumber(ARGV[3])
+local appKey = appKeyOf(app)
+local roomsKey = P .. 'rooms:' .. appKey
+redis.call('ZREMRANGEBYSCORE', roomsKey, '-inf', now)
+local out = {}
+for _, n in ipairs(redis.call('ZRANGE', roomsKey, 0, -1)) do
+  local f = redis.call('HMGET', roomKey(appKey, n), 'server', 'options', 'players', 'visible')
+  if f[1] and f[4] == '1' and serverAlive(f[1]) then
+    out[#out + 1] = n
+    out[#out + 1] = f[2]
+    out[#out + 1] = f[3]
+    if #out >= 3 * most then break end
+  end
+end
+return out
+)lua";
+
+}  // namespace netservice::cluster_scripts
