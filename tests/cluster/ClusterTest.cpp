@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "LocalCluster.h"
+#include "support/CaseNames.h"
 #include "netservice/MessageCodec.h"
 
 namespace clustertest {
@@ -304,6 +305,68 @@ TEST_F(ClusterOfThree, ARedisRestartIsSurvived) {
     EXPECT_EQ(newcomer.client->Players().size(), 10u);
     EXPECT_EQ(newcomer.client->Stats().redirectsFollowed, 1u);
 }
+
+}  // namespace
+}  // namespace clustertest
+
+namespace clustertest {
+namespace {
+
+TEST(ClusterStart, AServerStartedBeforeItsDirectoryPlaysAloneAndRegistersOnceItComesUp) {
+    if (RedisServerPath().empty()) GTEST_SKIP() << "redis-server is not installed";
+    LocalCluster cluster;
+    cluster.ChooseRedisPort();
+    ASSERT_TRUE(cluster.StartServers(1, false));
+    ASSERT_TRUE(cluster.servers[0].process->WaitForError("cannot be reached", 5))
+        << cluster.Log(0);
+    // Alone, it still holds rooms.
+    Player p(cluster.servers[0].port, "early");
+    ASSERT_TRUE(p.client->Connect(kApp));
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            p.client->Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return p.client->State() == ConnectionState::Connected; }));
+    ASSERT_TRUE(p.client->CreateRoom("Early", {}));
+    ASSERT_TRUE(until([&] { return p.client->InRoom(); }));
+
+    ASSERT_TRUE(cluster.StartRedis());
+    EXPECT_TRUE(until([&] { return cluster.RegisteredServers() == 1 && cluster.HolderOf("Early") == 0; }));
+}
+
+struct BadAddress {
+    const char* what;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const BadAddress& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ClusterOptions : public testing::TestWithParam<BadAddress> {};
+
+TEST_P(ClusterOptions, AreRefusedWithAOneLineReason) {
+    std::vector<std::string> argv{TR_ROOM_SERVER_PATH, "--port", "0"};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    ProcessRunner server(argv);
+    ASSERT_TRUE(server.Wait(5));
+    EXPECT_EQ(server.ExitCode(), 2);
+    std::string errors = server.Errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(errors.rfind("room-server: ", 0), 0u) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ClusterOptions,
+    testing::Values(BadAddress{"another scheme", {"--cluster", "http://127.0.0.1:6379"}},
+                    BadAddress{"a port out of range", {"--cluster", "redis://127.0.0.1:70000"}},
+                    BadAddress{"no host", {"--cluster", "redis://:6379"}},
+                    BadAddress{"any address without a public one",
+                               {"--cluster", "redis://127.0.0.1:6379", "--bind", "0.0.0.0"}}),
+    testsupport::NamedByWhat<BadAddress>);
 
 }  // namespace
 }  // namespace clustertest

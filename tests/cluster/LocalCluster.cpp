@@ -81,7 +81,7 @@ LocalCluster::~LocalCluster() {
 }
 
 bool LocalCluster::StartRedis() {
-    if (redisPort == 0) redisPort = FreeTcpPort();
+    ChooseRedisPort();
     redis = std::make_unique<ProcessRunner>(std::vector<std::string>{
         RedisServerPath(), "--port", std::to_string(redisPort), "--bind", "127.0.0.1", "--save",
         "", "--appendonly", "no", "--daemonize", "no"});
@@ -100,7 +100,11 @@ void LocalCluster::KillRedis() {
     redis.reset();
 }
 
-bool LocalCluster::StartServers(int count) {
+void LocalCluster::ChooseRedisPort() {
+    if (redisPort == 0) redisPort = FreeTcpPort();
+}
+
+bool LocalCluster::StartServers(int count, bool waitForRegistration) {
     for (int i = 0; i < count; ++i) {
         Server s;
         s.process = std::make_unique<ProcessRunner>(std::vector<std::string>{
@@ -114,6 +118,7 @@ bool LocalCluster::StartServers(int count) {
         s.alive = true;
         servers.push_back(std::move(s));
     }
+    if (!waitForRegistration) return true;
     // Each registers on its first pass.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (RegisteredServers() < static_cast<int>(servers.size())) {

@@ -26,7 +26,10 @@ public:
     // Starts Redis on a free port (the same port on a restart); false when it does not come up.
     bool StartRedis();
     void KillRedis();
-    bool StartServers(int count);
+    // Waits until they are registered unless told not to (when Redis is not up yet).
+    bool StartServers(int count, bool waitForRegistration = true);
+    // Picks Redis's port without starting it.
+    void ChooseRedisPort();
     void KillServer(int index);  // SIGKILL
 
     // One command to Redis; the reply as text (integers and statuses too, arrays joined with
