@@ -9,6 +9,8 @@
 //   P rooms:APP                sorted set: room name -> expiry (APP is "length:version")
 //   P room:APP:NAME            hash: server, players, seq, options (encoded), max, open,
 //                              visible, p:KEY (each property's encoded value, for filters)
+//   P open:APP                 sorted set: room name -> creation order, of the rooms that are
+//                              open and visible and had a seat free when last looked at
 //   P seats:APP:NAME           sorted set: seat token -> expiry (seats on the way in)
 //   P seat:TOKEN               hash: app, room, create, server
 //   P seq, P names:APP         counters: creation order, names of rooms made unnamed
@@ -23,9 +25,15 @@ local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
 local function appKeyOf(app) return #app .. ':' .. app end
 local function roomKey(appKey, n) return P .. 'room:' .. appKey .. ':' .. n end
 local function seatsKey(appKey, n) return P .. 'seats:' .. appKey .. ':' .. n end
+local alive = {}
 local function serverAlive(id)
-  local e = redis.call('ZSCORE', P .. 'servers', id)
-  return e and tonumber(e) > now
+  local known = alive[id]
+  if known == nil then
+    local e = redis.call('ZSCORE', P .. 'servers', id)
+    known = e and tonumber(e) > now or false
+    alive[id] = known
+  end
+  return known
 end
 )lua";
 
@@ -47,33 +55,46 @@ for _ = 1, tonumber(ARGV[i]) do props[#props + 1] = {ARGV[i + 1], ARGV[i + 2]}; 
 
 local appKey = appKeyOf(app)
 local roomsKey = P .. 'rooms:' .. appKey
+local openKey = P .. 'open:' .. appKey
 local function limitOf(m) if m == 0 or m > hard then return hard end return m end
 
-local function taken(n)
-  local sk = seatsKey(appKey, n)
-  redis.call('ZREMRANGEBYSCORE', sk, '-inf', now)
-  return tonumber(redis.call('HGET', roomKey(appKey, n), 'players') or '0') + redis.call('ZCARD', sk)
+-- Seats taken: the players the holder counts and the seats on their way in.
+local function taken(n, players)
+  return tonumber(players or '0') + redis.call('ZCOUNT', seatsKey(appKey, n), '(' .. now, '+inf')
 end
 
 -- Why the room cannot take one more player; nil when it can.
-local function refusal(n, byName)
-  local f = redis.call('HMGET', roomKey(appKey, n), 'server', 'max', 'open', 'visible')
+local function refusal(n)
+  local f = redis.call('HMGET', roomKey(appKey, n), 'server', 'max', 'open', 'players')
   if not f[1] or not serverAlive(f[1]) then return 'RoomNotFound' end
   if f[3] ~= '1' then return 'RoomClosed' end
-  if not byName and f[4] ~= '1' then return 'RoomNotFound' end
-  if taken(n) >= limitOf(tonumber(f[2])) then return 'RoomFull' end
+  if taken(n, f[4]) >= limitOf(tonumber(f[2])) then return 'RoomFull' end
   return nil
 end
 
-local function matches(n)
-  local rk = roomKey(appKey, n)
-  if expectedMax ~= 0 and tonumber(redis.call('HGET', rk, 'max') or '-1') ~= expectedMax then
-    return false
+-- The fields a filter looks at, fetched in one call per room.
+local fields = {'server', 'max', 'open', 'visible', 'players', 'seq'}
+for _, e in ipairs(expected) do fields[#fields + 1] = 'p:' .. e[1] end
+
+-- The room's creation order when it matches and has a seat free, else nil.
+local function matching(n)
+  local f = redis.call('HMGET', roomKey(appKey, n), unpack(fields))
+  if not f[1] or f[3] ~= '1' or f[4] ~= '1' then return nil end
+  local m = tonumber(f[2])
+  if expectedMax ~= 0 and m ~= expectedMax then return nil end
+  for k, e in ipairs(expected) do
+    if f[6 + k] ~= e[2] then return nil end
   end
-  for _, e in ipairs(expected) do
-    if redis.call('HGET', rk, 'p:' .. e[1]) ~= e[2] then return false end
-  end
-  return refusal(n, false) == nil
+  local limit = limitOf(m)
+  if tonumber(f[5]) >= limit or not serverAlive(f[1]) or taken(n, f[5]) >= limit then return nil end
+  return tonumber(f[6])
+end
+
+-- A full room leaves the set that random joins look through until its server publishes it
+-- with a seat free again.
+local function noteIfFull(n, rk)
+  local f = redis.call('HMGET', rk, 'max', 'players')
+  if taken(n, f[2]) >= limitOf(tonumber(f[1])) then redis.call('ZREM', openKey, n) end
 end
 
 local function seat(n, create)
@@ -84,11 +105,14 @@ local function seat(n, create)
   redis.call('HINCRBY', P .. 'server:' .. server, 'load', 1)
   if server == self then
     redis.call('HINCRBY', rk, 'players', 1)
+    noteIfFull(n, rk)
     return {'here', n, c, options, app}
   end
   local sk = seatsKey(appKey, n)
+  redis.call('ZREMRANGEBYSCORE', sk, '-inf', now)
   redis.call('ZADD', sk, now + seatTtl, token)
   redis.call('PEXPIRE', sk, seatTtl + roomTtl)
+  noteIfFull(n, rk)
   local seatKey = P .. 'seat:' .. token
   redis.call('HSET', seatKey, 'app', app, 'room', n, 'create', c, 'server', server)
   redis.call('PEXPIRE', seatKey, seatTtl)
@@ -122,8 +146,10 @@ local function make(n)
   if not server then return {'failed', 'MaxRoomsReached'} end
   local rk = roomKey(appKey, n)
   redis.call('DEL', rk)
-  redis.call('HSET', rk, 'server', server, 'players', 0, 'seq', redis.call('INCR', P .. 'seq'),
-             'options', blob, 'max', max, 'open', open, 'visible', visible)
+  local seq = redis.call('INCR', P .. 'seq')
+  redis.call('HSET', rk, 'server', server, 'players', 0, 'seq', seq, 'options', blob, 'max', max,
+             'open', open, 'visible', visible)
+  if open == '1' and visible == '1' then redis.call('ZADD', openKey, seq, n) end
   for _, p in ipairs(props) do redis.call('HSET', rk, 'p:' .. p[1], p[2]) end
   local ttl = math.max(roomTtl, seatTtl)
   redis.call('PEXPIRE', rk, ttl)
@@ -132,7 +158,7 @@ local function make(n)
 end
 
 if kind == 'name' then
-  local why = refusal(name, true)
+  local why = refusal(name)
   if why then return {'failed', why} end
   return seat(name, false)
 elseif kind == 'create' then
@@ -142,15 +168,13 @@ elseif kind == 'create' then
   return make(freeName(name))
 end
 -- random and join-or-create: the oldest open room that matches
-redis.call('ZREMRANGEBYSCORE', roomsKey, '-inf', now)
-local best, bestSeq = nil, nil
-for _, n in ipairs(redis.call('ZRANGE', roomsKey, 0, -1)) do
-  if matches(n) then
-    local s = tonumber(redis.call('HGET', roomKey(appKey, n), 'seq'))
-    if not best or s < bestSeq then best, bestSeq = n, s end
+for _, n in ipairs(redis.call('ZRANGE', openKey, 0, -1)) do
+  if redis.call('EXISTS', roomKey(appKey, n)) == 0 then
+    redis.call('ZREM', openKey, n)  -- its registration ran out
+  elseif matching(n) then
+    return seat(n, false)
   end
 end
-if best then return seat(best, false) end
 if kind == 'random' then return {'failed', 'NoMatchingRoom'} end
 return make(freeName(name))
 )lua";
@@ -166,7 +190,10 @@ redis.call('DEL', seatKey)
 local appKey = appKeyOf(f[1])
 local rk = roomKey(appKey, f[2])
 -- A seat that ran out meanwhile may have been given to someone else.
-if redis.call('ZREM', seatsKey(appKey, f[2]), token) == 0 or redis.call('HGET', rk, 'server') ~= self then
+local sk = seatsKey(appKey, f[2])
+local expiry = redis.call('ZSCORE', sk, token)
+redis.call('ZREM', sk, token)
+if not expiry or tonumber(expiry) <= now or redis.call('HGET', rk, 'server') ~= self then
   return {'failed', 'SeatGone'}
 end
 redis.call('HINCRBY', rk, 'players', 1)
@@ -198,6 +225,13 @@ for _ = 1, tonumber(ARGV[7]) do
     if not owner then redis.call('HSET', rk, 'seq', redis.call('INCR', P .. 'seq')) end
     redis.call('HSET', rk, 'server', self, 'players', ARGV[i + 2], 'options', ARGV[i + 3],
                'max', ARGV[i + 4], 'open', ARGV[i + 5], 'visible', ARGV[i + 6])
+    local max = tonumber(ARGV[i + 4])
+    local openKey = P .. 'open:' .. appKey
+    if ARGV[i + 5] == '1' and ARGV[i + 6] == '1' and (max == 0 or tonumber(ARGV[i + 2]) < max) then
+      redis.call('ZADD', openKey, tonumber(redis.call('HGET', rk, 'seq')), n)
+    else
+      redis.call('ZREM', openKey, n)
+    end
     for k = 1, nProps do
       redis.call('HSET', rk, 'p:' .. ARGV[i + 6 + 2 * k], ARGV[i + 7 + 2 * k])
     end
@@ -217,6 +251,7 @@ local rk = roomKey(appKey, n)
 if redis.call('HGET', rk, 'server') ~= self then return 0 end
 redis.call('DEL', rk, seatsKey(appKey, n))
 redis.call('ZREM', P .. 'rooms:' .. appKey, n)
+redis.call('ZREM', P .. 'open:' .. appKey, n)
 return 1
 )lua";
 

@@ -297,7 +297,8 @@ TEST_F(ClusterOfThree, ARedisRestartIsSurvived) {
     // With a seat free, the join through the other server works again, by redirect.
     Player* leaver = rooms[target].back();
     ASSERT_TRUE(leaver->client->LeaveRoom());
-    ASSERT_TRUE(Until([&] { return !leaver->client->InRoom(); }));
+    // The server's word that it is out (it has told the directory by then).
+    ASSERT_TRUE(Until([&] { return leaver->client->State() == ConnectionState::Connected; }));
     ASSERT_TRUE(newcomer.client->JoinRoom(target));
     EXPECT_TRUE(Until([&] { return newcomer.client->InRoom(); }))
         << (newcomer.events.lines.empty() ? "" : newcomer.events.lines.back());
