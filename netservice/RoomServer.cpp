@@ -400,6 +400,10 @@ void RoomServer::FlushRoomLists() {
 
 // --- rooms ---
 
+bool RoomServer::ValidOptions(const RoomOptions& options) const {
+    return ValidProperties(options.properties) && options.lobbyKeys.size() <= kMaxLobbyKeys;
+}
+
 bool RoomServer::ValidProperties(const PropertyMap& props) const {
     if (props.size() > config.maxProperties) return false;
     for (auto& [key, value] : props) {
@@ -415,24 +419,15 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
     if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
-        if (!ValidProperties(m.options.properties) || m.options.lobbyKeys.size() > kMaxLobbyKeys) {
-            return Fail(c, Op::CreateRoom, ErrorCode::InvalidRequest);
-        }
-        SeatRequest q{.kind = SeatRequest::Kind::Create,
-                      .appVersion = c.appVersion,
-                      .name = CleanText(m.name, kMaxRoomNameLength),
-                      .options = std::move(m.options),
-                      .hardLimit = config.maxPlayersPerRoom};
-        return Seat(c, Op::CreateRoom, q);
+        SeatRequest q{.kind = SeatRequest::Kind::Create, .options = std::move(m.options)};
+        return PlaceNewRoom(c, Op::CreateRoom, m.name, q);
     }
     CreateAndEnter(c, Op::CreateRoom, std::move(m.name), m.options, false);
 }
 
 void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, RoomOptions& o,
                                 bool renameWhenTaken) {
-    if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
-        return Fail(c, op, ErrorCode::InvalidRequest);
-    }
+    if (!ValidOptions(o)) return Fail(c, op, ErrorCode::InvalidRequest);
     std::string name = CleanText(requested, kMaxRoomNameLength);
     Lobby& lobby = LobbyOf(c);
     if (name.empty() || (renameWhenTaken && lobby.rooms.count(name))) {
@@ -506,17 +501,11 @@ void RoomServer::OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m) {
     if (c.room) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
         // Matching and placing happen in one step in the directory, for the whole cluster.
-        if (!ValidProperties(m.options.properties) || m.options.lobbyKeys.size() > kMaxLobbyKeys) {
-            return Fail(c, Op::JoinOrCreateRoom, ErrorCode::InvalidRequest);
-        }
         SeatRequest q{.kind = SeatRequest::Kind::JoinOrCreate,
-                      .appVersion = c.appVersion,
-                      .name = CleanText(m.name, kMaxRoomNameLength),
                       .expected = std::move(m.expectedProperties),
                       .expectedMaxPlayers = m.expectedMaxPlayers,
-                      .options = std::move(m.options),
-                      .hardLimit = config.maxPlayersPerRoom};
-        return Seat(c, Op::JoinOrCreateRoom, q);
+                      .options = std::move(m.options)};
+        return PlaceNewRoom(c, Op::JoinOrCreateRoom, m.name, q);
     }
     Lobby& lobby = LobbyOf(c);
     if (RoomSlot* match = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers)) {
@@ -616,6 +605,14 @@ void RoomServer::OnSetNickname(Connection& c, msg::SetNickname& m) {
 
 // --- cluster ---
 
+void RoomServer::PlaceNewRoom(Connection& c, Op op, const std::string& name, SeatRequest& q) {
+    if (!ValidOptions(q.options)) return Fail(c, op, ErrorCode::InvalidRequest);
+    q.appVersion = c.appVersion;
+    q.name = CleanText(name, kMaxRoomNameLength);
+    q.hardLimit = config.maxPlayersPerRoom;
+    Seat(c, op, q);
+}
+
 void RoomServer::Seat(Connection& c, Op op, const SeatRequest& request) {
     SeatOutcome seat = config.directory->Reserve(request);
     switch (seat.kind) {
@@ -653,9 +650,7 @@ void RoomServer::EnterOrMake(Connection& c, Op op, SeatOutcome& seat) {
     if (it != lobby.rooms.end()) return EnterRoom(c, lobby, it->second, false);
     // The directory placed the room here; whoever arrives first makes it.
     RoomOptions& o = seat.options;
-    if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
-        return Fail(c, op, ErrorCode::InvalidRequest);
-    }
+    if (!ValidOptions(o)) return Fail(c, op, ErrorCode::InvalidRequest);
     if (RoomCount() >= config.maxRooms) {
         directoryDirty.emplace(c.appVersion, seat.room);  // gives the counted seat back
         return Fail(c, op, ErrorCode::MaxRoomsReached);

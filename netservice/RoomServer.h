@@ -171,6 +171,8 @@ private:
     // In a cluster whose directory answers: the directory decides where the player goes.
     bool UseDirectory() const { return config.directory && config.directory->Available(); }
     void Seat(Connection& c, Op op, const SeatRequest& request);
+    // A create or join-or-create: its options checked, its name cleaned, then Seat.
+    void PlaceNewRoom(Connection& c, Op op, const std::string& name, SeatRequest& request);
     // Brings the player into a room this server holds, making it first when it is not here yet.
     void EnterOrMake(Connection& c, Op op, SeatOutcome& seat);
     void SyncDirectory();
@@ -188,6 +190,7 @@ private:
     bool CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m);
 
     bool ValidProperties(const PropertyMap& props) const;
+    bool ValidOptions(const RoomOptions& options) const;  // properties and lobby keys
     void Fail(Connection& c, Op op, ErrorCode code);
     // The oldest open room of the lobby that matches; nullptr when none does.
     RoomSlot* FindMatchingRoom(Lobby& lobby, const PropertyMap& expected, uint8_t maxPlayers);

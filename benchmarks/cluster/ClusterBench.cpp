@@ -6,11 +6,7 @@
 // the service's client library over ENet, spread over a few threads. A join is timed from the
 // request to the client being in the room, redirect and second handshake included.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +19,7 @@
 #include <vector>
 
 #include "net/ProcessRunner.h"
+#include "support/LoopbackPorts.h"
 #include "netservice/Client.h"
 #include "netservice/EnetTransport.h"
 #include "netservice/RoomServer.h"
@@ -37,25 +34,7 @@ constexpr int kPlayersPerServer = 200;
 constexpr int kClientThreads = 4;
 
 std::string RedisPath() {
-    for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"}) {
-        if (access(p, X_OK) == 0) return p;
-    }
-    return {};
-}
-
-int FreeTcpPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    close(fd);
-    return port;
+    return testsupport::ProgramPath("redis-server");
 }
 
 // A Redis of the benchmark's own, emptied for each run.
@@ -67,7 +46,7 @@ public:
             error = "redis-server is not installed (scripts/install-deps installs it)";
             return false;
         }
-        port = FreeTcpPort();
+        port = testsupport::FreeTcpPort();
         process = std::make_unique<nettest::ProcessRunner>(std::vector<std::string>{
             RedisPath(), "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
             "--appendonly", "no"});

@@ -1,20 +1,15 @@
 #include "LocalCluster.h"
 
-#include <arpa/inet.h>
 #include <hiredis/hiredis.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <sstream>
 #include <thread>
 
 #include "netservice/EnetTransport.h"
+#include "support/LoopbackPorts.h"
 
 namespace clustertest {
 
@@ -23,21 +18,6 @@ namespace {
 int PortIn(const std::string& line) {
     auto colon = line.rfind(':');
     return colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
-}
-
-int FreeTcpPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
-        port = ntohs(a.sin_port);
-    }
-    close(fd);
-    return port;
 }
 
 void AppendReply(const redisReply& r, std::string& out) {
@@ -63,14 +43,7 @@ void AppendReply(const redisReply& r, std::string& out) {
 }  // namespace
 
 std::string RedisServerPath() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/usr/sbin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir + "/redis-server";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
+    return testsupport::ProgramPath("redis-server");
 }
 
 LocalCluster::~LocalCluster() {
@@ -101,7 +74,7 @@ void LocalCluster::KillRedis() {
 }
 
 void LocalCluster::ChooseRedisPort() {
-    if (redisPort == 0) redisPort = FreeTcpPort();
+    if (redisPort == 0) redisPort = testsupport::FreeTcpPort();
 }
 
 bool LocalCluster::StartServers(int count, bool waitForRegistration) {
