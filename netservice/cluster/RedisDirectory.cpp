@@ -250,13 +250,13 @@ double RedisDirectory::SecondsUntilDue(double now) const {
 
 void RedisDirectory::Heartbeat(double now, size_t players, const std::vector<DirectoryRoom>& rooms) {
     if (left) return;
-    double interval = context ? config.expiry / 3 : config.retry;
     if (!context && !Connect()) {
         nextBeat = now + config.retry;
         return;
     }
-    Register(true, players, rooms);
-    nextBeat = now + (context ? config.expiry / 3 : interval);
+    // Three beats per expiry, so that one late beat loses nothing; a failed one retries.
+    bool ok = Register(true, players, rooms);
+    nextBeat = now + (ok ? config.expiry / 3 : config.retry);
 }
 
 void RedisDirectory::Publish(const std::vector<DirectoryRoom>& rooms) {
