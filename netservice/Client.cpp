@@ -124,6 +124,8 @@ bool Client::Connect(const std::string& version) {
     estimator.Reset();
     lastPing = -1e9;
     state = ConnectionState::Connecting;
+    serverAnswered = false;
+    connectDeadline = LocalNow() + config.connectTimeout;
     return true;
 }
 
@@ -163,6 +165,7 @@ void Client::EndConnection(DisconnectCause cause) {
 
 void Client::OnConnected(PeerId) {
     if (state != ConnectionState::Connecting && !redirecting) return;
+    serverAnswered = true;
     msg::Hello hello;
     hello.appVersion = appVersion;
     hello.nickname = nickname;
@@ -239,6 +242,16 @@ void Client::Service() {
     }
     if (state == ConnectionState::Disconnecting && LocalNow() > disconnectDeadline) {
         EndConnection(DisconnectCause::None);
+    }
+    // The transport's own give-up comes only at its next resend after its limit (about 16 s
+    // for ENet's 10), far too long for a player looking at the loading indicator. The same
+    // holds for the server a redirect named.
+    bool waiting = state == ConnectionState::Connecting || redirecting;
+    if (waiting && !serverAnswered && LocalNow() >= connectDeadline) {
+        config.logger.Warning("no answer from " +
+                              (transport ? transport->Describe() : std::string("the server")));
+        if (transport) transport->Disconnect(static_cast<uint32_t>(DisconnectReason::ClientLeft));
+        EndConnection(DisconnectCause::ConnectFailed);
     }
     bool online = transport && !dropTransport && !redirecting &&
                   state != ConnectionState::Connecting && state != ConnectionState::Disconnected;
@@ -461,6 +474,8 @@ void Client::FollowRedirect(const msg::Redirect& m) {
     transport = std::move(next);
     estimator.Reset();
     lastPing = -1e9;
+    serverAnswered = false;
+    connectDeadline = LocalNow() + config.connectTimeout;
     redirecting = true;
     redirected = true;
     seatToken = m.token;

@@ -20,10 +20,16 @@ struct MatchOptions {
     std::string server;             // HOST:PORT of a room server
     std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
     std::string team;               // "A" or "B" in TeamFight; empty: alternate
+    // --max-players N: the player limit of the room the match joins or creates; without it the
+    // menus' default (with --clients, at least room for them all).
+    std::optional<int> maxPlayers;
     std::string summary;            // FILE.json written at exit
     std::optional<int> watch;       // the client the window shows (1 for the first)
     // --autopilot [SEED]: every client's character plays itself, from this seed.
     std::optional<std::uint64_t> autopilot;
+    // --hands-off S: how long before the end of a --seconds run the autopilots let go of every
+    // control, so that every copy has caught up with its owner when the summary is written.
+    double handsOff = 3;
     std::string script;              // --script FILE.json: timed input events and probes
     // --load-save TITLE: a room started from this saved sandbox world of the player's store,
     // whose map it plays in Sandbox; read once the options are parsed.
