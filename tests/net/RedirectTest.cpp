@@ -210,8 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Redirects, ARedirectToAServerThatNeverAnswersTakesTheConnectionLostPath) {
     first.answer = SentTo("nowhere", "seat-3");
     ASSERT_TRUE(player().JoinRoom("Far"));
-    ASSERT_TRUE(Until([&] { return player().State() == ConnectionState::Disconnected; }));
-    EXPECT_TRUE(events().Saw("ConnectionFailed " + std::to_string(int(DisconnectCause::ConnectFailed))));
+    const std::string failed = "ConnectionFailed " + std::to_string(int(DisconnectCause::ConnectFailed));
+    ASSERT_TRUE(Until([&] { return events().Saw(failed); })) << testing::PrintToString(events().lines);
+    EXPECT_EQ(player().State(), ConnectionState::Disconnected);
+    EXPECT_FALSE(events().Saw("JoinedRoom"));
 }
 
 TEST_F(Redirects, ASeatIsRefusedByAServerThatIsNotInACluster) {
