@@ -28,7 +28,7 @@ struct RedisDirectoryConfig {
     double expiry = 3;
     double seatTime = 10;  // a redirected player's seat waits this long for it
     double retry = 1;      // seconds between attempts to reach a lost Redis
-    double timeout = 0.5;  // of one connection attempt or command
+    double timeout = 1;    // of one connection attempt or command
     Logger logger;
 };
 
