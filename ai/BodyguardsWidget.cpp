@@ -43,10 +43,26 @@ void BodyguardsWidget::Start() {
     CreateListOfBodyguards();
 }
 
+// A bodyguard that was killed, or removed when its owner died, leaves the panel as well, so the
+// player can call one again.
+void BodyguardsWidget::Update() {
+    if (!currentBodyguardIcon || !currentBodyguardIcon->ActiveSelf()) return;
+    CharacterMotor* me = CharacterMotor::Local();
+    if (me && me->MyBodyguard()) return;
+    Show(currentBodyguardIcon, false);
+    Show(callButton, anyToCall_);
+}
+
 void BodyguardsWidget::CreateListOfBodyguards() {
     DataModel* catalogue = DataModel::instance;
-    if (!catalogue || !bodyguardButtonPrefab || !scrollContent) return;
-    for (const engine::TemplateRef& ref : catalogue->Bodyguards) {
+    anyToCall_ = false;
+    if (catalogue && bodyguardButtonPrefab && scrollContent) AddBoughtBodyguards(*catalogue);
+    // A player who has bought no bodyguard has nobody to call.
+    Show(callButton, anyToCall_);
+}
+
+void BodyguardsWidget::AddBoughtBodyguards(const DataModel& catalogue) {
+    for (const engine::TemplateRef& ref : catalogue.Bodyguards) {
         const engine::Entity* guard = ref.Get();
         const ShopItem* item = guard ? guard->GetComponent<ShopItem>() : nullptr;
         if (!item || !item->IsBought()) continue;
@@ -62,6 +78,7 @@ void BodyguardsWidget::CreateListOfBodyguards() {
             std::string id = item->id;
             press->onClick.AddListener(this, [this, id] { CallGuard(id); });
         }
+        anyToCall_ = true;
     }
 }
 
@@ -99,7 +116,7 @@ void BodyguardsWidget::CallGuard(const std::string& guardId) {
 
 void BodyguardsWidget::CloseWidget() {
     Show(scroll, false);
-    Show(callButton, true);
+    Show(callButton, anyToCall_);
 }
 
 void BodyguardsWidget::DestroyCurrentBodyguard() {
@@ -107,7 +124,7 @@ void BodyguardsWidget::DestroyCurrentBodyguard() {
     if (CharacterMotor* me = CharacterMotor::Local()) me->DestroyCurrentBodyguard();
     Show(currentBodyguardIcon, false);
     Show(scroll, false);
-    Show(callButton, true);
+    Show(callButton, anyToCall_);
 }
 
 }  // namespace game

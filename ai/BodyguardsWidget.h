@@ -14,6 +14,8 @@ class Transform;
 
 namespace game {
 
+class DataModel;
+
 class BodyguardsWidget : public engine::Component {
     TR_COMPONENT(BodyguardsWidget, engine::Component)
 public:
@@ -26,11 +28,17 @@ public:
     static void Reflect(engine::TypeBuilder<BodyguardsWidget>& t);
 
     void Start() override;
+    void Update() override;
     void CreateListOfBodyguards();
     void OnClickMe();
     void CallGuard(const std::string& guardId);
     void CloseWidget();
     void DestroyCurrentBodyguard();
+
+private:
+    void AddBoughtBodyguards(const DataModel& catalogue);
+
+    bool anyToCall_ = false;  // the list holds at least one bought bodyguard
 };
 
 }  // namespace game

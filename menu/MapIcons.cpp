@@ -1,8 +1,14 @@
 #include "menu/MapIcons.h"
 
+#include <cmath>
+#include <memory>
+
 #include "core/DataModel.h"
+#include "engine/core/Entity.h"
 #include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
@@ -26,6 +32,28 @@ engine::Color TileColour(MapID mapID) {
     return kColours[static_cast<unsigned>(mapID) % std::size(kColours)];
 }
 
+// The middle of `picture` in the shape of `box` (width over height).
+std::shared_ptr<engine::Sprite> CutTo(const std::shared_ptr<engine::Sprite>& picture,
+                                      engine::Vec2 box) {
+    if (!picture) return picture;
+    engine::Rect r = picture->rect;
+    if (box.x <= 0 || box.y <= 0 || r.width <= 0 || r.height <= 0) return picture;
+    float shape = box.x / box.y, own = r.width / r.height;
+    if (std::abs(shape - own) < 0.02f * own) return picture;
+    engine::Rect cut = r;
+    if (shape < own) {
+        cut.width = r.height * shape;
+        cut.x = r.x + (r.width - cut.width) * 0.5f;
+    } else {
+        cut.height = r.width / shape;
+        cut.y = r.y + (r.height - cut.height) * 0.5f;
+    }
+    auto part =
+        engine::Sprite::Create(picture->texture, cut, picture->pivot, picture->pixelsPerUnit);
+    if (part) part->name = picture->name;
+    return part ? part : picture;
+}
+
 }  // namespace
 
 bool MapIcons::HasImage(MapID mapID) {
@@ -35,7 +63,10 @@ bool MapIcons::HasImage(MapID mapID) {
 
 void MapIcons::Apply(engine::Image& image, MapID mapID) {
     if (HasImage(mapID)) {
-        image.sprite = FindMap(mapID)->icon;
+        std::shared_ptr<engine::Sprite> picture = FindMap(mapID)->icon.Shared();
+        auto* rect = image.GetEntity().GetComponent<engine::RectTransform>();
+        image.SetSprite(rect ? CutTo(picture, rect->Size()) : picture);
+        image.type = engine::ImageType::Simple;
         image.color = engine::Color(1, 1, 1, 1);
         return;
     }

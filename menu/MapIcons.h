@@ -1,6 +1,7 @@
 #pragma once
 // The picture of a map on the menus' tiles and rows: the catalogue's icon of the map when there
-// is an image for it, else a plain rounded tile in a colour of the map's own.
+// is an image for it, else a plain rounded tile in a colour of the map's own. The picture is cut
+// to the shape of the image (its middle), never squeezed.
 #include "core/CatalogueEnums.h"
 
 namespace engine {

@@ -1,7 +1,10 @@
 #include "ui/FragsWidget.h"
 
+#include <algorithm>
 #include <string>
 
+#include "character/CharacterMotor.h"
+#include "core/StorageController.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkService.h"
@@ -41,6 +44,8 @@ void FragsWidget::Reflect(engine::TypeBuilder<FragsWidget>& t) {
         .Field("teamB_icon", &FragsWidget::teamB_icon)
         .Field("OtherPlayersListBtn", &FragsWidget::OtherPlayersListBtn)
         .Field("curZWave", &FragsWidget::curZWave)
+        .Field("survivalScoreLabel", &FragsWidget::survivalScoreLabel)
+        .Field("bestSurvivalScoreLabel", &FragsWidget::bestSurvivalScoreLabel)
         .Method("UpdateFragsCount", &FragsWidget::UpdateFragsCount)
         .Method("OnZWaveChanged", &FragsWidget::OnZWaveChanged);
 }
@@ -76,6 +81,22 @@ void FragsWidget::Start() {
             break;  // the other modes keep the panels as the window has them
     }
     UpdateFragsCount();
+}
+
+// Kills raise the survival score without a frag, so the survival panel follows the score itself.
+void FragsWidget::Update() {
+    if (Mode() == GameMode::ZombieSurvival) ShowSurvivalScores();
+}
+
+void FragsWidget::ShowSurvivalScores() {
+    CharacterMotor* ours = CharacterMotor::Local();
+    int score = ours ? static_cast<int>(ours->survivalScore) : 0;
+    StorageController* storage = StorageController::instance;
+    int best = std::max(score, storage ? storage->survivalScore() : 0);
+    if (score != shownScore_) Write(survivalScoreLabel.Get(), score);
+    if (best != shownBest_) Write(bestSurvivalScoreLabel.Get(), best);
+    shownScore_ = score;
+    shownBest_ = best;
 }
 
 void FragsWidget::OnDestroy() {

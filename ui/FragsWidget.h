@@ -1,7 +1,8 @@
 #pragma once
 // The frag counter at the top of the screen: the local player's frags in PvP, the two team
-// scores with the sides' names in TeamFight, the zombie wave in ZombieSurvival, and in Sandbox
-// the button of the player list, which only the master client may use.
+// scores with the sides' names in TeamFight, in ZombieSurvival the local player's survival score
+// beside the best one kept (and the zombie wave), and in Sandbox the button of the player list,
+// which only the master client may use.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -29,10 +30,13 @@ public:
     engine::Ref<engine::Image> teamB_icon;
     engine::Ref<engine::Entity> OtherPlayersListBtn;
     engine::Ref<engine::Text> curZWave;
+    engine::Ref<engine::Text> survivalScoreLabel;
+    engine::Ref<engine::Text> bestSurvivalScoreLabel;
 
     static void Reflect(engine::TypeBuilder<FragsWidget>& t);
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void UpdateFragsCount();
     void UpdateTeamsCustomNames();
@@ -41,6 +45,10 @@ public:
 
 private:
     void ShowListButtonToMaster();
+    void ShowSurvivalScores();
+
+    int shownScore_ = -1;
+    int shownBest_ = -1;
 };
 
 }  // namespace game

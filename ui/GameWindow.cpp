@@ -100,8 +100,15 @@ void GameWindow::OnCreate() {
 
 void GameWindow::Start() {
     if (engine::Text* label = YourLastEnemyNameLabel.Get()) Show(&label->GetEntity(), false);
-    if (GameController::gameConfigData->gameMode() == GameMode::ZombieSurvival)
-        if (engine::Text* clock = timelLabel.Get()) Show(&clock->GetEntity(), false);
+    if (GameController::gameConfigData->gameMode() == GameMode::ZombieSurvival) {
+        // The clock goes with its frame, which would stay empty at the top of the screen.
+        if (engine::Text* clock = timelLabel.Get()) {
+            engine::Transform* frame = clock->GetTransform().Parent();
+            bool framed = frame && MainUI && frame != &MainUI->GetTransform() &&
+                          frame != &GetTransform();
+            Show(framed ? &frame->GetEntity() : &clock->GetEntity(), false);
+        }
+    }
 }
 
 void GameWindow::Update() {

@@ -36,8 +36,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options)
                    "Render --frames frames (default 30), write the last one to this PNG file, exit")
         ->type_name("FILE.png");
     app.add_option("--render-icons", options.renderIcons,
-                   "Draw the icon of every item whose template names one, as PNG files in DIR "
-                   "(content/textures for the game's own), then exit")
+                   "Draw every icon the catalogue names (items, skins worn, maps, teams) "
+                   "as PNG files in DIR (content/textures for the game's own), then exit")
         ->type_name("DIR");
     app.add_option("--purchases", options.purchases,
                    "How coin pack purchases end without a window to ask in (default succeed); "

@@ -47,11 +47,6 @@ protected:
             CopyOn(attacker, victim.player)->ApplyDamage(damage, attacker.player->ViewId());
         });
     }
-    static float Flat(const Vec3& a, const Vec3& b) {
-        Vec3 d = a - b;
-        d.y = 0;
-        return d.Magnitude();
-    }
 };
 
 TEST_F(Guarding, TheCalledGuardStandsAheadAndLeftAndGuardsItsCaller) {

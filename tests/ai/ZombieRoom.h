@@ -41,6 +41,12 @@ public:
         return CopyOn(c, original);
     }
     static game::ZombieManager* ManagerOf(Client& c);
+    // The distance between two points on the ground plane.
+    static float Flat(const engine::Vec3& a, const engine::Vec3& b) {
+        engine::Vec3 d = a - b;
+        d.y = 0;
+        return d.Magnitude();
+    }
     static int ZombiesOn(Client& c);
 };
 

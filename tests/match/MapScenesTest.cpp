@@ -187,6 +187,15 @@ TEST_P(MapScenes, ZombiesSpawnOnlyOnZombieMapsAndFindTheirWay) {
                   NavMeshPathStatus::PathComplete)
             << spawn->GetEntity().name;
     }
+    // No player comes into the match where a zombie cannot follow.
+    Vec3 gate = arena->ZombieSpawnPoints[0]->Position();
+    for (auto& respawn : arena->RespawnPoints) {
+        std::vector<Vec3> corners;
+        EXPECT_EQ(nav->CalculatePath(gate, respawn->Position(), corners),
+                  NavMeshPathStatus::PathComplete)
+            << respawn->GetEntity().name << " at " << respawn->Position().x << ", "
+            << respawn->Position().y << ", " << respawn->Position().z;
+    }
 }
 
 TEST_P(MapScenes, PickupsLieWithinReachOfTheFloor) {

@@ -10,6 +10,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "menu/LocalStore.h"
@@ -302,6 +303,36 @@ TEST_F(ShopControllerTest, TheVehicleCategoriesShowTheirFirstItemBesideThePrevie
     EXPECT_EQ(Shop().guardHolder.Get(), nullptr);
     EXPECT_TRUE(Preview().GetEntity().ActiveSelf());
     EXPECT_EQ(Shop().shopCarPivot->Children().size(), 0u);
+}
+
+// Every vehicle, pet and bodyguard the shop sells has a model that the showroom puts in front
+// of the camera when it is touched (the catalogue once held vehicles with no model: an empty
+// stage).
+TEST_F(ShopControllerTest, EveryShowroomItemStandsInSightWithAModel) {
+    for (ProductMode mode : {ProductMode::Vehicles, ProductMode::OtherVehicles, ProductMode::Pets,
+                             ProductMode::Bodyguards}) {
+        Shop().OnBtnChangeMode(mode);
+        std::vector<engine::Ref<ShopItem>> items = Shop().tempList;
+        ASSERT_FALSE(items.empty()) << engine::EnumName(mode);
+        for (const auto& item : items) {
+            std::string name = std::string(engine::EnumName(mode)) + " " + item->id;
+            Shop().OnShopItemButtonClick(item.Get());
+            // Long enough for the camera to reach the category's pose.
+            install.Step(40);
+            engine::Entity* shown = mode == ProductMode::Bodyguards ? Shop().guardHolder.Get()
+                                                                    : Shop().shopCarHolder.Get();
+            ASSERT_NE(shown, nullptr) << name;
+            int drawn = 0;
+            for (auto* r : shown->GetComponentsInChildren<engine::MeshRenderer>())
+                if (r->mesh.Get() && r->IsActiveAndEnabled()) ++drawn;
+            EXPECT_GT(drawn, 0) << name << " has nothing to draw";
+            engine::Vec3 seen = engine::Camera::Main()->WorldToViewportPoint(
+                shown->GetTransform().Position() + engine::Vec3{0, 0.5f, 0});
+            EXPECT_GT(seen.z, 0) << name << " behind the camera";
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1)
+                << name << " out of the picture at " << seen.x << ", " << seen.y;
+        }
+    }
 }
 
 TEST_F(ShopControllerTest, TheCameraGoesToThePoseOfTheCategory) {

@@ -279,3 +279,40 @@ TEST_F(Driving, DrivingIntoAnotherPlayerRunsHimOverOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The catalogue's own vehicles that came without a model: each drives off under its driver,
+// upright on its wheels, and the other client sees it where the driver is.
+class CatalogueCar : public Driving, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CatalogueCar, DrivesOffUprightAndItsCopyFollows) {
+    Client& a = Join();
+    Client& b = Join();
+    Spawn(a, {0, 0, -6});
+    Spawn(b, {-12, 0, -6});
+    game::Vehicle* car = Place(a, GetParam(), {0, 0.2f, 0});
+    ASSERT_NE(car, nullptr);
+    Seconds(1);  // settles on its wheels
+    float rest = Car(a, car)->GetTransform().Position().y;
+    EXPECT_LT(rest, 1.5f) << "it stands on the floor";
+    GetIn(a, car);
+    Key(a, engine::KeyCode::W, true);
+    Seconds(3);
+    game::CarController* driven = Car(a, car);
+    Vec3 at = driven->GetTransform().Position();
+    EXPECT_GT(at.z, 3) << "it drives forwards";
+    EXPECT_GT((driven->GetTransform().Rotation() * Vec3::Up()).y, 0.9f) << "upright";
+    Key(a, engine::KeyCode::W, false);
+    Key(a, engine::KeyCode::Space, true);
+    Seconds(6);  // the heavy bus needs the longest to come to rest
+    EXPECT_NEAR(
+        (Car(b, car)->GetTransform().Position() - driven->GetTransform().Position()).Magnitude(), 0,
+        0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Driving, CatalogueCar,
+                         ::testing::Values("Car_Bus", "Car_Tractor", "Car_WoodenCart"),
+                         [](const auto& info) { return std::string(info.param).substr(4); });
+
+}  // namespace

@@ -125,7 +125,9 @@ def zombie_template():
             {"type": "InventoryObject", "order": 80, "shouldDeselectAfterCreation": True,
              "isSelectable": False, "itemIcon": "Icon_fun_zombie"},
             {"type": "NetworkView", "ownershipOption": "Takeover"},
-            {"type": "TransformSync"},
+            # Zombies walk on while players stand: copies carry the owner's pose on to the
+            # present, so every client has them in the same place.
+            {"type": "TransformSync", "extrapolate": True},
             {"type": "CharacterController", "radius": 0.65, "height": 3.4, "stepOffset": 0.7,
              "center": [0, 1.7, 0]},
             {"type": "CapsuleCollider", "radius": 0.65, "height": 3.4, "center": [0, 1.7, 0]},

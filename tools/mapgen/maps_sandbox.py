@@ -171,6 +171,8 @@ def empty():
     _spread(lv, pts[:12], [(25, 25), (-25, -25), (75, -75), (-75, 75)],
             [(25, -25), (-25, 25), (75, 75), (-75, -75)])
     lv.limits(objects=150, vehicles=15)
+    # Low over the ground where the players come in, so its cells show through the haze.
+    lv.overview((-85, 10, -80), (-45, 0, -20), 60)
     return lv
 
 

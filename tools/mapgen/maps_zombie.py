@@ -75,7 +75,8 @@ def z_arena_1():
         a = rng.uniform(0, 2 * math.pi)
         wrecked_car(g, f"Wreck{i}", 42 * math.cos(a), 42 * math.sin(a), rng.uniform(0, 360), rng)
     g.cylinder("CentrePlatform", (0, 0.5, 0), 14, 1.0, "Map_Concrete", sides=16)
-    props.stairs(g, "PlatformSteps", -2, -10, 4, 1.0, 3, mat="Map_Concrete")
+    # The top step reaches onto the platform, so the navigation mesh walks zombies up.
+    props.stairs(g, "PlatformSteps", 0, -9.3, 4, 1.0, 3, mat="Map_Concrete")
     for i in range(4):
         props.lamp_post(g, f"Flood{i}", 62 * math.cos(i * math.pi / 2 + 0.4),
                         62 * math.sin(i * math.pi / 2 + 0.4), height=12)

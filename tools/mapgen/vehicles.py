@@ -19,7 +19,9 @@ from scene import Node  # noqa: E402
 
 TEMPLATES = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                           "..", "content", "templates"))
-CATALOGUE_TYPES = ("InventoryItem", "ShopItem")
+# The shop and inventory entries (the sandbox tool makes a spawnable vehicle's entry its car or
+# motorbike kind) are the catalogue's, kept as they are.
+CATALOGUE_TYPES = ("InventoryItem", "InventoryCarObject", "InventoryMotoObject", "ShopItem")
 
 
 def visual(node, name, mesh, center, size, mat, rot=None):
@@ -61,7 +63,8 @@ def car(name, kind, color, info, body, wheels, radius=0.38, mass=1000, top_speed
         torque=420, hp=120, exp=20, cam=None, extra=None, controller="CarController",
         family="Classic", gun_template=None, gun_pos=None, sensor_tag="CarSensTrigger",
         collider=(1.8, 0.7, 4.0), collider_y=0.75, seat=(-0.35, 0.75, -0.1),
-        eyes=(-0.35, 1.45, 0.25), fume=(0, 0.95, 1.6), wheel_type="Wheel1", width=0.3):
+        eyes=(-0.35, 1.45, 0.25), fume=(0, 0.95, 1.6), wheel_type="Wheel1", width=0.3,
+        tyre="Map_Tyre"):
     root = Node(name)
     for part in body:
         visual(root, *part)
@@ -73,7 +76,7 @@ def car(name, kind, color, info, body, wheels, radius=0.38, mass=1000, top_speed
              "steered": wz > 0, "driven": True, "handbrake": wz < 0,
              "visual": "Wheel" + label + "/Tyre"}]))
         w.add(Node("Tyre", scale=(width / 0.4, radius * 2, radius * 2), components=[
-            {"type": "MeshRenderer", "mesh": "Wheel", "materials": ["Map_Tyre"]}]))
+            {"type": "MeshRenderer", "mesh": "Wheel", "materials": [tyre]}]))
         (front if wz > 0 else back).append("Wheel" + label)
     pivot(root, "Axle", (0, wheels[0][1], 0))
     pivot(root, "Seat", seat)
@@ -256,6 +259,73 @@ def motorbike(name, color, label, sid, sporty):
     return root
 
 
+def bus():
+    yellow = "Map_Yellow"
+    body = [box("Body", (0, 1.45, 0), (2.4, 1.9, 7.2), yellow),
+            box("WindowsL", (-1.21, 1.85, -0.3), (0.02, 0.7, 5.6), "Map_Window"),
+            box("WindowsR", (1.21, 1.85, -0.3), (0.02, 0.7, 5.6), "Map_Window"),
+            box("Windscreen", (0, 1.8, 3.61), (2.1, 0.9, 0.02), "Map_Window"),
+            box("Stripe", (0, 1.2, 0), (2.42, 0.18, 7.22), "Map_Black"),
+            box("Roof", (0, 2.45, 0), (2.3, 0.1, 7.0), "Map_White"),
+            box("Bumper", (0, 0.6, 3.65), (2.44, 0.25, 0.16), "Map_Grey"),
+            box("BackBumper", (0, 0.6, -3.65), (2.44, 0.25, 0.16), "Map_Grey"),
+            ball("LampL", (-0.85, 0.95, 3.62), (0.3, 0.3, 0.1), "Map_Lamp"),
+            ball("LampR", (0.85, 0.95, 3.62), (0.3, 0.3, 0.1), "Map_Lamp")]
+    return car("Car_Bus", "Car", yellow, {"id": "car_bus", "name": "Bus", "maxSpeed": 20,
+                                          "power": 1.5},
+               body, std_wheels(1.05, 0.5, 2.55), radius=0.5, mass=3500, torque=1300,
+               top_speed=20, width=0.4, collider=(2.4, 1.9, 7.2), collider_y=1.45,
+               seat=(-0.6, 1.1, 2.6), eyes=(-0.6, 2.0, 3.0), fume=(0.8, 0.6, -3.7),
+               cam={"height": 4.0, "diastance": 11, "angle": 0, "speedDistanceK": 0.5},
+               family="Truck", hp=300, exp=45, wheel_type="WheelToon1")
+
+
+def tractor():
+    red = "Map_BarnRed"
+    body = [box("Hood", (0, 1.15, 0.7), (1.0, 0.8, 1.9), red),
+            box("Grille", (0, 1.15, 1.66), (0.9, 0.65, 0.04), "Map_MetalDark"),
+            box("Cab", (0, 1.25, -0.75), (1.3, 0.5, 1.1), red),
+            box("CabGlass", (0, 2.0, -0.75), (1.25, 1.0, 1.05), "Map_Window"),
+            box("CabRoof", (0, 2.55, -0.75), (1.4, 0.1, 1.2), "Map_White"),
+            cyl("Exhaust", (0.3, 1.9, 1.2), (0.1, 0.7, 0.1), "Map_MetalDark"),
+            box("FenderL", (-0.95, 1.7, -0.8), (0.5, 0.08, 1.3), red),
+            box("FenderR", (0.95, 1.7, -0.8), (0.5, 0.08, 1.3), red)]
+    # Small steered wheels in front, the big drive wheels at the back.
+    wheels = [(-0.7, 0.4, 1.2), (0.7, 0.4, 1.2), (-0.95, 0.8, -0.8), (0.95, 0.8, -0.8)]
+    root = car("Car_Tractor", "Car", red, {"id": "car_tractor", "name": "Tractor",
+                                            "maxSpeed": 14, "power": 1.8},
+               body, wheels, radius=0.4, mass=2200, torque=1100, top_speed=14, width=0.4,
+               collider=(1.4, 1.1, 3.0), collider_y=1.2, seat=(0, 1.5, -0.75),
+               eyes=(0, 2.3, -0.6), fume=(0.3, 2.3, 1.2),
+               cam={"height": 3.4, "diastance": 7.5, "angle": 0, "speedDistanceK": 0.5},
+               family="Truck", hp=180, exp=25, wheel_type="WheelToon1")
+    # The back pair is twice the size of the front pair: the generic wheels share one radius.
+    for child in root.children:
+        if child.name.startswith("WheelB"):
+            child.components[0]["radius"] = 0.8
+            child.children[0].scale = (0.55 / 0.4, 1.6, 1.6)
+    return root
+
+
+def wooden_cart():
+    wood = "Map_WoodLight"
+    body = [box("Bed", (0, 0.85, 0), (1.5, 0.12, 2.4), wood),
+            box("SideL", (-0.72, 1.1, 0), (0.08, 0.4, 2.4), "Map_Wood"),
+            box("SideR", (0.72, 1.1, 0), (0.08, 0.4, 2.4), "Map_Wood"),
+            box("Back", (0, 1.1, -1.17), (1.5, 0.4, 0.08), "Map_Wood"),
+            box("Bench", (0, 1.2, 0.9), (1.4, 0.12, 0.45), "Map_WoodDark"),
+            box("ShaftL", (-0.4, 0.75, 1.9), (0.08, 0.08, 1.6), "Map_WoodDark"),
+            box("ShaftR", (0.4, 0.75, 1.9), (0.08, 0.08, 1.6), "Map_WoodDark"),
+            ball("Hay", (0, 1.2, -0.35), (1.2, 0.55, 1.2), "Map_Hay")]
+    return car("Car_WoodenCart", "Car", wood, {"id": "car_wooden_cart", "name": "Wooden cart",
+                                                "maxSpeed": 12, "power": 0.7},
+               body, std_wheels(0.82, 0.5, 0.8), radius=0.5, mass=500, torque=300,
+               top_speed=12, width=0.15, collider=(1.5, 0.6, 2.4), collider_y=1.0,
+               seat=(-0.3, 1.25, 0.9), eyes=(-0.3, 2.0, 1.0), fume=(0, 1.0, -1.3),
+               cam={"height": 2.8, "diastance": 6.5, "angle": 0, "speedDistanceK": 0.5},
+               family="Classic", hp=60, exp=10, wheel_type="WoodWheel", tyre="Map_WoodDark")
+
+
 # ---- aircraft ------------------------------------------------------------------------------------
 
 def helicopter(name, color, trim, gun_template=None):
@@ -378,7 +448,8 @@ def horse(name, coat, mane, label):
     return root
 
 
-VEHICLES = [hatchback, sports_car, pickup, monster_truck, police_car, tank, rotor_car,
+VEHICLES = [hatchback, sports_car, pickup, monster_truck, police_car, tank, rotor_car, bus,
+            tractor, wooden_cart,
             lambda: motorbike("Car_Motorbike", "Map_Red", "Motorbike", "car_moto", True),
             lambda: motorbike("Car_Scooter", "Map_WallTeal", "Scooter", "car_scooter", False),
             lambda: helicopter("Air_Helicopter", "Map_Orange", "Map_White"),

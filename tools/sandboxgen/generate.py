@@ -8,7 +8,67 @@ import os
 TEMPLATES = "content/templates"
 
 # name: (parts, physics, releasedAtOnce); a part is (mesh, material, size, offset)
-B, C, S, K = "Box", "Cylinder", "Sphere", "Capsule"
+B, C, S, K, N = "Box", "Cylinder", "Sphere", "Capsule", "Cone"
+# The engine's cylinder and capsule are two units tall, its box, sphere and cone one: a part's size
+# here is the size it shows at, matching the collider made from the parts.
+UNIT_HEIGHT = {C: 2, K: 2}
+
+
+def pair(mesh, mat, size, offset):
+    """The same part on the left and on the right (x mirrored)."""
+    x, y, z = offset
+    return [(mesh, mat, size, [-x, y, z]), (mesh, mat, size, [x, y, z])]
+
+
+def legs(mat, size, x, y, z):
+    return pair(B, mat, size, [x, y, z]) + pair(B, mat, size, [x, y, -z])
+
+
+# The pets, toys on four (or two) legs looking along +z.
+DOG = ([(B, "Map_Orange", [0.4, 0.36, 0.7], [0, 0.42, 0]),
+        (B, "Map_Orange", [0.34, 0.32, 0.32], [0, 0.7, 0.38]),
+        (B, "Map_Orange", [0.18, 0.14, 0.16], [0, 0.64, 0.6]),
+        (B, "Map_Black", [0.08, 0.06, 0.04], [0, 0.69, 0.68]),
+        (B, "Map_Orange", [0.07, 0.07, 0.25], [0, 0.55, -0.45])]
+       + pair(B, "Map_WoodDark", [0.08, 0.18, 0.12], [0.17, 0.76, 0.36])
+       + pair(S, "Map_Black", [0.07, 0.07, 0.04], [0.08, 0.75, 0.54])
+       + legs("Map_Orange", [0.1, 0.26, 0.1], 0.13, 0.13, 0.24))
+CAT = ([(B, "Map_Grey", [0.3, 0.26, 0.55], [0, 0.33, 0]),
+        (S, "Map_Grey", [0.3, 0.28, 0.28], [0, 0.56, 0.3]),
+        (S, "Map_Pink", [0.05, 0.04, 0.03], [0, 0.54, 0.44]),
+        (B, "Map_Grey", [0.06, 0.35, 0.06], [0, 0.5, -0.3])]
+       + pair(N, "Map_Grey", [0.09, 0.12, 0.08], [0.09, 0.74, 0.3])
+       + pair(S, "Map_SignalGreen", [0.06, 0.06, 0.03], [0.065, 0.6, 0.43])
+       + legs("Map_Grey", [0.08, 0.2, 0.08], 0.1, 0.1, 0.18))
+CHICKEN = ([(S, "Map_White", [0.42, 0.4, 0.5], [0, 0.38, 0]),
+            (S, "Map_White", [0.24, 0.26, 0.24], [0, 0.66, 0.18]),
+            (B, "Map_Orange", [0.08, 0.06, 0.1], [0, 0.64, 0.33]),
+            (B, "Map_SignalRed", [0.05, 0.1, 0.14], [0, 0.82, 0.17]),
+            (S, "Map_SignalRed", [0.05, 0.07, 0.04], [0, 0.57, 0.3]),
+            (B, "Map_White", [0.2, 0.18, 0.08], [0, 0.5, -0.26])]
+           + pair(S, "Map_Black", [0.04, 0.04, 0.02], [0.07, 0.7, 0.29])
+           + pair(B, "Map_Orange", [0.04, 0.18, 0.04], [0.08, 0.09, 0]))
+PENGUIN = ([(S, "Map_Black", [0.46, 0.7, 0.42], [0, 0.4, 0]),
+            (S, "Map_White", [0.34, 0.54, 0.2], [0, 0.36, 0.13]),
+            (S, "Map_Black", [0.34, 0.32, 0.32], [0, 0.82, 0.02]),
+            (S, "Map_White", [0.24, 0.2, 0.14], [0, 0.82, 0.12]),
+            (B, "Map_Orange", [0.08, 0.05, 0.1], [0, 0.78, 0.21])]
+           + pair(S, "Map_Black", [0.05, 0.05, 0.03], [0.06, 0.85, 0.19])
+           + pair(B, "Map_Orange", [0.12, 0.04, 0.16], [0.1, 0.02, 0.08])
+           + pair(B, "Map_Black", [0.06, 0.36, 0.16], [0.25, 0.42, 0]))
+DINO = ([(S, "Map_Green", [0.7, 0.7, 1.1], [0, 0.8, 0]),
+         (B, "Map_Green", [0.3, 0.5, 0.3], [0, 1.25, 0.4]),
+         (B, "Map_Green", [0.4, 0.34, 0.55], [0, 1.55, 0.55]),
+         (B, "Map_White", [0.3, 0.04, 0.05], [0, 1.42, 0.8]),
+         (B, "Map_Green", [0.25, 0.25, 0.8], [0, 0.75, -0.8]),
+         (B, "Map_Green", [0.14, 0.14, 0.4], [0, 0.7, -1.35]),
+         (N, "Map_Yellow", [0.14, 0.2, 0.14], [0, 1.2, 0.1]),
+         (N, "Map_Yellow", [0.14, 0.2, 0.14], [0, 1.18, -0.2]),
+         (N, "Map_Yellow", [0.14, 0.2, 0.14], [0, 1.05, -0.5])]
+        + pair(S, "Map_Black", [0.08, 0.08, 0.04], [0.2, 1.62, 0.6])
+        + pair(B, "Map_Green", [0.2, 0.5, 0.25], [0.22, 0.25, -0.05])
+        + pair(B, "Map_Green", [0.08, 0.25, 0.08], [0.25, 0.9, 0.45]))
+
 ITEMS = {
     "Prop_Crate": ([(B, "Map_Wood", [1, 1, 1], [0, 0.5, 0])], True, False),
     "Prop_Barrel": ([(C, "Map_Rust", [0.8, 1.2, 0.8], [0, 0.6, 0])], True, False),
@@ -25,11 +85,11 @@ ITEMS = {
     "Building_Wall": ([(B, "Map_Brick", [6, 3, 0.5], [0, 1.5, 0])], False, False),
     "Building_Garage": ([(B, "Map_WallGrey", [5, 3, 7], [0, 1.5, 0])], False, False),
     "Building_Shed": ([(B, "Map_BarnRed", [3, 2.5, 3], [0, 1.25, 0])], False, False),
-    "Pet_Chicken": ([(S, "Map_White", [0.5, 0.5, 0.6], [0, 0.3, 0])], True, True),
-    "Pet_Dog": ([(K, "Map_Orange", [0.5, 0.9, 0.5], [0, 0.45, 0])], True, True),
-    "Pet_Cat": ([(K, "Map_Grey", [0.4, 0.7, 0.4], [0, 0.35, 0])], True, True),
-    "Pet_Penguin": ([(K, "Map_Black", [0.5, 0.9, 0.5], [0, 0.45, 0])], True, True),
-    "Pet_Dino": ([(K, "Map_Green", [0.9, 1.8, 0.9], [0, 0.9, 0])], True, True),
+    "Pet_Chicken": (CHICKEN, True, True),
+    "Pet_Dog": (DOG, True, True),
+    "Pet_Cat": (CAT, True, True),
+    "Pet_Penguin": (PENGUIN, True, True),
+    "Pet_Dino": (DINO, True, True),
     "Food_Pizza": ([(C, "Map_Orange", [0.8, 0.1, 0.8], [0, 0.05, 0])], True, False),
     "Food_Burger": ([(C, "Map_WoodLight", [0.6, 0.4, 0.6], [0, 0.2, 0])], True, False),
     "Food_Watermelon": ([(S, "Map_Green", [0.7, 0.6, 0.9], [0, 0.3, 0])], True, False),
@@ -90,7 +150,9 @@ def write(name, parts, physics, released):
                   {"type": "TransformSync"},
                   {"type": "BoxCollider", "size": size, "center": center},
                   inv] + kept
-    children = [{"name": "Model%d" % i, "position": p[3], "scale": p[2],
+    children = [{"name": "Model%d" % i, "position": p[3],
+                 "scale": [p[2][0], p[2][1] / UNIT_HEIGHT[p[0]] if p[0] in UNIT_HEIGHT else p[2][1],
+                           p[2][2]],
                  "components": [{"type": "MeshRenderer", "mesh": p[0], "materials": [p[1]]}]}
                 for i, p in enumerate(parts)]
     doc = {"name": name, "components": components, "children": children}

@@ -22,6 +22,9 @@ const char* const kTemplates[][2] = {
      R"({"components": [{"type": "NetworkView"}, {"type": "CallProbe"},
                         {"type": "CharacterController"}, {"type": "FallingProbe"},
                         {"type": "TransformSync"}]})"},
+    {"Walker",
+     R"({"components": [{"type": "NetworkView"},
+                        {"type": "TransformSync", "smoothing": 0, "extrapolate": true}]})"},
     {"Plain", R"({"components": [{"type": "CallProbe"}]})"},
 };
 

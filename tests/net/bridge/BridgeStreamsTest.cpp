@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BridgeHarness.h"
 #include "BridgeProbes.h"
 #include "engine/core/Entity.h"
@@ -74,6 +76,69 @@ TEST_F(BridgeStreams, ACopyWithAControllerUnderGravityIsTeleportedToEveryUpdate)
     }
     net.StepFor(0.3);
     EXPECT_NEAR(net[1].net->Find(rider->ViewId())->GetTransform().Position().x, 100, 1e-3);
+}
+
+// An object its owner walks along x: each step moves it by its speed, which then changes by
+// `accel` (and stays at or above zero); gives the largest gap to its copy on player 2 seen
+// after each frame.
+class WalkedObject {
+public:
+    WalkedObject(BridgeHarness& net, NetworkView* owner)
+        : net_(net), owner_(owner), copy_(net[2].net->Find(owner->ViewId())) {}
+    float Walk(double seconds, float accel) {
+        float worst = 0;
+        for (double t = 0; t < seconds; t += kDt) {
+            {
+                World::Scope scope(*net_[0]);
+                Transform& at = owner_->GetTransform();
+                at.SetPosition(at.Position() + Vec3(speed * static_cast<float>(kDt), 0, 0));
+            }
+            speed = std::max(0.0f, speed + accel * static_cast<float>(kDt));
+            net_.Step(kDt);
+            worst = std::max(worst, Vec3::Distance(copy_->GetTransform().Position(),
+                                                   owner_->GetTransform().Position()));
+        }
+        return worst;
+    }
+    float speed = 0;
+
+private:
+    static constexpr double kDt = 1.0 / 60;
+    BridgeHarness& net_;
+    NetworkView* owner_;
+    NetworkView* copy_;
+};
+
+TEST_F(BridgeStreams, CopiesOfAWalkerAreCarriedToThePresentAndStopWhereItStops) {
+    WalkedObject walker(net, Spawn(net[0], "Walker"));
+    walker.speed = 4;
+    walker.Walk(0.5, 0);
+    // Steady walking and speeding up are followed to the present moment.
+    EXPECT_LT(walker.Walk(1, 0), 0.01f);
+    walker.speed = 1;
+    walker.Walk(0.3, 0);
+    EXPECT_LT(walker.Walk(0.3, 8), 0.03f);
+    // A dead stop, at several moments between two updates: once the copies hear of it they
+    // stand where the owner stands, the jolt of stopping notwithstanding.
+    float still = 0;
+    for (int start = 0; start < 6; ++start) {
+        walker.speed = 4;
+        walker.Walk(0.5 + start / 60.0, 0);
+        walker.speed = 0;
+        walker.Walk(0.15, 0);
+        still = std::max(still, walker.Walk(0.3, 0));
+    }
+    EXPECT_LT(still, 0.001f);
+    // Braking to a stop, at several moments between two updates: once they hear of the braking
+    // the copies stop with it rather than sliding on and back.
+    float worst = 0;
+    for (int start = 0; start < 6; ++start) {
+        walker.speed = 4;
+        walker.Walk(0.5 + start / 60.0, 0);
+        walker.Walk(0.15, -12);
+        worst = std::max(worst, walker.Walk(0.5, -12));
+    }
+    EXPECT_LT(worst, 0.05f);
 }
 
 TEST_F(BridgeStreams, AnOwnershipRequestReachesTheOwnerWithTheRequesterAndTheObject) {
