@@ -143,6 +143,8 @@ void Client::Disconnect() {
 }
 
 void Client::EndConnection(DisconnectCause cause) {
+    redirecting = false;
+    redirected = false;
     bool wasInRoom = state == ConnectionState::InRoom || state == ConnectionState::Leaving ||
                      (state == ConnectionState::Disconnecting && localActor != 0);
     ClearRoom();
@@ -162,7 +164,7 @@ void Client::EndConnection(DisconnectCause cause) {
 }
 
 void Client::OnConnected(PeerId) {
-    if (state != ConnectionState::Connecting) return;
+    if (state != ConnectionState::Connecting && !redirecting) return;
     serverAnswered = true;
     msg::Hello hello;
     hello.appVersion = appVersion;
@@ -177,7 +179,7 @@ void Client::OnDisconnected(PeerId, uint32_t reason) {
     if (state == ConnectionState::Disconnected) return;
     DisconnectCause cause = state == ConnectionState::Disconnecting
                                 ? DisconnectCause::None
-                                : CauseOf(reason, state == ConnectionState::Connecting);
+                                : CauseOf(reason, state == ConnectionState::Connecting || redirecting);
     EndConnection(cause);
 }
 
@@ -208,6 +210,13 @@ void Client::OnReceived(PeerId, Channel channel, std::span<const uint8_t> data) 
         return;
     }
     if (auto* welcome = std::get_if<msg::Welcome>(&m)) {
+        if (redirecting) {
+            estimator.AddSample(welcome->clientTime, welcome->serverTime, LocalNow());
+            redirecting = false;
+            Send(msg::TakeSeat{seatToken});
+            transport->Flush();
+            return;
+        }
         if (state != ConnectionState::Connecting) return;
         estimator.AddSample(welcome->clientTime, welcome->serverTime, LocalNow());
         state = ConnectionState::Connected;
@@ -235,15 +244,17 @@ void Client::Service() {
         EndConnection(DisconnectCause::None);
     }
     // The transport's own give-up comes only at its next resend after its limit (about 16 s
-    // for ENet's 10), far too long for a player looking at the loading indicator.
-    if (state == ConnectionState::Connecting && !serverAnswered && LocalNow() >= connectDeadline) {
+    // for ENet's 10), far too long for a player looking at the loading indicator. The same
+    // holds for the server a redirect named.
+    bool waiting = state == ConnectionState::Connecting || redirecting;
+    if (waiting && !serverAnswered && LocalNow() >= connectDeadline) {
         config.logger.Warning("no answer from " +
                               (transport ? transport->Describe() : std::string("the server")));
         if (transport) transport->Disconnect(static_cast<uint32_t>(DisconnectReason::ClientLeft));
         EndConnection(DisconnectCause::ConnectFailed);
     }
-    bool online = transport && !dropTransport && state != ConnectionState::Connecting &&
-                  state != ConnectionState::Disconnected;
+    bool online = transport && !dropTransport && !redirecting &&
+                  state != ConnectionState::Connecting && state != ConnectionState::Disconnected;
     if (online) {
         double now = LocalNow();
         double interval =
@@ -345,6 +356,8 @@ void Client::Apply(Message& message) {
                 Notify([](ClientListener& l) { l.OnRoomListUpdated(); });
             } else if constexpr (std::is_same_v<T, msg::OperationFailed>) {
                 ApplyFailed(m);
+            } else if constexpr (std::is_same_v<T, msg::Redirect>) {
+                FollowRedirect(m);
             } else if constexpr (std::is_same_v<T, msg::JoinedRoom>) {
                 ApplyJoined(m);
             } else if constexpr (std::is_same_v<T, msg::LeftRoom>) {
@@ -397,7 +410,8 @@ void Client::Apply(Message& message) {
 }
 
 void Client::ApplyJoined(msg::JoinedRoom& m) {
-    if (state != ConnectionState::Joining) return;
+    if (state != ConnectionState::Joining || redirecting) return;
+    redirected = false;
     ClearRoom();
     roomName = m.name;
     room = std::move(m.options);
@@ -416,17 +430,24 @@ void Client::ApplyJoined(msg::JoinedRoom& m) {
 void Client::ApplyFailed(const msg::OperationFailed& m) {
     config.logger.Info(std::string(OpName(m.op)) + " failed: " + ErrorText(m.code));
     ErrorCode code = m.code;
-    switch (m.op) {
+    // A seat that could not be taken after a redirect fails the request that led there.
+    Op op = m.op == Op::TakeSeat ? joiningOp : m.op;
+    switch (op) {
         case Op::CreateRoom:
         case Op::JoinRoom:
         case Op::JoinRandomRoom:
         case Op::JoinOrCreateRoom:
-            if (state != ConnectionState::Joining) return;
+            if (state != ConnectionState::Joining || redirecting) return;
             state = stateBeforeJoin;
-            if (m.op == Op::CreateRoom || m.op == Op::JoinOrCreateRoom)
+            if (redirected && state == ConnectionState::InLobby) {
+                // Back in the lobby, now this server's: every server lists the whole cluster.
+                Send(msg::JoinLobby{});
+            }
+            redirected = false;
+            if (op == Op::CreateRoom || op == Op::JoinOrCreateRoom)
                 Notify([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
-            if (m.op == Op::JoinRoom) Notify([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
-            if (m.op == Op::JoinRandomRoom) {
+            if (op == Op::JoinRoom) Notify([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
+            if (op == Op::JoinRandomRoom) {
                 Notify([&](ClientListener& l) { l.OnJoinRandomFailed(code); });
             }
             break;
@@ -436,6 +457,29 @@ void Client::ApplyFailed(const msg::OperationFailed& m) {
         default:
             break;
     }
+}
+
+void Client::FollowRedirect(const msg::Redirect& m) {
+    if (state != ConnectionState::Joining || redirecting || !transport) return;
+    config.logger.Info("the room is held by " + m.address + "; moving there");
+    std::unique_ptr<ClientTransport> next = transport->Redirected(m.address);
+    transport->Disconnect(static_cast<uint32_t>(DisconnectReason::ClientLeft));
+    transport->Flush();
+    if (!next || !(next->SetTimeout(SilenceAllowed()), next->Connect())) {
+        config.logger.Error("cannot connect to " + m.address);
+        EndConnection(DisconnectCause::ConnectFailed);
+        return;
+    }
+    // The old link's last events are no longer looked at: its transport goes with it.
+    transport = std::move(next);
+    estimator.Reset();
+    lastPing = -1e9;
+    serverAnswered = false;
+    connectDeadline = LocalNow() + config.connectTimeout;
+    redirecting = true;
+    redirected = true;
+    seatToken = m.token;
+    ++stats.redirectsFollowed;
 }
 
 void Client::ApplyPlayerLeft(int32_t actor) {
@@ -562,6 +606,7 @@ bool Client::StartCreation(const std::string& name, const RoomOptions& options,
     }
     stateBeforeJoin = state;
     state = ConnectionState::Joining;
+    joiningOp = OpOf(request);
     return true;
 }
 
@@ -578,6 +623,7 @@ bool Client::JoinRoom(const std::string& name) {
     if (!Send(msg::JoinRoom{name})) return false;
     stateBeforeJoin = state;
     state = ConnectionState::Joining;
+    joiningOp = Op::JoinRoom;
     return true;
 }
 
@@ -598,6 +644,7 @@ bool Client::JoinRandomRoom(const PropertyMap& expected, uint8_t expectedMaxPlay
     if (!Send(msg::JoinRandomRoom{expected, expectedMaxPlayers})) return false;
     stateBeforeJoin = state;
     state = ConnectionState::Joining;
+    joiningOp = Op::JoinRandomRoom;
     return true;
 }
 

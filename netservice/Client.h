@@ -69,6 +69,7 @@ struct ClientStats {
     uint64_t staleStreamsDropped = 0;
     uint64_t streamDatagramsSent = 0;
     uint64_t malformedFromServer = 0;
+    uint64_t redirectsFollowed = 0;  // to the server of a cluster that holds the room
 };
 
 class Client final : private TransportSink {
@@ -211,6 +212,9 @@ private:
     void Apply(Message& m);
     void ApplyJoined(msg::JoinedRoom& m);
     void ApplyFailed(const msg::OperationFailed& m);
+    // The room is on another server of the cluster: the client moves there by itself, says
+    // hello and takes the seat reserved for it; the listener hears only the join's outcome.
+    void FollowRedirect(const msg::Redirect& m);
     void ApplyPlayerLeft(int32_t actor);
     void ApplyOwnerChange(int32_t viewId, int32_t newOwner, int32_t previous);
     void ApplyOwnershipRequest(int32_t viewId, int32_t requester);
@@ -248,6 +252,10 @@ private:
 
     ConnectionState state = ConnectionState::Disconnected;
     ConnectionState stateBeforeJoin = ConnectionState::Connected;
+    Op joiningOp = Op::JoinRoom;  // the request that a TakeSeat answers for
+    bool redirecting = false;     // connecting to the server a redirect named
+    bool redirected = false;      // the current join went through a redirect
+    std::string seatToken;
     bool offline = false;
     bool paused = false;
     bool servicing = false;

@@ -287,4 +287,20 @@ std::string EnetClientTransport::Describe() const {
     return config.host + ":" + std::to_string(config.port);
 }
 
+std::unique_ptr<ClientTransport> EnetClientTransport::Redirected(const std::string& address) const {
+    auto colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0) return nullptr;
+    std::string digits = address.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return nullptr;
+    }
+    int port = std::stoi(digits);
+    if (port < 1 || port > 65535) return nullptr;
+    EnetClientConfig next = config;
+    next.host = address.substr(0, colon);
+    next.port = static_cast<uint16_t>(port);
+    return std::make_unique<EnetClientTransport>(next);
+}
+
 }  // namespace netservice

@@ -70,6 +70,7 @@ public:
     void Disconnect(uint32_t reason) override;
     void SetTimeout(double seconds) override;
     std::string Describe() const override;
+    std::unique_ptr<ClientTransport> Redirected(const std::string& address) const override;
 
     ENetHost* Host() { return host; }  // for measurements
 

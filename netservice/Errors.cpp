@@ -24,6 +24,10 @@ const char* ErrorText(ErrorCode code) {
             return "not possible in the current state";
         case ErrorCode::NotConnected:
             return "not connected";
+        case ErrorCode::SeatGone:
+            return "the seat reserved in that room is gone";
+        case ErrorCode::DirectoryUnavailable:
+            return "the room directory cannot be reached: rooms of other servers cannot be joined now";
     }
     return "unknown error";
 }

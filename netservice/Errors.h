@@ -16,6 +16,8 @@ enum class ErrorCode : uint8_t {
     InvalidRequest,  // a malformed name or option
     WrongState,      // for example joining while already in a room
     NotConnected,
+    SeatGone,              // the seat reserved on a redirect expired or was never there
+    DirectoryUnavailable,  // the room is on another server and the shared directory is down
 };
 
 const char* ErrorText(ErrorCode code);

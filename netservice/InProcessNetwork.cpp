@@ -100,6 +100,12 @@ public:
 
     std::string Describe() const override { return "in-process " + serverAddress; }
 
+    // The same client under a name of its own for the new link.
+    std::unique_ptr<ClientTransport> Redirected(const std::string& address) const override {
+        std::string name = net.Find(node)->name + " to " + address + " #" + std::to_string(net.nextNode);
+        return net.MakeClient(address, name);
+    }
+
 private:
     InProcessNetwork& net;
     int node;

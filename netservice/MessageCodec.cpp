@@ -17,7 +17,7 @@ constexpr uint8_t kEnumLast<OwnershipOption> = uint8_t(OwnershipOption::Request)
 template <>
 constexpr uint8_t kEnumLast<CallTargetKind> = uint8_t(CallTargetKind::Player);
 template <>
-constexpr uint8_t kEnumLast<ErrorCode> = uint8_t(ErrorCode::NotConnected);
+constexpr uint8_t kEnumLast<ErrorCode> = uint8_t(ErrorCode::DirectoryUnavailable);
 
 template <class T>
 concept Visitable = requires(T& t, int& a) {
@@ -157,7 +157,7 @@ Op OpOf(const Message& m) {
 }
 
 bool IsClientOp(Op op) {
-    return static_cast<uint8_t>(op) >= 1 && op <= Op::SetLinkTimeout;
+    return static_cast<uint8_t>(op) >= 1 && op <= Op::TakeSeat;
 }
 
 const char* OpName(Op op) {
@@ -196,6 +196,10 @@ const char* OpName(Op op) {
             return "JoinOrCreateRoom";
         case Op::SetLinkTimeout:
             return "SetLinkTimeout";
+        case Op::TakeSeat:
+            return "TakeSeat";
+        case Op::Redirect:
+            return "Redirect";
         case Op::Welcome:
             return "Welcome";
         case Op::LobbyJoined:

@@ -14,7 +14,7 @@
 namespace netservice {
 
 // Raised whenever the reliable records or the stream items change incompatibly.
-inline constexpr uint16_t kProtocolVersion = 2;
+inline constexpr uint16_t kProtocolVersion = 3;  // 3: redirects to the server holding a seat
 
 enum class Op : uint8_t {
     // client to server
@@ -34,7 +34,8 @@ enum class Op : uint8_t {
     Call = 14,
     Ping = 15,
     JoinOrCreateRoom = 16,
-    SetLinkTimeout = 17,  // the last client operation
+    SetLinkTimeout = 17,
+    TakeSeat = 18,  // the last client operation
     // server to client
     Welcome = 64,
     LobbyJoined = 65,
@@ -54,6 +55,7 @@ enum class Op : uint8_t {
     OwnershipChanged = 79,
     CallRelay = 80,
     Pong = 81,
+    Redirect = 82,
 };
 
 namespace msg {
@@ -127,6 +129,14 @@ struct SetLinkTimeout {
     static constexpr Op kOp = Op::SetLinkTimeout;
     float seconds = 0;
     TR_NET_FIELDS(seconds)
+};
+
+// Sent after the welcome of a server a Redirect named: takes the seat reserved there. Answered as
+// the request that led to the redirect would have been (JoinedRoom or OperationFailed).
+struct TakeSeat {
+    static constexpr Op kOp = Op::TakeSeat;
+    std::string token;
+    TR_NET_FIELDS(token)
 };
 
 struct LeaveRoom {
@@ -318,6 +328,15 @@ struct Pong {
     TR_NET_FIELDS(clientTime, serverTime)
 };
 
+// The room asked for is held by another server of the cluster, where a seat is reserved for a
+// while: the client connects there, says hello and sends TakeSeat with the token.
+struct Redirect {
+    static constexpr Op kOp = Op::Redirect;
+    std::string address;  // HOST:PORT
+    std::string token;
+    TR_NET_FIELDS(address, token)
+};
+
 #undef TR_NET_FIELDS
 #undef TR_NET_NO_FIELDS
 
@@ -332,7 +351,7 @@ using Message =
                  msg::JoinedRoom, msg::LeftRoom, msg::PlayerJoined, msg::PlayerLeft,
                  msg::MasterChanged, msg::NicknameChanged, msg::RoomPropertiesChanged,
                  msg::Instantiated, msg::Destroyed, msg::OwnershipRequested, msg::OwnershipChanged,
-                 msg::CallRelay, msg::Pong>;
+                 msg::CallRelay, msg::Pong, msg::TakeSeat, msg::Redirect>;
 
 // Out of line: a visit over every record kind is costly to compile in each file that includes
 // this one.

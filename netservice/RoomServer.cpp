@@ -46,6 +46,7 @@ size_t RoomServer::Service(int waitMs) {
     messagesBefore = stats.messagesReceived + stats.streamItemsReceived;
     transport.Service(*this, waitMs);
     CloseSilentConnections();
+    SyncDirectory();
     FlushStreams();
     FlushRoomLists();
     transport.Flush();
@@ -70,6 +71,7 @@ size_t RoomServer::PlayerCount() const {
 void RoomServer::BeginDrain() {
     if (draining) return;
     draining = true;
+    if (config.directory) config.directory->Leave();
     config.logger.Info("draining: no new connections or rooms; telling " +
                        std::to_string(connections.size()) + " clients");
     Shutdown();
@@ -134,8 +136,15 @@ int RoomServer::IdleWaitMs() const {
         double due = awaitingHello.front().first - now;
         wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
     }
+    if (config.directory) {
+        if (!directoryDirty.empty() && config.directory->Available()) return 0;
+        double due = config.directory->SecondsUntilDue(now);
+        wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
+    }
     for (auto& [version, lobby] : lobbies) {
-        if (!lobby.dirty) continue;
+        // A cluster's lists change on other servers too: a lobby with members looks again.
+        bool look = lobby.dirty || (UseDirectory() && !lobby.members.empty());
+        if (!look) continue;
         double due = lobby.lastList + config.roomListInterval - now;
         wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
     }
@@ -143,6 +152,12 @@ int RoomServer::IdleWaitMs() const {
 }
 
 void RoomServer::Shutdown() {
+    if (UseDirectory()) {
+        for (auto& [version, lobby] : lobbies) {
+            for (auto& [name, slot] : lobby.rooms) config.directory->Remove(version, name);
+        }
+    }
+    directoryDirty.clear();
     for (auto& [peer, c] : connections) {
         transport.Disconnect(peer, static_cast<uint32_t>(DisconnectReason::ServerShutdown));
     }
@@ -212,6 +227,16 @@ void RoomServer::OnReceived(PeerId peer, Channel channel, std::span<const uint8_
         case DecodeError::UnknownOp:
             return Drop(c, DropKind::UnknownOp);
         case DecodeError::Malformed:
+            // A hello of another protocol version may be laid out differently: it is refused
+            // with that reason rather than dropped as noise.
+            if (!c.welcomed && data.size() >= 3 && data[0] == static_cast<uint8_t>(Op::Hello)) {
+                uint16_t version = static_cast<uint16_t>(data[1] | data[2] << 8);
+                if (version != kProtocolVersion) {
+                    msg::Hello other;
+                    other.protocolVersion = version;
+                    return OnHello(c, other);
+                }
+            }
             return Drop(c, DropKind::Malformed);
         case DecodeError::None:
             break;
@@ -255,6 +280,8 @@ void RoomServer::HandleMessage(Connection& c, Message& m) {
                 OnJoinOrCreateRoom(c, x);
             else if constexpr (std::is_same_v<T, msg::SetLinkTimeout>)
                 ApplyLinkTimeout(c, x.seconds);
+            else if constexpr (std::is_same_v<T, msg::TakeSeat>)
+                OnTakeSeat(c, x);
             else if constexpr (std::is_same_v<T, msg::LeaveRoom>)
                 OnLeaveRoom(c);
             else if constexpr (std::is_same_v<T, msg::SetRoomProperties>)
@@ -308,7 +335,7 @@ void RoomServer::OnJoinLobby(Connection& c) {
     lobby.members.insert(c.peer);
     c.inLobby = true;
     Send(c.peer, msg::LobbyJoined{});
-    SendRoomList(c.peer, lobby);
+    SendRoomList(c.peer, c.appVersion, lobby);
 }
 
 void RoomServer::OnLeaveLobby(Connection& c) {
@@ -326,32 +353,56 @@ void RoomServer::LeaveLobbyMembership(Connection& c) {
     if (it->second.members.empty() && it->second.rooms.empty()) lobbies.erase(it);
 }
 
-void RoomServer::SendRoomList(PeerId peer, const Lobby& lobby) {
+msg::RoomList RoomServer::BuildRoomList(const std::string& appVersion, const Lobby& lobby) {
     msg::RoomList list;
     size_t bytes = 3;
-    for (auto& [name, slot] : lobby.rooms) {
-        if (!slot.room->options.visible) continue;
-        if (list.rooms.size() >= config.maxListedRooms) break;
-        RoomInfo info = slot.room->Info();
+    auto add = [&](RoomInfo info) {
+        if (list.rooms.size() >= config.maxListedRooms) return false;
         size_t size = EncodeMessage(msg::RoomList{{info}}).size() - 3;
-        if (bytes + size > kMaxRoomListBytes) break;
+        if (bytes + size > kMaxRoomListBytes) return false;
         bytes += size;
         list.rooms.push_back(std::move(info));
+        return true;
+    };
+    std::vector<ListedRoom> listed;
+    if (UseDirectory() && config.directory->List(appVersion, listed)) {
+        for (auto& room : listed) {
+            if (room.options.visible && !add(ListingOf(room.name, room.options, room.players))) break;
+        }
+        return list;
     }
-    Send(peer, list);
+    for (auto& [name, slot] : lobby.rooms) {
+        if (slot.room->options.visible && !add(slot.room->Info())) break;
+    }
+    return list;
+}
+
+void RoomServer::SendRoomList(PeerId peer, const std::string& appVersion, const Lobby& lobby) {
+    Send(peer, BuildRoomList(appVersion, lobby));
 }
 
 void RoomServer::FlushRoomLists() {
     double now = clock.Now();
+    bool clustered = UseDirectory();
     for (auto& [version, lobby] : lobbies) {
-        if (!lobby.dirty || now - lobby.lastList < config.roomListInterval) continue;
-        lobby.dirty = false;
+        bool look = lobby.dirty || (clustered && !lobby.members.empty());
+        if (!look || now - lobby.lastList < config.roomListInterval) continue;
         lobby.lastList = now;
-        for (PeerId peer : lobby.members) SendRoomList(peer, lobby);
+        bool changed = lobby.dirty;
+        lobby.dirty = false;
+        if (lobby.members.empty()) continue;
+        std::vector<uint8_t> bytes = EncodeMessage(BuildRoomList(version, lobby));
+        if (!changed && bytes == lobby.lastListSent) continue;
+        for (PeerId peer : lobby.members) SendEncoded(peer, bytes);
+        lobby.lastListSent = std::move(bytes);
     }
 }
 
 // --- rooms ---
+
+bool RoomServer::ValidOptions(const RoomOptions& options) const {
+    return ValidProperties(options.properties) && options.lobbyKeys.size() <= kMaxLobbyKeys;
+}
 
 bool RoomServer::ValidProperties(const PropertyMap& props) const {
     if (props.size() > config.maxProperties) return false;
@@ -367,14 +418,16 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
 
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
     if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
+    if (UseDirectory()) {
+        SeatRequest q{.kind = SeatRequest::Kind::Create, .options = std::move(m.options)};
+        return PlaceNewRoom(c, Op::CreateRoom, m.name, q);
+    }
     CreateAndEnter(c, Op::CreateRoom, std::move(m.name), m.options, false);
 }
 
 void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, RoomOptions& o,
                                 bool renameWhenTaken) {
-    if (!ValidProperties(o.properties) || o.lobbyKeys.size() > kMaxLobbyKeys) {
-        return Fail(c, op, ErrorCode::InvalidRequest);
-    }
+    if (!ValidOptions(o)) return Fail(c, op, ErrorCode::InvalidRequest);
     std::string name = CleanText(requested, kMaxRoomNameLength);
     Lobby& lobby = LobbyOf(c);
     if (name.empty() || (renameWhenTaken && lobby.rooms.count(name))) {
@@ -395,8 +448,18 @@ void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, Roo
 
 void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
     if (c.room) return Fail(c, Op::JoinRoom, ErrorCode::WrongState);
+    if (UseDirectory()) {
+        SeatRequest q{.kind = SeatRequest::Kind::ByName, .appVersion = c.appVersion,
+                      .name = m.name, .hardLimit = config.maxPlayersPerRoom};
+        return Seat(c, Op::JoinRoom, q);
+    }
     Lobby& lobby = LobbyOf(c);
     auto it = lobby.rooms.find(m.name);
+    if (it == lobby.rooms.end() && config.directory) {
+        // The room may be on another server, which cannot be reached without the directory.
+        ++stats.directoryRefusals;
+        return Fail(c, Op::JoinRoom, ErrorCode::DirectoryUnavailable);
+    }
     if (it == lobby.rooms.end()) return Fail(c, Op::JoinRoom, ErrorCode::RoomNotFound);
     ServerRoom& room = *it->second.room;
     if (!room.options.open) return Fail(c, Op::JoinRoom, ErrorCode::RoomClosed);
@@ -417,6 +480,15 @@ RoomServer::RoomSlot* RoomServer::FindMatchingRoom(Lobby& lobby, const PropertyM
 
 void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
     if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
+    if (UseDirectory()) {
+        SeatRequest q{.kind = SeatRequest::Kind::Random,
+                      .appVersion = c.appVersion,
+                      .expected = std::move(m.expectedProperties),
+                      .expectedMaxPlayers = m.expectedMaxPlayers,
+                      .hardLimit = config.maxPlayersPerRoom};
+        return Seat(c, Op::JoinRandomRoom, q);
+    }
+    // Without the directory a random join looks among this server's own rooms.
     Lobby& lobby = LobbyOf(c);
     RoomSlot* best = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers);
     if (!best) return Fail(c, Op::JoinRandomRoom, ErrorCode::NoMatchingRoom);
@@ -427,6 +499,14 @@ void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
 // first finds the room the first one made.
 void RoomServer::OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m) {
     if (c.room) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
+    if (UseDirectory()) {
+        // Matching and placing happen in one step in the directory, for the whole cluster.
+        SeatRequest q{.kind = SeatRequest::Kind::JoinOrCreate,
+                      .expected = std::move(m.expectedProperties),
+                      .expectedMaxPlayers = m.expectedMaxPlayers,
+                      .options = std::move(m.options)};
+        return PlaceNewRoom(c, Op::JoinOrCreateRoom, m.name, q);
+    }
     Lobby& lobby = LobbyOf(c);
     if (RoomSlot* match = FindMatchingRoom(lobby, m.expectedProperties, m.expectedMaxPlayers)) {
         return EnterRoom(c, lobby, *match, false);
@@ -442,6 +522,7 @@ void RoomServer::EnterRoom(Connection& c, Lobby& lobby, RoomSlot& slot, bool cre
     c.slot = &slot;
     c.actor = me.actor;
     lobby.dirty = true;
+    MarkDirectoryDirty(c, room.name);
 
     msg::JoinedRoom joined{created, room.name, room.options, me.actor, room.master, room.Players()};
     Send(c.peer, joined);
@@ -476,6 +557,7 @@ void RoomServer::LeaveRoom(Connection& c) {
     c.actor = 0;
     Lobby& lobby = LobbyOf(c);
     lobby.dirty = true;
+    MarkDirectoryDirty(c, room.name);
 
     LeaverOutcome outcome = room.RemoveMember(actor);
     if (room.members.empty()) {
@@ -509,6 +591,7 @@ void RoomServer::OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m) {
     }
     room.options.properties = std::move(merged);
     if (listed) MarkDirty(c);
+    MarkDirectoryDirty(c, room.name);
     // The sender hears it too: everyone then applies the changes in the server's order.
     Broadcast(room, msg::RoomPropertiesChanged{c.actor, std::move(m.properties)});
 }
@@ -518,6 +601,103 @@ void RoomServer::OnSetNickname(Connection& c, msg::SetNickname& m) {
     if (!c.room) return;
     if (RoomMember* me = c.room->Member(c.actor)) me->nickname = c.nickname;
     Broadcast(*c.room, msg::NicknameChanged{c.actor, c.nickname}, c.actor);
+}
+
+// --- cluster ---
+
+void RoomServer::PlaceNewRoom(Connection& c, Op op, const std::string& name, SeatRequest& q) {
+    if (!ValidOptions(q.options)) return Fail(c, op, ErrorCode::InvalidRequest);
+    q.appVersion = c.appVersion;
+    q.name = CleanText(name, kMaxRoomNameLength);
+    q.hardLimit = config.maxPlayersPerRoom;
+    Seat(c, op, q);
+}
+
+void RoomServer::Seat(Connection& c, Op op, const SeatRequest& request) {
+    SeatOutcome seat = config.directory->Reserve(request);
+    switch (seat.kind) {
+        case SeatOutcome::Kind::Failed:
+            if (seat.error == ErrorCode::DirectoryUnavailable) ++stats.directoryRefusals;
+            return Fail(c, op, seat.error);
+        case SeatOutcome::Kind::Elsewhere:
+            ++stats.redirects;
+            config.logger.Debug(PeerName(c.peer) + " sent to " + seat.address + " for room \"" +
+                                seat.room + "\"");
+            return Send(c.peer, msg::Redirect{seat.address, seat.token});
+        case SeatOutcome::Kind::Here:
+            return EnterOrMake(c, op, seat);
+    }
+}
+
+void RoomServer::OnTakeSeat(Connection& c, const msg::TakeSeat& m) {
+    if (c.room) return Fail(c, Op::TakeSeat, ErrorCode::WrongState);
+    if (!UseDirectory()) {
+        if (config.directory) ++stats.directoryRefusals;
+        return Fail(c, Op::TakeSeat,
+                    config.directory ? ErrorCode::DirectoryUnavailable : ErrorCode::SeatGone);
+    }
+    SeatOutcome seat = config.directory->Claim(CleanText(m.token, 64));
+    if (seat.kind != SeatOutcome::Kind::Here || seat.appVersion != c.appVersion) {
+        return Fail(c, Op::TakeSeat, seat.error == ErrorCode::None ? ErrorCode::SeatGone : seat.error);
+    }
+    ++stats.seatsTaken;
+    EnterOrMake(c, Op::TakeSeat, seat);
+}
+
+void RoomServer::EnterOrMake(Connection& c, Op op, SeatOutcome& seat) {
+    Lobby& lobby = LobbyOf(c);
+    auto it = lobby.rooms.find(seat.room);
+    if (it != lobby.rooms.end()) return EnterRoom(c, lobby, it->second, false);
+    // The directory placed the room here; whoever arrives first makes it.
+    RoomOptions& o = seat.options;
+    if (!ValidOptions(o)) return Fail(c, op, ErrorCode::InvalidRequest);
+    if (RoomCount() >= config.maxRooms) {
+        directoryDirty.emplace(c.appVersion, seat.room);  // gives the counted seat back
+        return Fail(c, op, ErrorCode::MaxRoomsReached);
+    }
+    if (o.maxPlayers > config.maxPlayersPerRoom) {
+        o.maxPlayers = static_cast<uint8_t>(config.maxPlayersPerRoom);
+    }
+    RoomSlot& slot = lobby.rooms[seat.room];
+    slot.room = std::make_unique<ServerRoom>(seat.room, std::move(o), nextRoomSequence++);
+    config.logger.Debug("room \"" + seat.room + "\" created for the cluster");
+    EnterRoom(c, lobby, slot, seat.create);
+}
+
+void RoomServer::MarkDirectoryDirty(const Connection& c, const std::string& room) {
+    if (config.directory) directoryDirty.emplace(c.appVersion, room);
+}
+
+DirectoryRoom RoomServer::DirectoryRoomOf(const std::string& appVersion,
+                                          const ServerRoom& room) const {
+    return {appVersion, room.name, room.options, room.members.size()};
+}
+
+void RoomServer::SyncDirectory() {
+    if (!config.directory || draining) return;
+    RoomDirectory& directory = *config.directory;
+    double now = clock.Now();
+    if (directory.Due(now)) {
+        // Everything, so that a directory that lost its memory learns this server's rooms again.
+        std::vector<DirectoryRoom> rooms;
+        for (auto& [version, lobby] : lobbies) {
+            for (auto& [name, slot] : lobby.rooms) rooms.push_back(DirectoryRoomOf(version, *slot.room));
+        }
+        directory.Heartbeat(now, PlayerCount(), rooms);
+        if (directory.Available()) directoryDirty.clear();
+        return;
+    }
+    if (directoryDirty.empty() || !directory.Available()) return;
+    std::vector<DirectoryRoom> changed;
+    for (auto& [version, name] : directoryDirty) {
+        if (const ServerRoom* room = FindRoom(version, name)) {
+            changed.push_back(DirectoryRoomOf(version, *room));
+        } else {
+            directory.Remove(version, name);
+        }
+    }
+    directoryDirty.clear();
+    directory.Publish(changed);
 }
 
 // --- objects ---

@@ -21,6 +21,7 @@
 #include "netservice/Clock.h"
 #include "netservice/Logger.h"
 #include "netservice/MessageCodec.h"
+#include "netservice/RoomDirectory.h"
 #include "netservice/ServerRoom.h"
 #include "netservice/ServerStats.h"
 #include "netservice/StreamCodec.h"
@@ -50,6 +51,9 @@ struct RoomServerConfig {
     size_t maxListedRooms = 500;
     // Who may send which remote call; every call is relayed without one.
     std::shared_ptr<const CallPolicy> callPolicy;
+    // The directory this server shares with the others of its cluster (not owned); alone
+    // without one.
+    RoomDirectory* directory = nullptr;
     Logger logger;
 };
 
@@ -100,6 +104,7 @@ public:
     size_t ConnectionCount() const { return connections.size(); }
     size_t RoomCount() const;
     const ServerRoom* FindRoom(const std::string& appVersion, const std::string& name) const;
+    const RoomDirectory* Directory() const { return config.directory; }
 
 private:
     struct PendingStream {
@@ -136,6 +141,7 @@ private:
         std::set<PeerId> members;
         bool dirty = false;
         double lastList = -1e9;
+        std::vector<uint8_t> lastListSent;  // in a cluster, lists are sent when they change
     };
 
     // TransportSink
@@ -161,6 +167,17 @@ private:
     void OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m);
     void OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m);
     void ApplyLinkTimeout(Connection& c, double seconds);
+    void OnTakeSeat(Connection& c, const msg::TakeSeat& m);
+    // In a cluster whose directory answers: the directory decides where the player goes.
+    bool UseDirectory() const { return config.directory && config.directory->Available(); }
+    void Seat(Connection& c, Op op, const SeatRequest& request);
+    // A create or join-or-create: its options checked, its name cleaned, then Seat.
+    void PlaceNewRoom(Connection& c, Op op, const std::string& name, SeatRequest& request);
+    // Brings the player into a room this server holds, making it first when it is not here yet.
+    void EnterOrMake(Connection& c, Op op, SeatOutcome& seat);
+    void SyncDirectory();
+    DirectoryRoom DirectoryRoomOf(const std::string& appVersion, const ServerRoom& room) const;
+    void MarkDirectoryDirty(const Connection& c, const std::string& room);
     void OnLeaveRoom(Connection& c);
     void OnSetRoomProperties(Connection& c, msg::SetRoomProperties& m);
     void OnSetNickname(Connection& c, msg::SetNickname& m);
@@ -173,6 +190,7 @@ private:
     bool CallAllowed(Connection& c, ServerRoom& room, const msg::Call& m);
 
     bool ValidProperties(const PropertyMap& props) const;
+    bool ValidOptions(const RoomOptions& options) const;  // properties and lobby keys
     void Fail(Connection& c, Op op, ErrorCode code);
     // The oldest open room of the lobby that matches; nullptr when none does.
     RoomSlot* FindMatchingRoom(Lobby& lobby, const PropertyMap& expected, uint8_t maxPlayers);
@@ -189,7 +207,9 @@ private:
     void SendEncoded(PeerId peer, std::span<const uint8_t> bytes);
     // To every member of the room except `except` (0: to all).
     void Broadcast(ServerRoom& room, const Message& m, int32_t except = 0);
-    void SendRoomList(PeerId peer, const Lobby& lobby);
+    void SendRoomList(PeerId peer, const std::string& appVersion, const Lobby& lobby);
+    // The lobby's list: in a cluster the directory's, else (or while it is lost) this server's.
+    msg::RoomList BuildRoomList(const std::string& appVersion, const Lobby& lobby);
     void FlushRoomLists();
     void FlushStreams();
     void FlushStreams(RoomSlot& slot);
@@ -217,6 +237,7 @@ private:
     std::vector<PeerId> recipients;
     std::vector<RoomSlot*> slotsWithStreams;  // rooms with updates to relay this pass
     std::vector<StreamItem> items;
+    std::set<std::pair<std::string, std::string>> directoryDirty;  // rooms to publish, by lobby
 };
 
 }  // namespace netservice

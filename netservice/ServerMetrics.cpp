@@ -124,6 +124,25 @@ void ServerMetrics::Sample(RoomServer& server, double now) {
            "Time a message spent in the server over the last sample, upper bound.");
     w.Value("added_latency_seconds", WeightedQuantile(latency, 0.5), "quantile=\"0.5\"");
     w.Value("added_latency_seconds", WeightedQuantile(latency, 0.99), "quantile=\"0.99\"");
+    if (const RoomDirectory* directory = server.Directory()) {
+        DirectoryCounters d = directory->Counters();
+        w.One("directory_up", "gauge", "1 while the cluster's room directory answers, else 0.",
+              directory->Available() ? 1 : 0);
+        w.One("directory_operations_total", "counter", "Round trips to the room directory.",
+              static_cast<double>(d.operations));
+        w.One("directory_failures_total", "counter",
+              "Directory operations that failed or found it unreachable.",
+              static_cast<double>(d.failures));
+        w.One("directory_losses_total", "counter", "Times the room directory was lost.",
+              static_cast<double>(d.losses));
+        w.One("redirects_total", "counter", "Players sent on to the server holding their seat.",
+              static_cast<double>(s.redirects));
+        w.One("seats_taken_total", "counter", "Redirected players who arrived and took their seat.",
+              static_cast<double>(s.seatsTaken));
+        w.One("directory_refusals_total", "counter",
+              "Joins into other servers' rooms refused while the directory was lost.",
+              static_cast<double>(s.directoryRefusals));
+    }
 
     last = s;
     lastTime = now;

@@ -133,10 +133,10 @@ bool ServerRoom::WasControllerRecently(int32_t viewId, int32_t actor, double now
     return it != formerControllers.end() && it->second.actor == actor && now <= it->second.until;
 }
 
-RoomInfo ServerRoom::Info() const {
+RoomInfo ListingOf(const std::string& name, const RoomOptions& options, size_t players) {
     RoomInfo info;
     info.name = name;
-    info.playerCount = static_cast<uint8_t>(std::min<size_t>(members.size(), 255));
+    info.playerCount = static_cast<uint8_t>(std::min<size_t>(players, 255));
     info.maxPlayers = options.maxPlayers;
     info.open = options.open;
     for (auto& key : options.lobbyKeys) {
@@ -144,6 +144,10 @@ RoomInfo ServerRoom::Info() const {
         if (it != options.properties.end()) info.lobbyProperties.insert(*it);
     }
     return info;
+}
+
+RoomInfo ServerRoom::Info() const {
+    return ListingOf(name, options, members.size());
 }
 
 bool ServerRoom::MatchesFilter(const PropertyMap& expected, uint8_t expectedMaxPlayers,

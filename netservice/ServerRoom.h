@@ -36,6 +36,9 @@ struct LeaverOutcome {
     std::vector<std::pair<int32_t, int32_t>> reassigned;  // view, new owner
 };
 
+// A room's row in a lobby's list: its lobby-visible properties only.
+RoomInfo ListingOf(const std::string& name, const RoomOptions& options, size_t players);
+
 class ServerRoom {
 public:
     ServerRoom(std::string name, RoomOptions options, uint64_t sequence)

@@ -35,6 +35,10 @@ struct ServerStats {
     uint64_t refusedAddressLimit = 0;  // that address holds as many as it may
     uint64_t refusedClosing = 0;       // the server is shutting down
     uint64_t helloTimeouts = 0;        // connected and never said hello
+    // In a cluster.
+    uint64_t redirects = 0;          // players sent on to the server holding their seat
+    uint64_t seatsTaken = 0;         // redirected players who arrived and took their seat
+    uint64_t directoryRefusals = 0;  // joins refused because the directory was lost
 
     uint64_t Dropped(DropKind kind) const { return dropped[static_cast<int>(kind)]; }
     uint64_t TotalDropped() const {

@@ -4,6 +4,7 @@
 // implement it with the same protocol bytes.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -63,6 +64,12 @@ public:
     virtual void Disconnect(uint32_t reason) = 0;
     virtual void SetTimeout(double seconds) = 0;
     virtual std::string Describe() const = 0;  // for log lines
+    // A transport of the same kind to another server (HOST:PORT), not yet connected; nullptr
+    // when the address does not parse or the kind cannot follow a redirect.
+    virtual std::unique_ptr<ClientTransport> Redirected(const std::string& address) const {
+        (void)address;
+        return nullptr;
+    }
 };
 
 }  // namespace netservice

@@ -32,6 +32,14 @@ std::optional<RoomServerOptions> ParseRoomServerOptions(int argc, char** argv, i
                    "seconds a new connection may take to say hello before it is closed")
         ->capture_default_str()
         ->check(CLI::Range(0.2, 120.0));
+    app.add_option("--cluster", options.cluster,
+                   "redis://HOST:PORT: one of several servers sharing their rooms there");
+    app.add_option("--public-address", options.publicAddress,
+                   "HOST:PORT where players reach this server (default: --bind and the port)");
+    app.add_option("--cluster-expiry", options.clusterExpiry,
+                   "seconds this server's rooms stay listed after it stops answering")
+        ->capture_default_str()
+        ->check(CLI::Range(0.5, 60.0));
     app.add_option("--log-level", level, "debug, info, warning, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

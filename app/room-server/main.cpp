@@ -15,6 +15,7 @@
 #include "netservice/EnetTransport.h"
 #include "netservice/RoomServer.h"
 #include "netservice/ServerMetrics.h"
+#include "netservice/cluster/RedisDirectory.h"
 
 namespace {
 
@@ -70,8 +71,32 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
+    std::unique_ptr<netservice::RedisDirectory> directory;
+    if (!options->cluster.empty()) {
+        netservice::RedisDirectoryConfig dc;
+        if (!netservice::RedisDirectory::ParseUrl(options->cluster, dc.host, dc.port, error)) {
+            std::fprintf(stderr, "room-server: %s\n", error.c_str());
+            return 2;
+        }
+        dc.address = options->publicAddress;
+        if (dc.address.empty()) {
+            if (options->bind == "0.0.0.0") {
+                std::fprintf(stderr,
+                             "room-server: --public-address is needed with --bind 0.0.0.0\n");
+                return 2;
+            }
+            dc.address = options->bind + ":" + std::to_string(transport->Port());
+        }
+        dc.expiry = options->clusterExpiry;
+        dc.logger = logger;
+        directory = std::make_unique<netservice::RedisDirectory>(dc);
+        // Unreachable at start is not fatal: the server plays alone and registers once it can.
+        directory->Open();
+    }
+
     netservice::SteadyClock clock;
     netservice::RoomServerConfig config;
+    config.directory = directory.get();
     config.maxRooms = options->maxRooms;
     config.maxConnections = options->maxClients;
     config.maxConnectionsPerAddress = options->maxPerAddress;

@@ -89,6 +89,8 @@ std::vector<Message> SampleMessages() {
         msg::OwnershipChanged{1001, 2, 1},
         msg::CallRelay{2, 2001, "UpdateHP", EveryValueType()},
         msg::Pong{1.5, 2.5},
+        msg::TakeSeat{"0123abcd"},
+        msg::Redirect{"127.0.0.1:27961", "0123abcd"},
     };
 }
 
@@ -146,7 +148,7 @@ TEST(MessageCodec, TrailingBytesAreRefused) {
 }
 
 TEST(MessageCodec, UnknownOperationsAreNamedSo) {
-    for (uint8_t op : {0, 18, 63, 82, 255}) {
+    for (uint8_t op : {0, 19, 63, 83, 255}) {
         std::vector<uint8_t> bytes{op, 0, 0};
         Message out;
         EXPECT_EQ(DecodeMessage(bytes, out), DecodeError::UnknownOp) << int(op);

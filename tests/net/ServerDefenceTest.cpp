@@ -135,6 +135,18 @@ TEST_F(Defence, AClientOfAnotherProtocolIsTurnedAway) {
     EXPECT_EQ(old.disconnectReason, uint32_t(DisconnectReason::ProtocolMismatch));
 }
 
+TEST_F(Defence, AClientOfAnOlderProtocolWhoseHelloReadsDifferentlyIsTurnedAwayWithTheReason) {
+    RawPeer old(*net, "older");
+    ASSERT_TRUE(old.Connect());
+    // An older hello had other fields after the version: it does not decode as this one.
+    std::vector<uint8_t> hello = EncodeMessage(msg::Hello{2, "v1", "old", 0, 10});
+    hello.push_back(7);
+    old.SendBytes(Channel::Reliable, hello);
+    ASSERT_TRUE(net->StepUntil([&] { return old.disconnected; }));
+    EXPECT_EQ(old.disconnectReason, uint32_t(DisconnectReason::ProtocolMismatch));
+    EXPECT_EQ(Stats().Dropped(DropKind::Malformed), 0u);
+}
+
 TEST_F(Defence, NicknamesAreCleanedByTheServerToo) {
     raw->Send(msg::SetNickname{"Evil\x1b[31mName\n\x01 that goes on and on and on"});
     ASSERT_TRUE(net->StepUntil([&] { return (*net)[0].events.lines.size() > 0; }));
