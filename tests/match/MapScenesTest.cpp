@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +109,46 @@ TEST_P(MapScenes, HasAtLeastTenRespawnPointsOnFreeGround) {
         EXPECT_TRUE(GroundBelow(p, &hit)) << point->GetEntity().name << " at " << Describe(p);
         if (hit.collider) {
             EXPECT_EQ(Blockers(hit.point), "") << point->GetEntity().name << " is stuck";
+        }
+    }
+}
+
+// Walking straight out from a respawn point, a player meets a wall or a rail before the floor
+// ends over nothing: no map lets one stroll off its edge. A jump does not clear the barrier.
+TEST_P(MapScenes, NoWalkFromARespawnPointStepsOffIntoTheVoid) {
+    constexpr int kHeadings = 16;
+    constexpr float kStep = 0.5f;
+    constexpr float kMaxWalk = 200;
+    constexpr float kKneeHeight = 0.3f;
+    constexpr float kJumpHeight = 2.5f;
+    constexpr float kLowestFloor = 60;  // deeper than this is the void
+    constexpr float kBody = 0.3f;       // the walker stops this short of a wall
+    for (auto& point : arena->RespawnPoints) {
+        RaycastHit floor;
+        if (!GroundBelow(point->Position(), &floor)) continue;
+        for (int k = 0; k < kHeadings; ++k) {
+            float a = 6.2831853f * k / kHeadings;
+            Vec3 dir{std::sin(a), 0, std::cos(a)};
+            Vec3 feet = floor.point;
+            for (float walked = 0; walked < kMaxWalk; walked += kStep) {
+                RaycastHit hit;
+                bool wall = false;
+                for (float h : {kKneeHeight, kJumpHeight})
+                    wall = wall || Physics::Raycast(feet + Vec3(0, h, 0), dir, &hit, kStep + kBody,
+                                                    Layers::DefaultRaycastMask(),
+                                                    QueryTriggerInteraction::Ignore);
+                if (wall) break;
+                Vec3 next = feet + dir * kStep;
+                if (!Physics::Raycast(next + Vec3(0, kKneeHeight, 0), Vec3(0, -1, 0), &hit,
+                                      kLowestFloor, Layers::DefaultRaycastMask(),
+                                      QueryTriggerInteraction::Ignore)) {
+                    ADD_FAILURE() << "from " << point->GetEntity().name << " heading "
+                                  << 360 * k / kHeadings << " the floor ends at "
+                                  << Describe(next);
+                    break;
+                }
+                feet = hit.point;
+            }
         }
     }
 }
