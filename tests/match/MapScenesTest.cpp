@@ -113,6 +113,27 @@ TEST_P(MapScenes, HasAtLeastTenRespawnPointsOnFreeGround) {
     }
 }
 
+// A new character faces north, and the third-person camera opens behind its right shoulder,
+// this far back and up from the character's feet.
+const Vec3 kCameraFromFeet{0.9f, 1.6f, -3.6f};
+// Most of the camera's way back: a wall nearer pulls it in and the character fills the screen.
+constexpr float kCameraRoom = 3.0f;
+
+TEST_P(MapScenes, EveryRespawnPointLeavesTheCameraRoomBehindTheCharacter) {
+    for (auto& point : arena->RespawnPoints) {
+        RaycastHit floor;
+        if (!GroundBelow(point->Position(), &floor)) continue;  // the test above reports it
+        Vec3 shoulder = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
+        RaycastHit hit;
+        bool blocked = Physics::Raycast(shoulder, Vec3(0, 0, -1), &hit, kCameraRoom,
+                                        Layers::DefaultRaycastMask(),
+                                        QueryTriggerInteraction::Ignore);
+        EXPECT_FALSE(blocked) << point->GetEntity().name << " at " << Describe(floor.point)
+                              << ": the camera is pressed against "
+                              << (blocked ? hit.collider->GetEntity().name : "");
+    }
+}
+
 // Walking straight out from a respawn point, a player meets a wall or a rail before the floor
 // ends over nothing: no map lets one stroll off its edge. A jump does not clear the barrier.
 TEST_P(MapScenes, NoWalkFromARespawnPointStepsOffIntoTheVoid) {
