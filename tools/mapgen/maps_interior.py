@@ -247,7 +247,7 @@ def modern_home():
     h = 14
     # The house: white walls north and west, glass to the south and east.
     hx0, hx1, hz0, hz1 = -60, 25, -5, 50
-    g.slab("HouseFloor", hx0, hz0, hx1, hz1, 0.6, 0.6, "Map_Marble")
+    g.slab("HouseFloor", hx0, hz0, hx1, hz1, 0.6, 0.6, "Map_MarbleFloor")
     props.wall_line(g, "WallNorth", hx0, hz1, hx1, hz1, h, 1, "Map_WallWhite")
     props.wall_line(g, "WallWest", hx0, hz0, hx0, hz1, h, 1, "Map_WallWhite")
     g.box("GlassSouth", ((hx0 + hx1) / 2, h / 2, hz0), (hx1 - hx0, h, 0.4), "Map_Glass")
