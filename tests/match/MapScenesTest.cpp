@@ -134,6 +134,24 @@ TEST_P(MapScenes, EveryRespawnPointLeavesTheCameraRoomBehindTheCharacter) {
     }
 }
 
+// The view a new player gets: looking north over the character's shoulder, not into a wall.
+constexpr float kClearViewAhead = 4.0f;
+
+TEST_P(MapScenes, EveryRespawnPointLooksNorthPastTheNearestWall) {
+    for (auto& point : arena->RespawnPoints) {
+        RaycastHit floor;
+        if (!GroundBelow(point->Position(), &floor)) continue;
+        Vec3 eye = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
+        RaycastHit hit;
+        bool blocked = Physics::Raycast(eye, Vec3(0, 0, 1), &hit, kClearViewAhead,
+                                        Layers::DefaultRaycastMask(),
+                                        QueryTriggerInteraction::Ignore);
+        EXPECT_FALSE(blocked) << point->GetEntity().name << " at " << Describe(floor.point)
+                              << " faces "
+                              << (blocked ? hit.collider->GetEntity().name : "");
+    }
+}
+
 // Walking straight out from a respawn point, a player meets a wall or a rail before the floor
 // ends over nothing: no map lets one stroll off its edge. A jump does not clear the barrier.
 TEST_P(MapScenes, NoWalkFromARespawnPointStepsOffIntoTheVoid) {
