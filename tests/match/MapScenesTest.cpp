@@ -119,37 +119,37 @@ const Vec3 kCameraFromFeet{0.9f, 1.6f, -3.6f};
 // Most of the camera's way back: a wall nearer pulls it in and the character fills the screen.
 constexpr float kCameraRoom = 3.0f;
 
+// The name of the first solid thing within `reach` of the character's right shoulder, looking
+// north (+1) or south (-1), standing on the floor under `point` ("" when nothing, or no floor:
+// the test above reports that).
+std::string InTheWayOfTheShoulder(const Vec3& point, float northOrSouth, float reach) {
+    RaycastHit floor;
+    if (!Physics::Raycast(point, Vec3(0, -1, 0), &floor, kGroundReach,
+                          Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
+        return "";
+    Vec3 shoulder = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
+    RaycastHit hit;
+    if (!Physics::Raycast(shoulder, Vec3(0, 0, northOrSouth), &hit, reach,
+                          Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
+        return "";
+    return hit.collider->GetEntity().name;
+}
+
 TEST_P(MapScenes, EveryRespawnPointLeavesTheCameraRoomBehindTheCharacter) {
-    for (auto& point : arena->RespawnPoints) {
-        RaycastHit floor;
-        if (!GroundBelow(point->Position(), &floor)) continue;  // the test above reports it
-        Vec3 shoulder = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
-        RaycastHit hit;
-        bool blocked = Physics::Raycast(shoulder, Vec3(0, 0, -1), &hit, kCameraRoom,
-                                        Layers::DefaultRaycastMask(),
-                                        QueryTriggerInteraction::Ignore);
-        EXPECT_FALSE(blocked) << point->GetEntity().name << " at " << Describe(floor.point)
-                              << ": the camera is pressed against "
-                              << (blocked ? hit.collider->GetEntity().name : "");
-    }
+    for (auto& point : arena->RespawnPoints)
+        EXPECT_EQ(InTheWayOfTheShoulder(point->Position(), -1, kCameraRoom), "")
+            << point->GetEntity().name << " at " << Describe(point->Position())
+            << ": the camera is pressed against it";
 }
 
 // The view a new player gets: looking north over the character's shoulder, not into a wall.
 constexpr float kClearViewAhead = 4.0f;
 
 TEST_P(MapScenes, EveryRespawnPointLooksNorthPastTheNearestWall) {
-    for (auto& point : arena->RespawnPoints) {
-        RaycastHit floor;
-        if (!GroundBelow(point->Position(), &floor)) continue;
-        Vec3 eye = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
-        RaycastHit hit;
-        bool blocked = Physics::Raycast(eye, Vec3(0, 0, 1), &hit, kClearViewAhead,
-                                        Layers::DefaultRaycastMask(),
-                                        QueryTriggerInteraction::Ignore);
-        EXPECT_FALSE(blocked) << point->GetEntity().name << " at " << Describe(floor.point)
-                              << " faces "
-                              << (blocked ? hit.collider->GetEntity().name : "");
-    }
+    for (auto& point : arena->RespawnPoints)
+        EXPECT_EQ(InTheWayOfTheShoulder(point->Position(), 1, kClearViewAhead), "")
+            << point->GetEntity().name << " at " << Describe(point->Position())
+            << " faces it";
 }
 
 // Walking straight out from a respawn point, a player meets a wall or a rail before the floor
