@@ -146,6 +146,10 @@ void CharacterMotor::OnCreate() {
     if (!characterController)
         characterController = GetEntity().GetComponent<engine::CharacterController>();
     GetTransform().SetLocalScale(engine::Vec3::One() * GameController::globalScaleKoeff);
+    // Until the camera aims it, the character aims straight ahead: a new player's character and
+    // camera both start facing north, and the turn at the start towards any other point (the
+    // world's origin) would greet the player with the character's face.
+    TargetAndLookPoint = GetTransform().Position() + GetTransform().Forward() * 10;
 }
 
 // ---- the owner's motion, every frame ---------------------------------------------------------

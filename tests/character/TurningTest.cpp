@@ -116,6 +116,33 @@ TEST_F(Turning, TheAimPointTurnsTheBodyOnlyWhileWalkingOrFiring) {
     EXPECT_NEAR(Yaw(motor), 45, 0.01f) << "a turn in progress keeps its way";
 }
 
+struct SpawnCase {
+    const char* name;
+    Vec3 feet;
+    float yaw;
+};
+
+class SpawnHeading : public Turning, public ::testing::WithParamInterface<SpawnCase> {};
+
+// Away from the world's origin a character made in a third-person match keeps the heading it
+// was made with until the camera aims it: the camera opens looking the same way, so a new
+// player sees its back, not its face.
+TEST_P(SpawnHeading, ACharacterMadeInAMatchKeepsItsHeading) {
+    const SpawnCase& c = GetParam();
+    Ground();
+    Match(nullptr, game::CameraMode::TPS);
+    game::CharacterMotor* motor = Spawn(c.feet, c.yaw);
+    Step(60);
+    EXPECT_NEAR(engine::Math::DeltaAngle(Yaw(motor), c.yaw), 0, 1.0f);
+    EXPECT_LE(motor->HorizontalDeltaAngleToTarget(), 1.0f) << "the aim point lies ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SpawnHeading,
+                         ::testing::Values(SpawnCase{"NorthOfTheOrigin", {0, 0, 15}, 0},
+                                           SpawnCase{"SouthWestFacingNorth", {-75, 0, -50}, 0},
+                                           SpawnCase{"EastFacingEast", {40, 0, 10}, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Turning, TheSpineAngleSetsOnlyTheArmsPitch) {
     game::CharacterMotor* motor = Spawn({0, 0, 0}, 30);
     motor->Arms->SetLocalRotation(engine::Quat::Euler(5, 12, 3));

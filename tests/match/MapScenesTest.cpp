@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +109,85 @@ TEST_P(MapScenes, HasAtLeastTenRespawnPointsOnFreeGround) {
         EXPECT_TRUE(GroundBelow(p, &hit)) << point->GetEntity().name << " at " << Describe(p);
         if (hit.collider) {
             EXPECT_EQ(Blockers(hit.point), "") << point->GetEntity().name << " is stuck";
+        }
+    }
+}
+
+// A new character faces north, and the third-person camera opens behind its right shoulder,
+// this far back and up from the character's feet.
+const Vec3 kCameraFromFeet{0.9f, 1.6f, -3.6f};
+// Most of the camera's way back: a wall nearer pulls it in and the character fills the screen.
+constexpr float kCameraRoom = 3.0f;
+
+// The name of the first solid thing within `reach` of the character's right shoulder, looking
+// north (+1) or south (-1), standing on the floor under `point` ("" when nothing, or no floor:
+// the test above reports that).
+std::string InTheWayOfTheShoulder(const Vec3& point, float northOrSouth, float reach) {
+    RaycastHit floor;
+    if (!Physics::Raycast(point, Vec3(0, -1, 0), &floor, kGroundReach,
+                          Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
+        return "";
+    Vec3 shoulder = floor.point + Vec3(kCameraFromFeet.x, kCameraFromFeet.y, 0);
+    RaycastHit hit;
+    if (!Physics::Raycast(shoulder, Vec3(0, 0, northOrSouth), &hit, reach,
+                          Layers::DefaultRaycastMask(), QueryTriggerInteraction::Ignore))
+        return "";
+    return hit.collider->GetEntity().name;
+}
+
+TEST_P(MapScenes, EveryRespawnPointLeavesTheCameraRoomBehindTheCharacter) {
+    for (auto& point : arena->RespawnPoints)
+        EXPECT_EQ(InTheWayOfTheShoulder(point->Position(), -1, kCameraRoom), "")
+            << point->GetEntity().name << " at " << Describe(point->Position())
+            << ": the camera is pressed against it";
+}
+
+// The view a new player gets: looking north over the character's shoulder, not into a wall.
+constexpr float kClearViewAhead = 4.0f;
+
+TEST_P(MapScenes, EveryRespawnPointLooksNorthPastTheNearestWall) {
+    for (auto& point : arena->RespawnPoints)
+        EXPECT_EQ(InTheWayOfTheShoulder(point->Position(), 1, kClearViewAhead), "")
+            << point->GetEntity().name << " at " << Describe(point->Position())
+            << " faces it";
+}
+
+// Walking straight out from a respawn point, a player meets a wall or a rail before the floor
+// ends over nothing: no map lets one stroll off its edge. A jump does not clear the barrier.
+TEST_P(MapScenes, NoWalkFromARespawnPointStepsOffIntoTheVoid) {
+    constexpr int kHeadings = 16;
+    constexpr float kStep = 0.5f;
+    constexpr float kMaxWalk = 200;
+    constexpr float kKneeHeight = 0.3f;
+    constexpr float kJumpHeight = 2.5f;
+    constexpr float kLowestFloor = 60;  // deeper than this is the void
+    constexpr float kBody = 0.3f;       // the walker stops this short of a wall
+    for (auto& point : arena->RespawnPoints) {
+        RaycastHit floor;
+        if (!GroundBelow(point->Position(), &floor)) continue;
+        for (int k = 0; k < kHeadings; ++k) {
+            float a = 6.2831853f * k / kHeadings;
+            Vec3 dir{std::sin(a), 0, std::cos(a)};
+            Vec3 feet = floor.point;
+            for (float walked = 0; walked < kMaxWalk; walked += kStep) {
+                RaycastHit hit;
+                bool wall = false;
+                for (float h : {kKneeHeight, kJumpHeight})
+                    wall = wall || Physics::Raycast(feet + Vec3(0, h, 0), dir, &hit, kStep + kBody,
+                                                    Layers::DefaultRaycastMask(),
+                                                    QueryTriggerInteraction::Ignore);
+                if (wall) break;
+                Vec3 next = feet + dir * kStep;
+                if (!Physics::Raycast(next + Vec3(0, kKneeHeight, 0), Vec3(0, -1, 0), &hit,
+                                      kLowestFloor, Layers::DefaultRaycastMask(),
+                                      QueryTriggerInteraction::Ignore)) {
+                    ADD_FAILURE() << "from " << point->GetEntity().name << " heading "
+                                  << 360 * k / kHeadings << " the floor ends at "
+                                  << Describe(next);
+                    break;
+                }
+                feet = hit.point;
+            }
         }
     }
 }

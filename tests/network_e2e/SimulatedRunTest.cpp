@@ -195,9 +195,9 @@ TEST_F(SimulatedRuns, AScriptHandsOutAWeaponAndPutsACharacterWhereItSaysFacingIt
 }
 
 TEST_F(SimulatedRuns, ACharacterThatWalksOffTheMapDiesAndComesBackOnIt) {
-    // From the west shore of the islands out over the sea.
+    // Put down in the sea beyond the islands' west limit, it walks off the edge of the sea bed.
     std::string script = Write("fall.json", R"([
-        {"t": 2, "client": 0, "teleport": [-115, 1, 0], "yaw": 270},
+        {"t": 2, "client": 0, "teleport": [-125, 1, 0], "yaw": 270},
         {"t": 2.5, "client": 0, "joystick": [0, 1]},
         {"t": 10, "client": 0, "joystick": [0, 0]}
     ])");

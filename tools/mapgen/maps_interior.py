@@ -159,7 +159,7 @@ def house():
     g.sphere("Ball", (8, 1.5, 10), 3, "Map_Red")
     props.car(g, "ToyCar", 5, -8, yaw=35, color="Map_Yellow")
     for x, z in [(-35, -20), (-5, -5), (5, 20), (-30, 12), (10, -28), (28, 12), (40, -20),
-                 (28, -25), (-45, 30), (0, 0), (12, 28), (-10, 32)]:
+                 (28, -25), (-45, 30), (0, 0), (12, 28), (-10, 30)]:
         lv.respawn(x, z)
     lv.respawn(-20, 20, floor=2.25)
     for x, z in [(-20, 2.5), (34, -5), (-40, -25), (10, 0)]:
@@ -247,7 +247,7 @@ def modern_home():
     h = 14
     # The house: white walls north and west, glass to the south and east.
     hx0, hx1, hz0, hz1 = -60, 25, -5, 50
-    g.slab("HouseFloor", hx0, hz0, hx1, hz1, 0.6, 0.6, "Map_Marble")
+    g.slab("HouseFloor", hx0, hz0, hx1, hz1, 0.6, 0.6, "Map_MarbleFloor")
     props.wall_line(g, "WallNorth", hx0, hz1, hx1, hz1, h, 1, "Map_WallWhite")
     props.wall_line(g, "WallWest", hx0, hz0, hx0, hz1, h, 1, "Map_WallWhite")
     g.box("GlassSouth", ((hx0 + hx1) / 2, h / 2, hz0), (hx1 - hx0, h, 0.4), "Map_Glass")
@@ -302,7 +302,7 @@ def modern_home():
         props.bush(g, f"Hedge{i}", -62 + i * 14, -52, size=3)
     g.slab("Path", 25, 10, 60, 16, 0.05, 0.06, "Map_Concrete", solid=False)
     for x, z in [(-45, 5), (-20, 25), (-5, 35), (10, 18), (-50, 10), (20, 5), (10, -20),
-                 (-45, -20), (-15, -37), (40, 0), (45, -40), (35, 40)]:
+                 (-45, -20), (-15, -37), (46, -3), (45, -40), (35, 40)]:
         lv.respawn(x, z, floor=0.6 if z > -5 else (0.5 if x < 30 else 0))
     for x, z in [(-38, 20), (8, 30), (-15, -22), (50, 20)]:
         lv.heart(x, z, floor={-38: 2.6, 8: 5.35, -15: -4}.get(x, 0))
@@ -352,7 +352,7 @@ def classroom():
     g.dome("Plant", (36, 7.5, -24), 6, 7, "Map_Plant")
     g.cylinder("PlantPot", (36, 2, -24), 4, 4, "Map_Pot", sides=10)
     g.box("Bin", (36, 2, 20), (3, 4, 3), "Map_Grey")
-    for x, z in [(-34, -32 + 4), (-14, -29), (6, -29), (26, -29), (-34, 0), (36, 0), (36, -12),
+    for x, z in [(-34, -32 + 4), (-14, -27), (6, -27), (26, -27), (-34, 0), (36, 0), (36, -12),
                  (-4, 14), (16, 14), (-30, 24), (30, 14), (-14, -7)]:
         lv.respawn(x, z)
     lv.respawn(-24, 6, floor=5.25)
@@ -438,7 +438,7 @@ def office():
     for i, (x, z) in enumerate([(-57, -36), (57, 36), (-57, 6), (10, -36)]):
         g.dome(f"Plant{i}", (x, 4, z), 4, 5, "Map_Plant")
         g.cylinder(f"Pot{i}", (x, 1.2, z), 3, 2.4, "Map_Pot", sides=10)
-    for x, z in [(-50, -36), (-20, -38), (10, -2), (40, -5), (-50, 5), (55, 5), (-15, 5),
+    for x, z in [(-50, -36), (-20, -34), (10, -2), (40, -5), (-50, 5), (55, 5), (-15, 5),
                  (25, 35), (40, 10), (-55, -15), (5, 33), (-30, 33)]:
         lv.respawn(x, z)
     for x, z in [(-38, 28, ), (45, -25), (0, 0), (-5, -36)]:

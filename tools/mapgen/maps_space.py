@@ -33,6 +33,42 @@ def dome_module(parent, name, x, z, d, floor=0.0, mat="Map_SpaceHull"):
     return m
 
 
+RAIL_HEIGHT = 1.2
+# Glass over the rail, higher than a jump reaches: only the jetpack takes a player over.
+PANE_HEIGHT = 2.0
+
+
+def rail(parent, name, x0, z0, x1, z1, mat="Map_Metal"):
+    """A waist-high rail with a glass pane on it along a deck edge, from one point to another."""
+    dx, dz = x1 - x0, z1 - z0
+    length, yaw = math.hypot(dx, dz), math.degrees(math.atan2(dx, dz))
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    parent.box(name, (cx, RAIL_HEIGHT / 2, cz), (0.3, RAIL_HEIGHT, length), mat, yaw=yaw)
+    parent.box(name + "Pane", (cx, RAIL_HEIGHT + PANE_HEIGHT / 2, cz),
+               (0.1, PANE_HEIGHT, length), "Map_Glass", yaw=yaw)
+
+
+def walkway_rails(parent, name, start, end, width, leaves_at, reaches_at):
+    """Rails along both sides of a straight walkway over the void: each side runs from where it
+    leaves one deck (`leaves_at(x, z)` turns negative) to where it reaches the next
+    (`reaches_at(x, z)` turns positive); both are linear in the world position."""
+    (sx, sz), (ex, ez) = start, end
+    length = math.hypot(ex - sx, ez - sz)
+    ux, uz = (ex - sx) / length, (ez - sz) / length
+    for side, sign in (("L", -1), ("R", 1)):
+        ox, oz = -uz * sign * width / 2, ux * sign * width / 2
+        a = (sx + ox, sz + oz)
+        b = (ex + ox, ez + oz)
+
+        def crossing(f):
+            fa, fb = f(*a), f(*b)
+            t = fa / (fa - fb)
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+        p0, p1 = crossing(leaves_at), crossing(reaches_at)
+        rail(parent, f"{name}{side}", p0[0], p0[1], p1[0], p1[1])
+
+
 def space():
     """A moon base among craters, with a rocket on its pad and the Earth in the sky."""
     lv = Level("Space", 240, 240, dict(SKIES["space"]))
@@ -127,14 +163,40 @@ def space_station():
     g.cylinder("Hub", (0, 6, 0), 16, 12, "Map_SpaceHull", sides=16)
     g.dome("HubDome", (0, 12, 0), 16, 8, "Map_Glass")
     g.cylinder("HubGlow", (0, 1.2, 0), 16.4, 0.6, "Map_Neon", solid=False, sides=16)
+    # Every deck edge over the void has a rail, open only where a walkway joins: a player who
+    # steers wide must not drop off the station at the first corner.
+    hub_rail, spoke_gap, arcs = 21.2, 5.8, 4
+    for i in range(8):
+        for k in range(arcs):
+            span = 45 - 2 * spoke_gap
+            b0 = math.radians(45 * i + spoke_gap + span * k / arcs)
+            b1 = math.radians(45 * i + spoke_gap + span * (k + 1) / arcs)
+            rail(g, f"HubRail{i}_{k}", hub_rail * math.cos(b0), hub_rail * math.sin(b0),
+                 hub_rail * math.cos(b1), hub_rail * math.sin(b1))
     # Eight ring decks around the hub, linked to it and to each other.
     r = 62
+    half_x, half_z, walk = 14, 10, 4
+    # Where a bridge to the next deck crosses the deck's side, in the deck's own frame.
+    bridge_z0, bridge_z1 = -5.0, -0.45
+    dock_deck = 6
     for i in range(8):
         a = 2 * math.pi * i / 8
         x, z = r * math.cos(a), r * math.sin(a)
         deck = g.group(f"RingDeck{i}", pos=(x, 0, z), rot=(0, 90 - math.degrees(a), 0))
         deck.slab("Deck", -14, -10, 14, 10, 0, 1, "Map_DeckPlates")
-        deck.box("RailOut", (0, 0.6, 10), (28, 1.2, 0.3), "Map_Metal")
+        if i == dock_deck:
+            # The docking arm leaves the outer edge here.
+            rail(deck, "RailOutA", -half_x, half_z, -6.2, half_z)
+            rail(deck, "RailOutB", 6.2, half_z, half_x, half_z)
+        else:
+            rail(deck, "RailOut", -half_x, half_z, half_x, half_z)
+        gap = walk / 2 + 0.15
+        rail(deck, "RailInA", -half_x, -half_z, -gap, -half_z)
+        rail(deck, "RailInB", gap, -half_z, half_x, -half_z)
+        for side in (-1, 1):
+            tag = "A" if side < 0 else "B"
+            rail(deck, f"RailSide{tag}0", side * half_x, -half_z, side * half_x, bridge_z0)
+            rail(deck, f"RailSide{tag}1", side * half_x, bridge_z1, side * half_x, half_z)
         deck.box("Module", (8, 3, 4), (10, 6, 8), "Map_SpaceHull" if i % 2 else "Map_WallWhite")
         deck.box("ModuleLight", (8, 5.5, -0.05), (8, 0.3, 0.1), "Map_Neon", solid=False)
         for k in range(3):
@@ -142,11 +204,23 @@ def space_station():
         # Bridge to the hub.
         g.box(f"Spoke{i}", ((r / 2 + 5) * math.cos(a), -0.5, (r / 2 + 5) * math.sin(a)),
               (4, 1, r - 28), "Map_Metal", yaw=90 - math.degrees(a))
+        ca, sa = math.cos(a), math.sin(a)
+        walkway_rails(g, f"SpokeRail{i}", (19 * ca, 19 * sa), (53 * ca, 53 * sa), walk,
+                      lambda px, pz: math.hypot(px, pz) - hub_rail,
+                      lambda px, pz: px * ca + pz * sa - (r - half_z))
         # Bridge to the next deck.
         a2 = 2 * math.pi * (i + 1) / 8
         mx, mz = r * math.cos((a + a2) / 2) * 0.97, r * math.sin((a + a2) / 2) * 0.97
-        g.box(f"RingBridge{i}", (mx, -0.5, mz), (4, 1, 2 * r * math.sin(math.pi / 8) - 24),
+        length = 2 * r * math.sin(math.pi / 8) - 24
+        g.box(f"RingBridge{i}", (mx, -0.5, mz), (4, 1, length),
               "Map_Metal", yaw=-math.degrees((a + a2) / 2))
+        m = (a + a2) / 2
+        dx, dz = -math.sin(m) * length / 2, math.cos(m) * length / 2
+        c2, s2 = math.cos(a2), math.sin(a2)
+        # A deck's side lies half_x along its own tangent (sin a, -cos a) from its centre.
+        walkway_rails(g, f"RingBridgeRail{i}", (mx - dx, mz - dz), (mx + dx, mz + dz), walk,
+                      lambda px, pz: half_x + ((px - x) * sa - (pz - z) * ca),
+                      lambda px, pz: (px - r * c2) * s2 - (pz - r * s2) * c2 - half_x)
     # Solar wings and docking arms reaching out beyond the ring.
     for i in range(4):
         a = 2 * math.pi * i / 4 + math.pi / 8
@@ -158,6 +232,10 @@ def space_station():
               "Map_Metal", yaw=90 - math.degrees(a), solid=False)
     dock = g.group("DockingArm", pos=(0, 0, -80))
     dock.slab("Deck", -6, -10, 6, 10, 0, 1, "Map_DeckPlates")
+    # From the ring deck's outer edge (z 8 here) out to the shuttle's port.
+    for side, tag in ((-1, "A"), (1, "B")):
+        rail(dock, f"Rail{tag}", side * 6, 8, side * 6, -10)
+        rail(dock, f"RailEnd{tag}", side * 6, -10, side * 4, -10)
     dock.box("Port", (0, 3, -9), (8, 6, 2), "Map_SpaceHull")
     dock.cylinder("Shuttle", (0, 3, -19), 6, 12, "Map_WallWhite", sides=12)
     for i in range(8):

@@ -218,11 +218,13 @@ def port():
     quay_edge = 20  # land south of this line, water north of it
     g = lv.group("Ground")
     g.slab("Quay", -135, -135, 135, quay_edge, 0, 4, "Map_ConcreteGround")
-    g.slab("SeaBed", -135, quay_edge, 135, 135, -6, 2, "Map_SeaBed")
+    sea_bed = -6
+    g.slab("SeaBed", -135, quay_edge, 135, 135, sea_bed, 2, "Map_SeaBed")
     g.slab("Sea", -135, quay_edge, 135, 135, -1.2, 0.1, "Map_Water", solid=False)
     g.box("QuayWall", (0, -3, quay_edge + 0.5), (270, 6, 1), "Map_ConcreteDark")
     lv.surroundings = ("Map_DeepSea", -1.25)
-    props.boundary(lv, height=60, inset=1, name="Limit")
+    # Down to the sea bed: one walking on the bottom of the harbour meets the limit too.
+    props.boundary(lv, height=60, inset=1, name="Limit", floor=sea_bed)
     p = lv.group("Port")
 
     # A pier reaching out to a lighthouse.
@@ -285,7 +287,7 @@ def port():
                    "Map_MetalDark", sides=8)
 
     for x, z in [(-15, 10), (15, 10), (45, 10), (-45, 5), (-80, -10), (-95, -95), (0, -100),
-                 (-65, 60), (-65, 30), (95, -40), (-20, -58), (60, -60)]:
+                 (-65, 60), (-65, 30), (95, -40), (-20, -55), (60, -60)]:
         lv.respawn(x, z)
     for x, z in [(-65, 80), (30, -40), (-100, 0), (100, 0), (60, -100)]:
         lv.heart(x, z)

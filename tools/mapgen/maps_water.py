@@ -19,7 +19,8 @@ def sea(lv, size):
     g.slab("Water", -h, -h, h, h, SEA_LEVEL, 0.1, "Map_Water", solid=False)
     # Open sea to the horizon, opaque so the sky does not show through it.
     lv.surroundings = ("Map_DeepSea", SEA_LEVEL - 0.05)
-    props.boundary(lv, height=60, inset=1, name="Limit")
+    # Down to the sea bed: one walking on the bottom meets the limit too.
+    props.boundary(lv, height=60, inset=1, name="Limit", floor=SEA_BED)
     return g
 
 

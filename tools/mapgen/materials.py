@@ -26,7 +26,10 @@ _mat("SnowGround", "#E9EFF4", "Noise", 40)
 _mat("SeaBed", "#C9B27A", "Noise", 30)
 _mat("Carpet", "#6D7F99", "Grid", 24)
 _mat("Parquet", "#C0905C", "Bricks", 16)
-_mat("FloorTiles", "#D9D5CC", "Checker", 10)
+_mat("FloorTiles", "#958E82", "Checker", 10)
+# Large pale stone slabs: a shade darker than white, so the sunlit floor does not glare and the
+# screen's white controls stay visible over it.
+_mat("MarbleFloor", "#9C958A", "Grid", 14)
 _mat("DeckPlates", "#7C8590", "Grid", 20)
 _mat("FieldCrops", "#C7B23E", "Stripes", 6)
 _mat("Ploughed", "#7A5535", "Stripes", 8)

@@ -16,15 +16,16 @@ def ground(level, mat, margin=30, top=0.0, thickness=2.0, surroundings=True):
     return g
 
 
-def boundary(level, height=4.0, mat=None, inset=0.0, thickness=1.0, name="Boundary"):
-    """Walls around the map so nobody walks off it; without a material they are unseen."""
+def boundary(level, height=4.0, mat=None, inset=0.0, thickness=1.0, name="Boundary", floor=0.0):
+    """Walls around the map so nobody walks off it; without a material they are unseen. They
+    rise from `floor`, the lowest ground a player can walk on (a sea bed), to `height`."""
     b = level.group(name)
     hw, hd = level.width / 2 - inset, level.depth / 2 - inset
-    y = height / 2
-    for n, c, s in [("North", (0, y, hd), (2 * hw + thickness, height, thickness)),
-                    ("South", (0, y, -hd), (2 * hw + thickness, height, thickness)),
-                    ("East", (hw, y, 0), (thickness, height, 2 * hd)),
-                    ("West", (-hw, y, 0), (thickness, height, 2 * hd))]:
+    y, tall = (floor + height) / 2, height - floor
+    for n, c, s in [("North", (0, y, hd), (2 * hw + thickness, tall, thickness)),
+                    ("South", (0, y, -hd), (2 * hw + thickness, tall, thickness)),
+                    ("East", (hw, y, 0), (thickness, tall, 2 * hd)),
+                    ("West", (-hw, y, 0), (thickness, tall, 2 * hd))]:
         if mat:
             b.box(n, c, s, mat)
         else:
