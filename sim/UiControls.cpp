@@ -72,6 +72,17 @@ std::vector<engine::Canvas*> ScreenCanvases(engine::World& world) {
     return out;
 }
 
+bool DrawsSomething(engine::Entity& e) {
+    auto* graphic = e.GetComponent<engine::Graphic>();
+    if (graphic && graphic->IsActiveAndEnabled() && graphic->color.a > 0 &&
+        engine::CanvasGroup::AlphaAt(e) > 0)
+        return true;
+    for (engine::Transform* child : e.GetTransform().Children())
+        if (child->GetEntity().ActiveInHierarchy() && DrawsSomething(child->GetEntity()))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<UiControlInfo> PressableControls(engine::World& world) {
@@ -122,7 +133,9 @@ UiSnapshot TakeUiSnapshot(engine::World& world) {
         Walk(canvas->GetTransform(), "", 0,
              [&](engine::Entity& e, const std::string& path, int depth) {
                  // Panels are the window's first two levels: "MainUI", "MainUI/MatchClock", ...
-                 if (depth <= 1) snapshot.visible.push_back(path);
+                 // A window whose content is hidden or faded out stays active: it counts only
+                 // while something of it is drawn.
+                 if (depth <= 1 && DrawsSomething(e)) snapshot.visible.push_back(path);
                  auto* text = e.GetComponent<engine::Text>();
                  if (text && text->IsActiveAndEnabled() && !text->GetText().empty() &&
                      text->color.a > 0 && engine::CanvasGroup::AlphaAt(e) > 0)

@@ -123,6 +123,8 @@ TEST_F(ScriptedClicks, TheUiProbeListsTheShownPanelsAndTheirTexts) {
     };
     EXPECT_TRUE(has(ui.visible, "MainUI/PlayerControlsPanel"));
     EXPECT_FALSE(has(ui.visible, "PausePanel"));
+    // On foot the car panel is there with all of its groups hidden: nothing of it shows.
+    EXPECT_FALSE(has(ui.visible, "MainUI/CarControlsPanel"));
     EXPECT_TRUE(has(ui.texts, "7"));
     EXPECT_TRUE(has(ui.texts, "48"));
     EXPECT_TRUE(has(ui.texts, "FIRE"));
