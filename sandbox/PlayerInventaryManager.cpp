@@ -143,7 +143,7 @@ bool PlayerInventaryManager::MakeRoomFor(const InventoryObject& item) {
     // share one limit.
     if (item.GetEntity().GetComponent<InvZombie>() && !ZombieManager::CanSpawnZombie(world)) {
         engine::Log::Info("too many zombies");
-        ShowMessage("too many zombies");
+        ShowMessage(LocalizatioManager::GetStringByKey("too_many_zombies"));
         return false;
     }
     ArenaScript* arena = ArenaScript::instance;
