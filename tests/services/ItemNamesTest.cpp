@@ -1,6 +1,6 @@
 // The names of what the player buys and spawns: every shop item of the content, every sandbox
 // inventory category and item, named by a key with an English and a Russian text, and a name the
-// table lacks falling back to a readable English one.
+// table lacks falling back to a readable English one; the coin purchase question in both languages.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "engine/core/Enums.h"
 #include "engine/json/Json.h"
 #include "engine/render/AssetCache.h"
+#include "menu/PurchaseConfirmDialog.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -160,6 +161,37 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"an item the table lacks keeps its readable name", LanguageKey::Russian,
                  game::ShopItemNameKey("skin_from_a_newer_version"), "From a newer version",
                  "From a newer version"}),
+    [](const auto& info) { return testsupport::CaseName(info.param.name); });
+
+struct QuestionCase {
+    const char* name;
+    LanguageKey language;
+    const char* question;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PurchaseQuestion : public ::testing::TestWithParam<QuestionCase> {
+protected:
+    void TearDown() override { LocalizatioManager::SetLanguageKey(LanguageKey::English); }
+};
+
+TEST_P(PurchaseQuestion, NamesTheCoinsAndThePriceInThePlayersLanguage) {
+    LocalizatioManager::SetLanguageKey(GetParam().language);
+    EXPECT_EQ(game::PurchaseConfirmDialog::MessageFor(400, 3.99f), GetParam().question);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PurchaseQuestion,
+    ::testing::Values(
+        QuestionCase{"English", LanguageKey::English,
+                     "Buy 400 coins for 3.99?\nThis is a test purchase: no real money is taken, "
+                     "nothing is charged to you."},
+        QuestionCase{"Russian", LanguageKey::Russian,
+                     "Купить 400 монет за 3.99?\nЭто тестовая покупка: настоящие деньги не "
+                     "списываются, ничего не оплачивается."}),
     [](const auto& info) { return testsupport::CaseName(info.param.name); });
 
 }  // namespace
