@@ -21,6 +21,7 @@
 #include "menu/PlayerShopPreview.h"
 #include "menu/ShopController.h"
 #include "menu/ShopItemButton.h"
+#include "support/LatinLetters.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -370,12 +371,6 @@ TEST_F(ShopControllerTest, ThePreviewWearsTheFirstLaunchLoadout) {
 
 // ---- the shop in Russian ----------------------------------------------------------------------
 
-bool HasLatinLetter(const std::string& text) {
-    for (unsigned char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-    return false;
-}
-
 class RussianShopTest : public ShopControllerTest {
 protected:
     // As --language ru: the menu's own choice of language at launch does not win over it.
@@ -401,7 +396,7 @@ TEST_F(RussianShopTest, EveryEntryOfEveryCategoryReadsItsRussianName) {
             EXPECT_EQ(shown, LocalizatioManager::TextIn(LanguageKey::Russian, ShopItemNameKey(id))
                                  .value_or("(no Russian name)"))
                 << id;
-            EXPECT_FALSE(HasLatinLetter(shown)) << id << " reads \"" << shown << "\"";
+            EXPECT_FALSE(testsupport::HasLatinLetter(shown)) << id << " reads \"" << shown << "\"";
             ++entries;
         }
     }

@@ -18,6 +18,7 @@
 #include "network/MultiplayerController.h"
 #include "sandbox/InventaryItemButton.h"
 #include "sandbox/InventaryWidget.h"
+#include "support/LatinLetters.h"
 #include "vehicles/InventoryCarObject.h"
 
 namespace {
@@ -218,11 +219,6 @@ protected:
         game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
         InventoryWindow::TearDown();
     }
-    static bool HasLatinLetter(const std::string& text) {
-        return std::any_of(text.begin(), text.end(), [](unsigned char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        });
-    }
     static std::string Russian(const std::string& key) {
         return game::LocalizatioManager::TextIn(game::LanguageKey::Russian, key)
             .value_or("(no Russian text for " + key + ")");
@@ -237,13 +233,13 @@ TEST_F(InventoryWindowInRussian, EveryTabAndEveryItemReadsItsRussianName) {
         std::string tabTitle = Russian(game::InventoryCategoryNameKey(category.categoryType));
         game::InventaryItemButton* tab = ButtonTitled(tabs, tabTitle);
         ASSERT_NE(tab, nullptr) << category.name << " has no tab reading " << tabTitle;
-        EXPECT_FALSE(HasLatinLetter(tabTitle)) << tabTitle;
+        EXPECT_FALSE(testsupport::HasLatinLetter(tabTitle)) << tabTitle;
         Click(tab);
         Run(1.0 / 60);
         for (const std::string& templateName : Templates()) {
             std::string title = ButtonFor(templateName)->Title();
             EXPECT_EQ(title, Russian(game::InventoryItemNameKey(templateName)));
-            EXPECT_FALSE(HasLatinLetter(title)) << templateName << " reads " << title;
+            EXPECT_FALSE(testsupport::HasLatinLetter(title)) << templateName << " reads " << title;
             ++items;
         }
     }

@@ -16,17 +16,12 @@
 #include "engine/render/AssetCache.h"
 #include "menu/PurchaseConfirmDialog.h"
 #include "support/CaseNames.h"
+#include "support/LatinLetters.h"
 
 namespace {
 
 using game::LanguageKey;
 using game::LocalizatioManager;
-
-bool HasLatinLetter(const std::string& text) {
-    for (unsigned char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-    return false;
-}
 
 // "key: the fault" when the key lacks a language, or its Russian text is English.
 void CheckNamed(const std::string& key, std::vector<std::string>& faults) {
@@ -35,7 +30,7 @@ void CheckNamed(const std::string& key, std::vector<std::string>& faults) {
     if (!english || english->empty()) faults.push_back(key + ": no English text");
     if (!russian || russian->empty())
         faults.push_back(key + ": no Russian text");
-    else if (HasLatinLetter(*russian))
+    else if (testsupport::HasLatinLetter(*russian))
         faults.push_back(key + ": the Russian text reads \"" + *russian + "\"");
 }
 
