@@ -15,12 +15,23 @@ bool Known(E value) {
     return false;
 }
 
-// The key's text; `fallback` when the table lacks the key.
-std::string TextOf(const std::string& key, const std::string& fallback) {
+}  // namespace
+
+std::string ShownText(const std::string& key, const std::string& fallback) {
     return LocalizatioManager::HasKey(key) ? LocalizatioManager::GetStringByKey(key) : fallback;
 }
 
-}  // namespace
+std::string ShopItemNameKey(std::string_view shopId) {
+    return "item_" + std::string(shopId);
+}
+
+std::string InventoryItemNameKey(std::string_view templateName) {
+    return "inv_" + std::string(templateName);
+}
+
+std::string InventoryCategoryNameKey(InventoryCategoryType type) {
+    return std::string("inv_category_") + engine::EnumName(type);
+}
 
 std::string ModeNameKey(GameMode mode) {
     switch (mode) {
@@ -46,7 +57,7 @@ std::string MapNameKey(MapID map) {
 
 std::string ShownModeName(GameMode mode) {
     std::string key = ModeNameKey(mode);
-    return key.empty() ? engine::EnumName(mode) : TextOf(key, engine::EnumName(mode));
+    return key.empty() ? engine::EnumName(mode) : ShownText(key, engine::EnumName(mode));
 }
 
 std::string ShownMapName(MapID map) {
@@ -54,7 +65,7 @@ std::string ShownMapName(MapID map) {
     if (key.empty()) return engine::EnumName(map);
     const DataModel* data = DataModel::instance;
     const Map* record = data ? data->GetMap(map) : nullptr;
-    return TextOf(key, record && !record->name.empty() ? record->name : engine::EnumName(map));
+    return ShownText(key, record && !record->name.empty() ? record->name : engine::EnumName(map));
 }
 
 }  // namespace game

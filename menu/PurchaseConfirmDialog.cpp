@@ -1,5 +1,6 @@
 #include "menu/PurchaseConfirmDialog.h"
 
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -10,10 +11,8 @@ namespace game {
 TR_REGISTER_COMPONENT(PurchaseConfirmDialog)
 
 std::string PurchaseConfirmDialog::MessageFor(int coins, float price) {
-    return engine::Format(
-        "Buy {0} coins for {1}?\nThis is a test purchase: no real money is taken, nothing is "
-        "charged to you.",
-        coins, engine::detail::ToText(price));
+    return engine::Format(LocalizatioManager::GetStringByKey("purchase_confirm"), coins,
+                          engine::detail::ToText(price));
 }
 
 void PurchaseConfirmDialog::Start() {

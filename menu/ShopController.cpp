@@ -6,6 +6,7 @@
 #include "core/DataModel.h"
 #include "core/GeneralUtils.h"
 #include "core/InventoryItem.h"
+#include "core/LocalizatioManager.h"
 #include "core/ShopItem.h"
 #include "core/StatisticsManager.h"
 #include "core/StorageController.h"
@@ -64,8 +65,8 @@ void ShopController::Reflect(engine::TypeBuilder<ShopController>& t) {
 }
 
 namespace {
-constexpr const char* kAppliedText = "Applied";
-constexpr const char* kApplyText = "Apply";
+constexpr const char* kAppliedKey = "applied";
+constexpr const char* kApplyKey = "apply";
 constexpr const char* kVehiclesLayer = "Vehicles";
 
 void SetShown(engine::Component* c, bool shown) {
@@ -217,13 +218,14 @@ void ShopController::OnShopItemButtonClick(ShopItem* item) {
     if (engine::Text* price = PriceLabel.Get()) price->SetText(std::to_string(item->price));
     if (item->IsBought()) {
         ShowButtons(false, true);
-        if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(kApplyText);
+        if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(LocalizatioManager::GetStringByKey(kApplyKey));
     } else {
         ShowButtons(true, false);
     }
     if (item->IsLocked()) ShowButtons(false, false);
     if (engine::Text* note = LockedLabel.Get()) {
-        note->SetText("Opens at level " + std::to_string(item->openingLevel));
+        note->SetText(LocalizatioManager::GetStringByKey("opens_at_level") +
+                      std::to_string(item->openingLevel));
         SetShown(note, item->IsLocked());
     }
     UpdateMainCamPosForThisProductType();
@@ -266,7 +268,7 @@ void ShopController::ApplyBought() {
     // Vehicles, pets and bodyguards store no choice: owning them is enough, and the sandbox and
     // the bodyguard list offer them.
     if (const Wearable* wearable = WearableOf(productMode)) (storage->*wearable->choose)(item->id);
-    if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(kAppliedText);
+    if (engine::Text* label = ApplyBtnLabel.Get()) label->SetText(LocalizatioManager::GetStringByKey(kAppliedKey));
 }
 
 void ShopController::OnCurrencyBalanceChanged(int newVal) {

@@ -2,6 +2,7 @@
 
 #include "core/DataModel.h"
 #include "core/ShopItem.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -24,7 +25,7 @@ void ShopItemButton::SetData(const ShopItem* shopItem) {
     if (engine::Image* lock = lockImg.Get()) lock->GetEntity().SetActive(locked);
     if (engine::Text* level = openeingLevelText.Get())
         level->SetText(std::to_string(shopItem->openingLevel));
-    if (engine::Text* name = nameLabel.Get()) name->SetText(DisplayName(shopItem->id));
+    if (engine::Text* name = nameLabel.Get()) name->SetText(ShownText(ShopItemNameKey(shopItem->id), DisplayName(shopItem->id)));
 }
 
 std::string ShopItemButton::DisplayName(std::string_view shopId) {

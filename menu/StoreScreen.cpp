@@ -1,5 +1,6 @@
 #include "menu/StoreScreen.h"
 
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -74,7 +75,8 @@ void StoreScreen::UpdateAfterIAP() {
 
 void StoreScreen::CheckAdsState() {
     if (engine::Text* line = NoAdsButton.Get())
-        line->SetText(LocalStore::isAdsDisabled() ? kAdsDisabledText : kAnyPurchaseText);
+        line->SetText(LocalizatioManager::GetStringByKey(LocalStore::isAdsDisabled() ? kAdsDisabledKey
+                                                                                 : kAnyPurchaseKey));
 }
 
 const CoinsPack* StoreScreen::GetCoinsPack(int index) const {

@@ -26,8 +26,9 @@ public:
     std::vector<engine::Ref<CurrencyPackRow>> rows;
 
     static constexpr float kBalanceRefreshSeconds = 0.5f;
-    static constexpr const char* kAdsDisabledText = "Advertisements are switched off. Thank you!";
-    static constexpr const char* kAnyPurchaseText = "Any purchase switches advertisements off";
+    // The keys of the line under the packs.
+    static constexpr const char* kAdsDisabledKey = "ads_switched_off";
+    static constexpr const char* kAnyPurchaseKey = "any_purchase_switches_ads_off";
 
     static void Reflect(engine::TypeBuilder<StoreScreen>& t);
 

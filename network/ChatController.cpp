@@ -127,7 +127,8 @@ int ChatController::MessageRoom(const std::string& playerName) {
 }
 
 void ChatController::OpenKeyboard() {
-    touchScreenKeyboard = engine::OnScreenKeyboard::Open("", kPlaceholder);
+    touchScreenKeyboard = engine::OnScreenKeyboard::Open(
+        "", LocalizatioManager::GetStringByKey(kPlaceholderKey));
 }
 
 void ChatController::Typing() {

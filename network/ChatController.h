@@ -38,7 +38,8 @@ public:
     static constexpr int MAX_MESSAGE_LENGTH = 45;
     static constexpr int MAX_LINES_COUNT = 5;
     static constexpr float DEL_FIRST_LINE_PERIOD = 30;
-    static constexpr const char* kPlaceholder = "Enter your message";
+    // The key of the keyboard's hint while nothing is typed.
+    static constexpr const char* kPlaceholderKey = "chat_enter_message";
 
     std::shared_ptr<engine::OnScreenKeyboard> touchScreenKeyboard;
     std::string _playerName;

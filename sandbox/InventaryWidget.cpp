@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "core/InventoryObject.h"
 #include "core/ShopItem.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -109,7 +110,8 @@ void InventaryWidget::CteateCategories() {
         tabs_.emplace_back(tab);
         if (auto* button = tab->GetComponent<InventaryItemButton>()) {
             button->SetIcon(category.icon.Name());
-            button->SetTitle(category.name);
+            button->SetTitle(
+                ShownText(InventoryCategoryNameKey(category.categoryType), category.name));
         }
         InventoryCategoryType type = category.categoryType;
         if (auto* click = tab->GetComponent<engine::Button>())
@@ -140,7 +142,7 @@ void InventaryWidget::CreateItems(const InventoryCategory& category) {
         if (!button) continue;
         e->name = "Item_" + ref.Name();
         button->SetIcon(IconName(*prototype, *inv));
-        button->SetTitle(ShownName(ref.Name()));
+        button->SetTitle(ShownText(InventoryItemNameKey(ref.Name()), ShownName(ref.Name())));
         if (IsLocked(*prototype)) button->SetLocked();
         std::string name = ref.Name();
         if (auto* click = e->GetComponent<engine::Button>())

@@ -1,5 +1,6 @@
 #include "sandbox/LoadSavedGameScreen.h"
 
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -54,7 +55,8 @@ void LoadSavedGameScreen::CreateListOfSavedGames() {
         engine::Transform& t = row->GetTransform();
         if (engine::Transform* label = t.GetChild(0))
             if (auto* text = label->GetEntity().GetComponentInChildren<engine::Text>(true))
-                text->SetText(readable ? title : title + kDamagedMark);
+                text->SetText(readable ? title
+                                       : title + LocalizatioManager::GetStringByKey(kDamagedMarkKey));
         if (engine::Transform* del = t.GetChild(1))
             if (auto* button = del->GetEntity().GetComponent<engine::Button>())
                 button->onClick.AddListener(this, [this, title] { DeleteGame(title); });
@@ -81,13 +83,13 @@ void LoadSavedGameScreen::LoadGame(const std::string& title) {
     std::string error;
     auto info = GameSavingManager::GetSavedGame(title, &error);
     if (!info) {
-        Report("This save cannot be loaded: " + error);
+        Report(LocalizatioManager::GetStringByKey("save_cannot_load") + error);
         return;
     }
     engine::Log::Info("sceneName = " + info->sceneName);
     auto map = SavedGameFiles::MapOf(info->sceneName);
     if (!map) {
-        Report("This save is of the map \"" + info->sceneName + "\", which the game does not have");
+        Report(engine::Format(LocalizatioManager::GetStringByKey("save_unknown_map"), info->sceneName));
         return;
     }
     MultiplayerController* session = MultiplayerController::instance;

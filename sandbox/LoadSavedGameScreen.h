@@ -24,7 +24,8 @@ class LoadSavedGameScreen : public BaseScreen {
     TR_COMPONENT(LoadSavedGameScreen, BaseScreen)
 public:
     static constexpr int kSavedRoomPlayers = 10;
-    static constexpr const char* kDamagedMark = " (damaged)";
+    // The key of the mark after the title of a save that does not read.
+    static constexpr const char* kDamagedMarkKey = "save_damaged";
 
     engine::TemplateRef rowPrefab;
     engine::Ref<engine::Transform> container;

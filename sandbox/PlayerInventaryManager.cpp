@@ -143,7 +143,7 @@ bool PlayerInventaryManager::MakeRoomFor(const InventoryObject& item) {
     // share one limit.
     if (item.GetEntity().GetComponent<InvZombie>() && !ZombieManager::CanSpawnZombie(world)) {
         engine::Log::Info("too many zombies");
-        ShowMessage("too many zombies");
+        ShowMessage(LocalizatioManager::GetStringByKey("too_many_zombies"));
         return false;
     }
     ArenaScript* arena = ArenaScript::instance;
@@ -174,7 +174,12 @@ bool PlayerInventaryManager::MakeRoomFor(const InventoryObject& item) {
         if (!o->isSelected() && !o->GetEntity().GetComponent<Vehicle>() && ViewOf(*o))
             removable.push_back(o);
     InventoryObject* chosen = Pick(world, removable);
-    if (!chosen) return false;
+    if (!chosen) {
+        // Every object is held: say why nothing came, as the vehicle limit does.
+        engine::Log::Info("Too many objects in the scene!");
+        ShowMessage(LocalizatioManager::GetStringByKey("too_many_objects"));
+        return false;
+    }
     if (engine::NetworkView* view = View())
         view->Call("RemoveObject", netservice::CallTarget::All(), {ViewOf(*chosen)->ViewId()});
     return true;

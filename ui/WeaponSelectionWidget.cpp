@@ -5,6 +5,7 @@
 
 #include "character/CharacterMotor.h"
 #include "core/ShopItem.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -118,6 +119,7 @@ void WeaponSelectionWidget::RebuildList() {
             label->GetEntity().SetActive(true);
             std::string name = item->id;
             std::replace(name.begin(), name.end(), '_', ' ');
+            name = ShownText(ShopItemNameKey(item->id), name);
             if (auto* text = label->GetEntity().GetComponent<engine::Text>()) text->SetText(name);
         }
         if (engine::Button* button = btn->GetComponent<engine::Button>()) {

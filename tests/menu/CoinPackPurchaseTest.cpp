@@ -200,8 +200,8 @@ TEST_P(AfterARestart, AnInterstitialShowsOnlyIfNoPackWasEverBought) {
     ASSERT_NE(store, nullptr);
     ScreenManager::instance->ShowScreen(store);
     install.Step(2);
-    EXPECT_EQ(store->NoAdsButton->GetText(), GetParam().packBought ? StoreScreen::kAdsDisabledText
-                                                                   : StoreScreen::kAnyPurchaseText);
+    EXPECT_EQ(store->NoAdsButton->GetText(), GetParam().packBought ? "Advertisements are switched off. Thank you!"
+                                                                   : "Any purchase switches advertisements off");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AfterARestart,

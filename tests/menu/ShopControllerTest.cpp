@@ -4,7 +4,9 @@
 
 #include "ShopRig.h"
 #include "core/DataModel.h"
+#include "core/LocalizatioManager.h"
 #include "core/ShopItem.h"
+#include "core/ShownNames.h"
 #include "core/Skin.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
@@ -19,6 +21,7 @@
 #include "menu/PlayerShopPreview.h"
 #include "menu/ShopController.h"
 #include "menu/ShopItemButton.h"
+#include "support/LatinLetters.h"
 #include "weapons/BaseWeaponScript.h"
 #include "weapons/PlayerWeaponManager.h"
 
@@ -364,6 +367,53 @@ TEST_F(ShopControllerTest, ThePreviewWearsTheFirstLaunchLoadout) {
     EXPECT_EQ(ShopIdOf(clothes.ShoesLeft.Get()), ShopIdOf(DataModel::instance->GetShoesByIndex(0)));
     ASSERT_NE(clothes.currentWeapon.Get(), nullptr);
     EXPECT_EQ(ShopIdOf(clothes.currentWeapon.Get()), "pistol");
+}
+
+// ---- the shop in Russian ----------------------------------------------------------------------
+
+class RussianShopTest : public ShopControllerTest {
+protected:
+    // As --language ru: the menu's own choice of language at launch does not win over it.
+    void SetUp() override {
+        LocalizatioManager::ForceLanguage(LanguageKey::Russian);
+        ShopControllerTest::SetUp();
+    }
+    void TearDown() override {
+        LocalizatioManager::ForceLanguage(std::nullopt);
+        LocalizatioManager::SetLanguageKey(LanguageKey::English);
+        ShopControllerTest::TearDown();
+    }
+};
+
+TEST_F(RussianShopTest, EveryEntryOfEveryCategoryReadsItsRussianName) {
+    int entries = 0;
+    for (ProductMode mode : engine::EnumInfo<ProductMode>::Values()) {
+        Shop().OnBtnChangeMode(mode);
+        for (auto& button : Shop().shopItemButtons) {
+            ASSERT_TRUE(button && button->item && button->nameLabel);
+            const std::string& id = button->item->id;
+            std::string shown = button->nameLabel->GetText();
+            EXPECT_EQ(shown, LocalizatioManager::TextIn(LanguageKey::Russian, ShopItemNameKey(id))
+                                 .value_or("(no Russian name)"))
+                << id;
+            EXPECT_FALSE(testsupport::HasLatinLetter(shown)) << id << " reads \"" << shown << "\"";
+            ++entries;
+        }
+    }
+    EXPECT_GT(entries, 80);
+    Shop().OnBtnChangeMode(ProductMode::Skins);
+    EXPECT_EQ(EntryOf("skin_tomato")->nameLabel->GetText(), "Помидор");
+}
+
+TEST_F(RussianShopTest, TheLevelNoteAndTheApplyButtonReadInRussian) {
+    ReachLevel(1);
+    Touch(ProductMode::Hats, "hat_cowboy");
+    EXPECT_EQ(Label(Shop().LockedLabel), "Откроется на уровне 2");
+    Touch(ProductMode::Hats, "hat_cap");
+    ASSERT_TRUE(Shop().ApplyShown());
+    EXPECT_EQ(Label(Shop().ApplyBtnLabel), "Применить");
+    Shop().ApplyButton->Press();
+    EXPECT_EQ(Label(Shop().ApplyBtnLabel), "Применено");
 }
 
 }  // namespace

@@ -130,11 +130,11 @@ TEST_F(ShopScreens, TheCoinStoreSellsTheSixPacksAndABoughtPackSwitchesTheAdverti
         EXPECT_EQ(c->Read(Control("Bank", "Packs/Grid/Pack" + std::to_string(i) + "/Coins")), coins[i]);
     EXPECT_EQ(c->Read(Control("Bank", "Packs/Grid/Pack0/Buy/Price")), "0.99");
     EXPECT_EQ(c->Read(Control("Bank", "Coins/Balance")), "30");
-    EXPECT_EQ(c->Read(Control("Bank", "NoAds/Text")), game::StoreScreen::kAnyPurchaseText);
+    EXPECT_EQ(c->Read(Control("Bank", "NoAds/Text")), "Any purchase switches advertisements off");
     Click("Bank", "Packs/Grid/Pack3/Buy");
     EXPECT_EQ(Coins(), 1030);
     EXPECT_EQ(c->Read(Control("Bank", "Coins/Balance")), "1030");
-    EXPECT_EQ(c->Read(Control("Bank", "NoAds/Text")), game::StoreScreen::kAdsDisabledText);
+    EXPECT_EQ(c->Read(Control("Bank", "NoAds/Text")), "Advertisements are switched off. Thank you!");
 }
 
 TEST_F(ShopScreens, TheListNamesEachItemAndTheStoreRereadsTheBalanceTwiceASecond) {

@@ -167,6 +167,15 @@ TEST_F(RussianChat, JoinedAndKillLinesReadInRussian) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
 }
 
+TEST_F(RussianChat, TheKeyboardAsksForTheMessageInRussian) {
+    engine::UiDriver ui(alice->World());
+    ASSERT_TRUE(ui.Click("ChatButton"));
+    ASSERT_TRUE(ui.Click("WriteMessage"));
+    auto keyboard = room->In(*alice, [] { return ChatController::Local()->touchScreenKeyboard; });
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->placeholder, "Введите сообщение");
+}
+
 TEST_F(ChatTest, TheChatButtonOpensTheBoxWhoseButtonOpensTheKeyboard) {
     engine::UiDriver ui(alice->World());
     EXPECT_FALSE(alice->Shown("MainUI/ChatBox"));

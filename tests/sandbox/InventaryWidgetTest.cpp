@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/DataModel.h"
+#include "core/LocalizatioManager.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,6 +18,7 @@
 #include "network/MultiplayerController.h"
 #include "sandbox/InventaryItemButton.h"
 #include "sandbox/InventaryWidget.h"
+#include "support/LatinLetters.h"
 #include "vehicles/InventoryCarObject.h"
 
 namespace {
@@ -204,6 +207,47 @@ TEST_F(InventoryWindow, ButtonsShowReadableNamesAndPictures) {
         ASSERT_NE(item, nullptr);
         EXPECT_NE(item->icon(), nullptr) << b->Title() << " has no picture";
     }
+}
+
+class InventoryWindowInRussian : public InventoryWindow {
+protected:
+    void SetUp() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::Russian);
+        InventoryWindow::SetUp();
+    }
+    void TearDown() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+        InventoryWindow::TearDown();
+    }
+    static std::string Russian(const std::string& key) {
+        return game::LocalizatioManager::TextIn(game::LanguageKey::Russian, key)
+            .value_or("(no Russian text for " + key + ")");
+    }
+};
+
+TEST_F(InventoryWindowInRussian, EveryTabAndEveryItemReadsItsRussianName) {
+    const auto& categories = game::DataModel::instance->InventoryCategories;
+    ASSERT_EQ(tabs->GetTransform().ChildCount(), static_cast<int>(categories.size()));
+    int items = 0;
+    for (const game::InventoryCategory& category : categories) {
+        std::string tabTitle = Russian(game::InventoryCategoryNameKey(category.categoryType));
+        game::InventaryItemButton* tab = ButtonTitled(tabs, tabTitle);
+        ASSERT_NE(tab, nullptr) << category.name << " has no tab reading " << tabTitle;
+        EXPECT_FALSE(testsupport::HasLatinLetter(tabTitle)) << tabTitle;
+        Click(tab);
+        Run(1.0 / 60);
+        for (const std::string& templateName : Templates()) {
+            std::string title = ButtonFor(templateName)->Title();
+            EXPECT_EQ(title, Russian(game::InventoryItemNameKey(templateName)));
+            EXPECT_FALSE(testsupport::HasLatinLetter(title)) << templateName << " reads " << title;
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 30);
+    Click(ButtonTitled(tabs, "Вещи"));
+    Run(1.0 / 60);
+    ASSERT_NE(ButtonFor("Prop_TrafficCone"), nullptr);
+    EXPECT_EQ(ButtonFor("Prop_TrafficCone")->Title(), "Конус");
 }
 
 struct NameCase {

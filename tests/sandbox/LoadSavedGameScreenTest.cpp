@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CatalogueEnums.h"
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -107,6 +108,28 @@ TEST_F(SavedGamesScreen, ADamagedSaveSaysWhyAndLoadsNothing) {
     Press(*screen->rows[3]);
     EXPECT_NE(message->text.find("Atlantis"), std::string::npos) << message->text;
     EXPECT_FALSE(game::GameController::gameConfigData->savedGame.items);
+}
+
+class SavedGamesScreenInRussian : public SavedGamesScreen {
+protected:
+    void SetUp() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::Russian);
+        SavedGamesScreen::SetUp();
+    }
+    void TearDown() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+        SavedGamesScreen::TearDown();
+    }
+};
+
+TEST_F(SavedGamesScreenInRussian, TheDamagedMarkAndTheReasonsReadInRussian) {
+    game::LoadSavedGameScreen* screen = OpenScreen();
+    EXPECT_EQ(Rows(*screen),
+              (std::vector<std::string>{"Farm", "Harbour", "Broken (повреждено)", "Moon"}));
+    Press(*screen->rows[2]);
+    EXPECT_EQ(message->text.rfind("Это сохранение не загружается: ", 0), 0u) << message->text;
+    Press(*screen->rows[3]);
+    EXPECT_EQ(message->text, "Это сохранение карты «Atlantis», которой нет в игре");
 }
 
 TEST_F(SavedGamesScreen, ALoadHandsTheSaveToTheMatchAndAsksForASavedGameRoom) {

@@ -92,6 +92,7 @@ TEST_F(SceneLimits, AtTheObjectLimitWithEveryObjectHeldNothingIsMade) {
     EXPECT_EQ(CountObjects(builder), 100);
     EXPECT_EQ(Hands(builder)->currentItemObject.Get(), nullptr);
     EXPECT_EQ(Hands(builder)->myCurrentCreatingObjPrfName, "-1") << "it never asked";
+    EXPECT_TRUE(Logged(builder, "Too many objects in the scene!"));
 }
 
 TEST_F(SceneLimits, BelowTheObjectLimitNothingIsTakenOut) {
@@ -102,6 +103,7 @@ TEST_F(SceneLimits, BelowTheObjectLimitNothingIsTakenOut) {
     Step(30);
     EXPECT_EQ(CountObjects(master), 100);
     EXPECT_EQ(CountObjects(builder), 100);
+    EXPECT_FALSE(Logged(builder, "Too many objects in the scene!"));
 }
 
 TEST_F(SceneLimits, AtTheVehicleLimitWithEveryVehicleTakenACarIsRefused) {

@@ -14,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "support/CaseNames.h"
+#include "support/LatinLetters.h"
 
 namespace {
 
@@ -212,6 +213,45 @@ TEST_F(LanguageTest, TheSettingsSwitchTheLanguageAtOnceAndForLaterRuns) {
     ASSERT_TRUE(c.Click(Control("Settings", "Card/English")));
     w.Step();
     EXPECT_EQ(c.Read(Control("Settings", "TopBar/Title")), "Settings");
+}
+
+// "where: text" for every text on the screen that still holds an English letter.
+void CollectEnglish(MenuClient& c, const std::string& where, std::vector<std::string>& faults) {
+    engine::World::Scope scope(c.World());
+    for (engine::Text* text : c.World().FindObjectsOfType<engine::Text>()) {
+        if (!text->IsEnabled() || !text->GetEntity().ActiveInHierarchy()) continue;
+        std::string shown = text->VisibleText();
+        if (testsupport::HasLatinLetter(shown)) faults.push_back(where + ": " + shown);
+    }
+}
+
+TEST_F(LanguageTest, TheShopInEveryCategoryAndTheCoinStoreShowNoEnglishInRussian) {
+    LocalizatioManager::ForceLanguage(LanguageKey::Russian);
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    w.Step();
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Shop")));
+    w.StepFor(0.3);
+    std::vector<std::string> faults;
+    for (const char* category : {"Skins", "Skins2", "Hats", "Shoes", "Eyes", "Smiles",
+                                 "WeaponsCat1", "WeaponsCat2", "Vehicles", "OtherVehicles", "Pets",
+                                 "Bodyguards"}) {
+        ASSERT_TRUE(c.Click(category)) << category;
+        w.StepFor(0.2);
+        CollectEnglish(c, category, faults);
+    }
+    ASSERT_TRUE(c.Click("Hats"));
+    w.StepFor(0.2);
+    ASSERT_TRUE(c.Click("hat_crown"));
+    w.StepFor(0.2);
+    EXPECT_EQ(c.Read(Control("Shop", "Items/Locked")), "Откроется на уровне 25");
+    CollectEnglish(c, "a locked hat", faults);
+    ASSERT_TRUE(c.Click(Control("Shop", "TopBar/Back")));
+    w.StepFor(0.3);
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Bank")));
+    w.StepFor(0.3);
+    CollectEnglish(c, "the coin store", faults);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

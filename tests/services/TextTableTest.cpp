@@ -63,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{"too_many_vehicles", "Too many vehicles in the scene, remove some to create new",
               "Слишком много машин на сцене, удалите некоторые чтобы создать новые"},
         Entry{"ads_disabled", "Ads is disabled!", "Реклама отключена!"},
-        Entry{"hide", "Hide", "Скрыть"}),
+        Entry{"hide", "Hide", "Скрыть"},
+        // Set by code: the shop's buttons and note, the coin store's line, the message line.
+        Entry{"applied", "Applied", "Применено"},
+        Entry{"opens_at_level", "Opens at level ", "Откроется на уровне "},
+        Entry{"any_purchase_switches_ads_off", "Any purchase switches advertisements off",
+              "Любая покупка отключает рекламу"},
+        Entry{"ads_switched_off", "Advertisements are switched off. Thank you!",
+              "Реклама отключена. Спасибо!"},
+        Entry{"too_many_zombies", "Too many zombies, wait until some are gone",
+              "Слишком много зомби, подождите, пока их станет меньше"}),
     [](const auto& info) { return testsupport::CaseName(info.param.key); });
 
 TEST(TextTable, AKeyTheTableLacksReadsNotFoundInEitherLanguage) {
