@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
             dc.address = options->bind + ":" + std::to_string(transport->Port());
         }
         dc.expiry = options->clusterExpiry;
+        // A Redis silent for a whole expiry has let this server's registration lapse anyway.
+        dc.commandTimeout = options->clusterExpiry;
         dc.logger = logger;
         directory = std::make_unique<netservice::RedisDirectory>(dc);
         // Unreachable at start is not fatal: the server plays alone and registers once it can.
