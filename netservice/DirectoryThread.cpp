@@ -157,6 +157,11 @@ size_t DirectoryThread::Deliver() {
     return ready.size();
 }
 
+void DirectoryThread::WaitForAnswers(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex);
+    answered.wait_until(lock, until, [this] { return !finished.empty(); });
+}
+
 void DirectoryThread::Work() {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -175,6 +180,7 @@ void DirectoryThread::Work() {
             --writesPending;
         } else {
             finished.push_back(std::move(completion));
+            answered.notify_one();
         }
     }
 }

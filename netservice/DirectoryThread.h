@@ -6,6 +6,7 @@
 // publish made after a seat sees that seat. Available() and Counters() are as the last finished
 // operation left them.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,6 +51,8 @@ public:
     size_t Outstanding() const;
     // Runs the completions of finished requests on the calling thread; returns how many ran.
     size_t Deliver();
+    // Sleeps until `until`, or less when an answer is ready to be delivered.
+    void WaitForAnswers(std::chrono::steady_clock::time_point until);
 
 private:
     using Job = std::function<std::function<void()>(RoomDirectory&)>;
@@ -58,7 +61,8 @@ private:
 
     RoomDirectory& directory;
     mutable std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable wake;      // of the worker: work was queued
+    std::condition_variable answered;  // of the server thread: a completion is ready
     std::deque<std::pair<Job, bool>> jobs;  // with whether it is a write
     std::vector<std::function<void()>> finished;
     size_t outstanding = 0;     // queued or running requests with a completion, or undelivered

@@ -115,7 +115,12 @@ void RoomServer::Forget(PeerId peer) {
 }
 
 void RoomServer::RunUntil(const std::function<bool()>& stop) {
-    while (!stop()) std::this_thread::sleep_until(RunPass());
+    while (!stop()) WaitForNextPass(RunPass());
+}
+
+void RoomServer::WaitForNextPass(std::chrono::steady_clock::time_point next) {
+    if (directory && directory->Outstanding() > 0) return directory->WaitForAnswers(next);
+    std::this_thread::sleep_until(next);
 }
 
 std::chrono::steady_clock::time_point RoomServer::RunPass() {
@@ -145,10 +150,9 @@ int RoomServer::IdleWaitMs() const {
     if (directory) {
         bool writes = directory->WritesPending();
         if (!directoryDirty.empty() && directory->Available() && !writes) return 0;
-        // An answer on its way is applied soon after it arrives.
-        if (directory->Outstanding() > 0 || (writes && !directoryDirty.empty())) {
-            wait = std::min(wait, kDirectoryPollMs);
-        }
+        // An answer on its way is applied as soon as it arrives (see WaitForNextPass), and held
+        // back changes go once the directory is done with the earlier ones.
+        if (directory->Outstanding() > 0 || (writes && !directoryDirty.empty())) return 0;
         double due = directory->SecondsUntilDue(now);
         wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
     }

@@ -78,10 +78,11 @@ public:
     void RunUntil(const std::function<bool()>& stop);
     // One pass of RunUntil; returns when the next one should start.
     std::chrono::steady_clock::time_point RunPass();
+    // Waits for the next pass: until `next`, or less when an answer of the directory that a
+    // player waits for is ready.
+    void WaitForNextPass(std::chrono::steady_clock::time_point next);
     // The longest an idle wait lasts, so that RunUntil's stop() is looked at.
     static constexpr int kMaxIdleWaitMs = 100;
-    // How long an idle server waits while an answer of the directory is on its way.
-    static constexpr int kDirectoryPollMs = 1;
     static constexpr size_t kMaxLatencySamples = 100000;  // between two TakeLatencySamples()
     static constexpr std::chrono::milliseconds kQuietSpell{5};
     // How long the server may sleep before it has something to do, at most kMaxIdleWaitMs.

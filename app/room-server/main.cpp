@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     while (!stopRequested) {
         auto next = server.RunPass();
         sample();
-        std::this_thread::sleep_until(next);
+        server.WaitForNextPass(next);
     }
 
     // Drain: nothing new is taken, every client hears that the server closes, and the process
