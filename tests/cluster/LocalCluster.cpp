@@ -167,6 +167,17 @@ std::string LocalCluster::Log(int server) {
     return servers[server].process->Errors();
 }
 
+bool ServiceUntil(const std::vector<std::unique_ptr<Player>>& players,
+                  const std::function<bool()>& done, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto& p : players) p->client->Service();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
 Player::Player(int port, const std::string& name, double linkTimeout) : port(port) {
     ClientConfig config;
     config.logger = Logger(LogLevel::Off, nullptr);

@@ -2,6 +2,7 @@
 // A Redis on a free loopback port and room-server processes registered in it, for the length of
 // one test, and players (the service's client library over ENet) that join through any of them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,5 +66,9 @@ struct Player {
     Recorder events;
     int port;
 };
+
+// Services the players until done() holds or the seconds pass; false on the latter.
+bool ServiceUntil(const std::vector<std::unique_ptr<Player>>& players,
+                  const std::function<bool()>& done, double seconds);
 
 }  // namespace clustertest
