@@ -20,6 +20,10 @@ struct DirectoryRoom {
     std::string name;
     RoomOptions options;
     size_t players = 0;
+    // Seats the directory gave this server in the room (Reserve Here, Claim) that it has dealt
+    // with: let in, or handed back. The directory keeps the others counted, so a list of rooms
+    // made before a seat's answer arrived does not give that seat away again.
+    uint64_t seatsApplied = 0;
 };
 
 // One room of the whole cluster, as a lobby lists it.

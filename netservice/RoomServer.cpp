@@ -23,7 +23,11 @@ std::string PeerName(PeerId peer) {
 }  // namespace
 
 RoomServer::RoomServer(ServerTransport& transport, const Clock& clock, RoomServerConfig config)
-    : transport(transport), clock(clock), config(std::move(config)) {}
+    : transport(transport), clock(clock), config(std::move(config)) {
+    if (this->config.directory) {
+        directory = std::make_unique<DirectoryThread>(*this->config.directory, clock.Now());
+    }
+}
 
 RoomServer::~RoomServer() = default;
 
@@ -45,6 +49,8 @@ size_t RoomServer::Service(int waitMs) {
     eventsThisService = 0;
     messagesBefore = stats.messagesReceived + stats.streamItemsReceived;
     transport.Service(*this, waitMs);
+    // Answers of the directory, applied between two services like any other event.
+    if (directory) eventsThisService += directory->Deliver();
     CloseSilentConnections();
     SyncDirectory();
     FlushStreams();
@@ -71,7 +77,7 @@ size_t RoomServer::PlayerCount() const {
 void RoomServer::BeginDrain() {
     if (draining) return;
     draining = true;
-    if (config.directory) config.directory->Leave();
+    if (directory) directory->Leave();
     config.logger.Info("draining: no new connections or rooms; telling " +
                        std::to_string(connections.size()) + " clients");
     Shutdown();
@@ -109,7 +115,12 @@ void RoomServer::Forget(PeerId peer) {
 }
 
 void RoomServer::RunUntil(const std::function<bool()>& stop) {
-    while (!stop()) std::this_thread::sleep_until(RunPass());
+    while (!stop()) WaitForNextPass(RunPass());
+}
+
+void RoomServer::WaitForNextPass(std::chrono::steady_clock::time_point next) {
+    if (directory && directory->Outstanding() > 0) return directory->WaitForAnswers(next);
+    std::this_thread::sleep_until(next);
 }
 
 std::chrono::steady_clock::time_point RoomServer::RunPass() {
@@ -136,9 +147,13 @@ int RoomServer::IdleWaitMs() const {
         double due = awaitingHello.front().first - now;
         wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
     }
-    if (config.directory) {
-        if (!directoryDirty.empty() && config.directory->Available()) return 0;
-        double due = config.directory->SecondsUntilDue(now);
+    if (directory) {
+        bool writes = directory->WritesPending();
+        if (!directoryDirty.empty() && directory->Available() && !writes) return 0;
+        // An answer on its way is applied as soon as it arrives (see WaitForNextPass), and held
+        // back changes go once the directory is done with the earlier ones.
+        if (directory->Outstanding() > 0 || (writes && !directoryDirty.empty())) return 0;
+        double due = directory->SecondsUntilDue(now);
         wait = std::min(wait, std::max(0, static_cast<int>(std::ceil(due * 1000))));
     }
     for (auto& [version, lobby] : lobbies) {
@@ -154,7 +169,7 @@ int RoomServer::IdleWaitMs() const {
 void RoomServer::Shutdown() {
     if (UseDirectory()) {
         for (auto& [version, lobby] : lobbies) {
-            for (auto& [name, slot] : lobby.rooms) config.directory->Remove(version, name);
+            for (auto& [name, slot] : lobby.rooms) RemoveFromDirectory(version, name);
         }
     }
     directoryDirty.clear();
@@ -195,7 +210,8 @@ void RoomServer::OnConnected(PeerId peer) {
     if (!address.empty()) ++connectionsPerAddress[address];
     Connection c{.peer = peer,
                  .bucket = TokenBucket(config.messagesPerSecond, config.messageBurst, clock.Now()),
-                 .address = std::move(address)};
+                 .address = std::move(address),
+                 .serial = nextSerial++};
     connections.emplace(peer, std::move(c));
     awaitingHello.emplace_back(clock.Now() + config.helloTimeout, peer);
     transport.SetPeerTimeout(peer, config.defaultTimeout);
@@ -335,7 +351,13 @@ void RoomServer::OnJoinLobby(Connection& c) {
     lobby.members.insert(c.peer);
     c.inLobby = true;
     Send(c.peer, msg::LobbyJoined{});
-    SendRoomList(c.peer, c.appVersion, lobby);
+    if (UseDirectory()) {
+        // The cluster's list comes from the directory; the newcomer gets the next one.
+        lobby.awaitingList.insert(c.peer);
+        if (!lobby.listPending) RequestClusterList(c.appVersion, lobby, false);
+        return;
+    }
+    Send(c.peer, BuildRoomList(lobby, nullptr));
 }
 
 void RoomServer::OnLeaveLobby(Connection& c) {
@@ -353,7 +375,7 @@ void RoomServer::LeaveLobbyMembership(Connection& c) {
     if (it->second.members.empty() && it->second.rooms.empty()) lobbies.erase(it);
 }
 
-msg::RoomList RoomServer::BuildRoomList(const std::string& appVersion, const Lobby& lobby) {
+msg::RoomList RoomServer::BuildRoomList(const Lobby& lobby, const std::vector<ListedRoom>* listed) {
     msg::RoomList list;
     size_t bytes = 3;
     auto add = [&](RoomInfo info) {
@@ -364,9 +386,8 @@ msg::RoomList RoomServer::BuildRoomList(const std::string& appVersion, const Lob
         list.rooms.push_back(std::move(info));
         return true;
     };
-    std::vector<ListedRoom> listed;
-    if (UseDirectory() && config.directory->List(appVersion, listed)) {
-        for (auto& room : listed) {
+    if (listed) {
+        for (auto& room : *listed) {
             if (room.options.visible && !add(ListingOf(room.name, room.options, room.players))) break;
         }
         return list;
@@ -377,8 +398,28 @@ msg::RoomList RoomServer::BuildRoomList(const std::string& appVersion, const Lob
     return list;
 }
 
-void RoomServer::SendRoomList(PeerId peer, const std::string& appVersion, const Lobby& lobby) {
-    Send(peer, BuildRoomList(appVersion, lobby));
+void RoomServer::RequestClusterList(const std::string& appVersion, Lobby& lobby, bool changed) {
+    lobby.listPending = true;
+    directory->List(appVersion, [this, appVersion, changed](bool ok, std::vector<ListedRoom> rooms) {
+        auto it = lobbies.find(appVersion);
+        if (it == lobbies.end()) return;
+        Lobby& lobby = it->second;
+        lobby.listPending = false;
+        // While the directory is lost the lobby shows this server's own rooms.
+        SendList(lobby, EncodeMessage(BuildRoomList(lobby, ok ? &rooms : nullptr)), changed);
+    });
+}
+
+void RoomServer::SendList(Lobby& lobby, std::vector<uint8_t> bytes, bool changed) {
+    if (changed || bytes != lobby.lastListSent) {
+        for (PeerId peer : lobby.members) SendEncoded(peer, bytes);
+        lobby.lastListSent = std::move(bytes);
+    } else {
+        for (PeerId peer : lobby.awaitingList) {
+            if (lobby.members.count(peer)) SendEncoded(peer, lobby.lastListSent);
+        }
+    }
+    lobby.awaitingList.clear();
 }
 
 void RoomServer::FlushRoomLists() {
@@ -387,14 +428,16 @@ void RoomServer::FlushRoomLists() {
     for (auto& [version, lobby] : lobbies) {
         bool look = lobby.dirty || (clustered && !lobby.members.empty());
         if (!look || now - lobby.lastList < config.roomListInterval) continue;
+        if (clustered && lobby.listPending) continue;  // the next look starts when it is back
         lobby.lastList = now;
         bool changed = lobby.dirty;
         lobby.dirty = false;
         if (lobby.members.empty()) continue;
-        std::vector<uint8_t> bytes = EncodeMessage(BuildRoomList(version, lobby));
-        if (!changed && bytes == lobby.lastListSent) continue;
-        for (PeerId peer : lobby.members) SendEncoded(peer, bytes);
-        lobby.lastListSent = std::move(bytes);
+        if (clustered) {
+            RequestClusterList(version, lobby, changed);
+        } else {
+            SendList(lobby, EncodeMessage(BuildRoomList(lobby, nullptr)), changed);
+        }
     }
 }
 
@@ -417,7 +460,7 @@ void RoomServer::Fail(Connection& c, Op op, ErrorCode code) {
 }
 
 void RoomServer::OnCreateRoom(Connection& c, msg::CreateRoom& m) {
-    if (c.room) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
+    if (c.room || c.seating) return Fail(c, Op::CreateRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
         SeatRequest q{.kind = SeatRequest::Kind::Create, .options = std::move(m.options)};
         return PlaceNewRoom(c, Op::CreateRoom, m.name, q);
@@ -447,7 +490,7 @@ void RoomServer::CreateAndEnter(Connection& c, Op op, std::string requested, Roo
 }
 
 void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
-    if (c.room) return Fail(c, Op::JoinRoom, ErrorCode::WrongState);
+    if (c.room || c.seating) return Fail(c, Op::JoinRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
         SeatRequest q{.kind = SeatRequest::Kind::ByName, .appVersion = c.appVersion,
                       .name = m.name, .hardLimit = config.maxPlayersPerRoom};
@@ -455,7 +498,7 @@ void RoomServer::OnJoinRoom(Connection& c, msg::JoinRoom& m) {
     }
     Lobby& lobby = LobbyOf(c);
     auto it = lobby.rooms.find(m.name);
-    if (it == lobby.rooms.end() && config.directory) {
+    if (it == lobby.rooms.end() && directory) {
         // The room may be on another server, which cannot be reached without the directory.
         ++stats.directoryRefusals;
         return Fail(c, Op::JoinRoom, ErrorCode::DirectoryUnavailable);
@@ -479,7 +522,7 @@ RoomServer::RoomSlot* RoomServer::FindMatchingRoom(Lobby& lobby, const PropertyM
 }
 
 void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
-    if (c.room) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
+    if (c.room || c.seating) return Fail(c, Op::JoinRandomRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
         SeatRequest q{.kind = SeatRequest::Kind::Random,
                       .appVersion = c.appVersion,
@@ -498,7 +541,7 @@ void RoomServer::OnJoinRandomRoom(Connection& c, msg::JoinRandomRoom& m) {
 // Matching and creating happen in one step here, so a second player asking right after the
 // first finds the room the first one made.
 void RoomServer::OnJoinOrCreateRoom(Connection& c, msg::JoinOrCreateRoom& m) {
-    if (c.room) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
+    if (c.room || c.seating) return Fail(c, Op::JoinOrCreateRoom, ErrorCode::WrongState);
     if (UseDirectory()) {
         // Matching and placing happen in one step in the directory, for the whole cluster.
         SeatRequest q{.kind = SeatRequest::Kind::JoinOrCreate,
@@ -614,7 +657,14 @@ void RoomServer::PlaceNewRoom(Connection& c, Op op, const std::string& name, Sea
 }
 
 void RoomServer::Seat(Connection& c, Op op, const SeatRequest& request) {
-    SeatOutcome seat = config.directory->Reserve(request);
+    c.seating = true;
+    directory->Reserve(request, [this, op, peer = c.peer, serial = c.serial](SeatOutcome seat) {
+        if (Connection* c = StillSeating(peer, serial)) return Seated(*c, op, seat);
+        GiveBack(seat);
+    });
+}
+
+void RoomServer::Seated(Connection& c, Op op, SeatOutcome& seat) {
     switch (seat.kind) {
         case SeatOutcome::Kind::Failed:
             if (seat.error == ErrorCode::DirectoryUnavailable) ++stats.directoryRefusals;
@@ -625,22 +675,50 @@ void RoomServer::Seat(Connection& c, Op op, const SeatRequest& request) {
                                 seat.room + "\"");
             return Send(c.peer, msg::Redirect{seat.address, seat.token});
         case SeatOutcome::Kind::Here:
+            ++seatsApplied[{seat.appVersion, seat.room}];
             return EnterOrMake(c, op, seat);
     }
 }
 
-void RoomServer::OnTakeSeat(Connection& c, const msg::TakeSeat& m) {
-    if (c.room) return Fail(c, Op::TakeSeat, ErrorCode::WrongState);
-    if (!UseDirectory()) {
-        if (config.directory) ++stats.directoryRefusals;
-        return Fail(c, Op::TakeSeat,
-                    config.directory ? ErrorCode::DirectoryUnavailable : ErrorCode::SeatGone);
+RoomServer::Connection* RoomServer::StillSeating(PeerId peer, uint64_t serial) {
+    auto it = connections.find(peer);
+    if (it == connections.end() || it->second.serial != serial) return nullptr;
+    it->second.seating = false;
+    return &it->second;
+}
+
+void RoomServer::GiveBack(const SeatOutcome& seat) {
+    // Publishing the room as it is (or removing it when it was never made) returns the seat.
+    if (seat.kind == SeatOutcome::Kind::Here && directory) {
+        ++seatsApplied[{seat.appVersion, seat.room}];
+        directoryDirty.emplace(seat.appVersion, seat.room);
     }
-    SeatOutcome seat = config.directory->Claim(CleanText(m.token, 64));
-    if (seat.kind != SeatOutcome::Kind::Here || seat.appVersion != c.appVersion) {
+}
+
+void RoomServer::OnTakeSeat(Connection& c, const msg::TakeSeat& m) {
+    if (c.room || c.seating) return Fail(c, Op::TakeSeat, ErrorCode::WrongState);
+    if (!UseDirectory()) {
+        if (directory) ++stats.directoryRefusals;
+        return Fail(c, Op::TakeSeat,
+                    directory ? ErrorCode::DirectoryUnavailable : ErrorCode::SeatGone);
+    }
+    c.seating = true;
+    directory->Claim(CleanText(m.token, 64), [this, peer = c.peer, serial = c.serial](SeatOutcome seat) {
+        if (Connection* c = StillSeating(peer, serial)) return Claimed(*c, seat);
+        GiveBack(seat);
+    });
+}
+
+void RoomServer::Claimed(Connection& c, SeatOutcome& seat) {
+    if (seat.kind == SeatOutcome::Kind::Here && seat.appVersion != c.appVersion) {
+        GiveBack(seat);
+        return Fail(c, Op::TakeSeat, ErrorCode::SeatGone);
+    }
+    if (seat.kind != SeatOutcome::Kind::Here) {
         return Fail(c, Op::TakeSeat, seat.error == ErrorCode::None ? ErrorCode::SeatGone : seat.error);
     }
     ++stats.seatsTaken;
+    ++seatsApplied[{seat.appVersion, seat.room}];
     EnterOrMake(c, Op::TakeSeat, seat);
 }
 
@@ -665,39 +743,53 @@ void RoomServer::EnterOrMake(Connection& c, Op op, SeatOutcome& seat) {
 }
 
 void RoomServer::MarkDirectoryDirty(const Connection& c, const std::string& room) {
-    if (config.directory) directoryDirty.emplace(c.appVersion, room);
+    if (directory) directoryDirty.emplace(c.appVersion, room);
 }
 
 DirectoryRoom RoomServer::DirectoryRoomOf(const std::string& appVersion,
                                           const ServerRoom& room) const {
-    return {appVersion, room.name, room.options, room.members.size()};
+    auto applied = seatsApplied.find({appVersion, room.name});
+    return {appVersion, room.name, room.options, room.members.size(),
+            applied == seatsApplied.end() ? 0 : applied->second};
+}
+
+void RoomServer::RemoveFromDirectory(const std::string& appVersion, const std::string& name) {
+    // The directory forgets the room's seats with it.
+    seatsApplied.erase({appVersion, name});
+    directory->Remove(appVersion, name);
 }
 
 void RoomServer::SyncDirectory() {
-    if (!config.directory || draining) return;
-    RoomDirectory& directory = *config.directory;
+    if (!directory || draining) return;
     double now = clock.Now();
-    if (directory.Due(now)) {
+    if (directory->Due(now)) {
         // Everything, so that a directory that lost its memory learns this server's rooms again.
         std::vector<DirectoryRoom> rooms;
         for (auto& [version, lobby] : lobbies) {
             for (auto& [name, slot] : lobby.rooms) rooms.push_back(DirectoryRoomOf(version, *slot.room));
         }
-        directory.Heartbeat(now, PlayerCount(), rooms);
-        if (directory.Available()) directoryDirty.clear();
+        directory->Heartbeat(now, PlayerCount(), std::move(rooms));
+        if (directory->Available()) {
+            // The beat carries every room there is; the ones closed since still go.
+            for (auto& [version, name] : directoryDirty) {
+                if (!FindRoom(version, name)) RemoveFromDirectory(version, name);
+            }
+            directoryDirty.clear();
+        }
         return;
     }
-    if (directoryDirty.empty() || !directory.Available()) return;
+    // Changes made while the directory is still busy with earlier ones go together next time.
+    if (directoryDirty.empty() || !directory->Available() || directory->WritesPending()) return;
     std::vector<DirectoryRoom> changed;
     for (auto& [version, name] : directoryDirty) {
         if (const ServerRoom* room = FindRoom(version, name)) {
             changed.push_back(DirectoryRoomOf(version, *room));
         } else {
-            directory.Remove(version, name);
+            RemoveFromDirectory(version, name);
         }
     }
     directoryDirty.clear();
-    directory.Publish(changed);
+    directory->Publish(std::move(changed));
 }
 
 // --- objects ---

@@ -19,6 +19,7 @@
 
 #include "netservice/CallPolicy.h"
 #include "netservice/Clock.h"
+#include "netservice/DirectoryThread.h"
 #include "netservice/Logger.h"
 #include "netservice/MessageCodec.h"
 #include "netservice/RoomDirectory.h"
@@ -52,7 +53,7 @@ struct RoomServerConfig {
     // Who may send which remote call; every call is relayed without one.
     std::shared_ptr<const CallPolicy> callPolicy;
     // The directory this server shares with the others of its cluster (not owned); alone
-    // without one.
+    // without one. The server calls it only from a thread of its own (see DirectoryThread).
     RoomDirectory* directory = nullptr;
     Logger logger;
 };
@@ -77,6 +78,9 @@ public:
     void RunUntil(const std::function<bool()>& stop);
     // One pass of RunUntil; returns when the next one should start.
     std::chrono::steady_clock::time_point RunPass();
+    // Waits for the next pass: until `next`, or less when an answer of the directory that a
+    // player waits for is ready.
+    void WaitForNextPass(std::chrono::steady_clock::time_point next);
     // The longest an idle wait lasts, so that RunUntil's stop() is looked at.
     static constexpr int kMaxIdleWaitMs = 100;
     static constexpr size_t kMaxLatencySamples = 100000;  // between two TakeLatencySamples()
@@ -104,7 +108,8 @@ public:
     size_t ConnectionCount() const { return connections.size(); }
     size_t RoomCount() const;
     const ServerRoom* FindRoom(const std::string& appVersion, const std::string& name) const;
-    const RoomDirectory* Directory() const { return config.directory; }
+    // What the server knows of its directory (nullptr alone).
+    const DirectoryThread* Directory() const { return directory.get(); }
 
 private:
     struct PendingStream {
@@ -133,6 +138,9 @@ private:
         TokenBucket bucket;
         uint32_t loggedDrops = 0;  // one bit per DropKind
         std::string address;
+        // A join waits for the directory's answer: other joins are refused meanwhile.
+        bool seating = false;
+        uint64_t serial = 0;  // tells a later connection on the same peer from this one
     };
 
     // Rooms and lobby members of one application version; versions never meet.
@@ -142,6 +150,8 @@ private:
         bool dirty = false;
         double lastList = -1e9;
         std::vector<uint8_t> lastListSent;  // in a cluster, lists are sent when they change
+        bool listPending = false;           // a cluster list was asked for and is on its way
+        std::set<PeerId> awaitingList;      // joined the lobby and get the next list whatever it is
     };
 
     // TransportSink
@@ -169,13 +179,21 @@ private:
     void ApplyLinkTimeout(Connection& c, double seconds);
     void OnTakeSeat(Connection& c, const msg::TakeSeat& m);
     // In a cluster whose directory answers: the directory decides where the player goes.
-    bool UseDirectory() const { return config.directory && config.directory->Available(); }
+    bool UseDirectory() const { return directory && directory->Available(); }
+    // Asks the directory for a seat; the player waits for the answer while the server goes on.
     void Seat(Connection& c, Op op, const SeatRequest& request);
+    void Seated(Connection& c, Op op, SeatOutcome& seat);
+    void Claimed(Connection& c, SeatOutcome& seat);
+    // The connection still waiting for a seat, nullptr when it left meanwhile.
+    Connection* StillSeating(PeerId peer, uint64_t serial);
+    // A seat counted for a player who left before it arrived is handed back.
+    void GiveBack(const SeatOutcome& seat);
     // A create or join-or-create: its options checked, its name cleaned, then Seat.
     void PlaceNewRoom(Connection& c, Op op, const std::string& name, SeatRequest& request);
     // Brings the player into a room this server holds, making it first when it is not here yet.
     void EnterOrMake(Connection& c, Op op, SeatOutcome& seat);
     void SyncDirectory();
+    void RemoveFromDirectory(const std::string& appVersion, const std::string& name);
     DirectoryRoom DirectoryRoomOf(const std::string& appVersion, const ServerRoom& room) const;
     void MarkDirectoryDirty(const Connection& c, const std::string& room);
     void OnLeaveRoom(Connection& c);
@@ -207,9 +225,11 @@ private:
     void SendEncoded(PeerId peer, std::span<const uint8_t> bytes);
     // To every member of the room except `except` (0: to all).
     void Broadcast(ServerRoom& room, const Message& m, int32_t except = 0);
-    void SendRoomList(PeerId peer, const std::string& appVersion, const Lobby& lobby);
     // The lobby's list: in a cluster the directory's, else (or while it is lost) this server's.
-    msg::RoomList BuildRoomList(const std::string& appVersion, const Lobby& lobby);
+    msg::RoomList BuildRoomList(const Lobby& lobby, const std::vector<ListedRoom>* listed);
+    // In a cluster: asks the directory for the list, sent when it comes back.
+    void RequestClusterList(const std::string& appVersion, Lobby& lobby, bool changed);
+    void SendList(Lobby& lobby, std::vector<uint8_t> bytes, bool changed);
     void FlushRoomLists();
     void FlushStreams();
     void FlushStreams(RoomSlot& slot);
@@ -238,6 +258,10 @@ private:
     std::vector<RoomSlot*> slotsWithStreams;  // rooms with updates to relay this pass
     std::vector<StreamItem> items;
     std::set<std::pair<std::string, std::string>> directoryDirty;  // rooms to publish, by lobby
+    uint64_t nextSerial = 1;
+    // Per room (by lobby): seats the directory gave here that were let in or handed back.
+    std::map<std::pair<std::string, std::string>, uint64_t> seatsApplied;
+    std::unique_ptr<DirectoryThread> directory;  // last: its completions reach into the above
 };
 
 }  // namespace netservice

@@ -124,7 +124,7 @@ void ServerMetrics::Sample(RoomServer& server, double now) {
            "Time a message spent in the server over the last sample, upper bound.");
     w.Value("added_latency_seconds", WeightedQuantile(latency, 0.5), "quantile=\"0.5\"");
     w.Value("added_latency_seconds", WeightedQuantile(latency, 0.99), "quantile=\"0.99\"");
-    if (const RoomDirectory* directory = server.Directory()) {
+    if (const DirectoryThread* directory = server.Directory()) {
         DirectoryCounters d = directory->Counters();
         w.One("directory_up", "gauge", "1 while the cluster's room directory answers, else 0.",
               directory->Available() ? 1 : 0);

@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
             dc.address = options->bind + ":" + std::to_string(transport->Port());
         }
         dc.expiry = options->clusterExpiry;
+        // A Redis silent for a whole expiry has let this server's registration lapse anyway.
+        dc.commandTimeout = options->clusterExpiry;
         dc.logger = logger;
         directory = std::make_unique<netservice::RedisDirectory>(dc);
         // Unreachable at start is not fatal: the server plays alone and registers once it can.
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     while (!stopRequested) {
         auto next = server.RunPass();
         sample();
-        std::this_thread::sleep_until(next);
+        server.WaitForNextPass(next);
     }
 
     // Drain: nothing new is taken, every client hears that the server closes, and the process

@@ -247,7 +247,7 @@ void BM_ClusterJoin(benchmark::State& state) {
         JoinFigures f = JoinAll(entries, servers * kPlayersPerServer);
         Report(state, f);
         DirectoryCounters d;
-        for (auto& s : cluster) d.operations += s->directory->Counters().operations;
+        for (auto& s : cluster) d.operations += s->server->Directory()->Counters().operations;
         state.counters["directory_ops"] = static_cast<double>(d.operations);
     }
 }

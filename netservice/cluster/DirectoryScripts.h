@@ -8,7 +8,8 @@
 //   P server:ID                hash: address, load (players, plus seats given to it since)
 //   P rooms:APP                sorted set: room name -> expiry (APP is "length:version")
 //   P room:APP:NAME            hash: server, players, seq, options (encoded), max, open,
-//                              visible, p:KEY (each property's encoded value, for filters)
+//                              visible, p:KEY (each property's encoded value, for filters),
+//                              granted (seats given to the holder itself, ever)
 //   P open:APP                 sorted set: room name -> creation order, of the rooms that are
 //                              open and visible and had a seat free when last looked at
 //   P seats:APP:NAME           sorted set: seat token -> expiry (seats on the way in)
@@ -105,6 +106,7 @@ local function seat(n, create)
   redis.call('HINCRBY', P .. 'server:' .. server, 'load', 1)
   if server == self then
     redis.call('HINCRBY', rk, 'players', 1)
+    redis.call('HINCRBY', rk, 'granted', 1)
     noteIfFull(n, rk)
     return {'here', n, c, options, app}
   end
@@ -197,11 +199,14 @@ if not expiry or tonumber(expiry) <= now or redis.call('HGET', rk, 'server') ~= 
   return {'failed', 'SeatGone'}
 end
 redis.call('HINCRBY', rk, 'players', 1)
+redis.call('HINCRBY', rk, 'granted', 1)
 return {'here', f[2], f[3], redis.call('HGET', rk, 'options'), f[1]}
 )lua";
 
 // ARGV: prefix, self, address, ttl, beat (1: also the server's own entry), load, #rooms, then
-// per room: app, name, players, options, max, open, visible, #props, key, value...
+// per room: app, name, players, options, max, open, visible, #props, key, value..., applied
+// (the seats of `granted` the holder has dealt with: its players count those it let in, and the
+// others are on their way to it, so they stay counted).
 // Returns the names of rooms another server holds under the same name (not written).
 inline constexpr const char* kRegister = R"lua(
 local self, address, ttl, beat, load = ARGV[2], ARGV[3], tonumber(ARGV[4]), ARGV[5], ARGV[6]
@@ -219,15 +224,19 @@ for _ = 1, tonumber(ARGV[7]) do
   local rk = roomKey(appKey, n)
   local owner = redis.call('HGET', rk, 'server')
   local nProps = tonumber(ARGV[i + 7])
+  local applied = tonumber(ARGV[i + 8 + 2 * nProps])
   if owner and owner ~= self then
     clashes[#clashes + 1] = n
   else
     if not owner then redis.call('HSET', rk, 'seq', redis.call('INCR', P .. 'seq')) end
-    redis.call('HSET', rk, 'server', self, 'players', ARGV[i + 2], 'options', ARGV[i + 3],
-               'max', ARGV[i + 4], 'open', ARGV[i + 5], 'visible', ARGV[i + 6])
+    local granted = tonumber(redis.call('HGET', rk, 'granted') or '0')
+    if granted < applied then granted = applied end
+    local players = tonumber(ARGV[i + 2]) + granted - applied
+    redis.call('HSET', rk, 'server', self, 'players', players, 'options', ARGV[i + 3],
+               'max', ARGV[i + 4], 'open', ARGV[i + 5], 'visible', ARGV[i + 6], 'granted', granted)
     local max = tonumber(ARGV[i + 4])
     local openKey = P .. 'open:' .. appKey
-    if ARGV[i + 5] == '1' and ARGV[i + 6] == '1' and (max == 0 or tonumber(ARGV[i + 2]) < max) then
+    if ARGV[i + 5] == '1' and ARGV[i + 6] == '1' and (max == 0 or players < max) then
       redis.call('ZADD', openKey, tonumber(redis.call('HGET', rk, 'seq')), n)
     else
       redis.call('ZREM', openKey, n)
@@ -238,7 +247,7 @@ for _ = 1, tonumber(ARGV[7]) do
     redis.call('PEXPIRE', rk, ttl)
     redis.call('ZADD', P .. 'rooms:' .. appKey, now + ttl, n)
   end
-  i = i + 8 + 2 * nProps
+  i = i + 9 + 2 * nProps
 end
 return clashes
 )lua";

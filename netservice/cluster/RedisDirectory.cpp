@@ -173,7 +173,7 @@ bool RedisDirectory::Connect() {
         if (c) redisFree(c);
         return false;
     }
-    redisSetTimeout(c, seconds(config.timeout));
+    redisSetTimeout(c, seconds(config.commandTimeout));
     for (int s = 0; s < kScriptCount; ++s) {
         std::string body = std::string(cluster_scripts::kPrelude) + ScriptBody(s);
         auto* r = static_cast<redisReply*>(redisCommand(c, "SCRIPT LOAD %b", body.data(), body.size()));
@@ -277,6 +277,7 @@ bool RedisDirectory::Register(bool beat, size_t players, const std::vector<Direc
         args.push_back(r.options.open ? "1" : "0");
         args.push_back(r.options.visible ? "1" : "0");
         AppendProperties(args, r.options.properties);
+        args.push_back(std::to_string(r.seatsApplied));
     }
     Reply reply = Run(kRegisterScript, args);
     if (!reply) return false;

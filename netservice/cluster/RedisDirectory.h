@@ -1,7 +1,8 @@
 #pragma once
-// The room directory on Redis (see DirectoryScripts.h for what is kept there). Synchronous, on
-// the room server's thread: every call is one short round trip to a Redis on the same network,
-// bounded by a time-out. When Redis cannot be reached the directory says so once in the log,
+// The room directory on Redis (see DirectoryScripts.h for what is kept there). Synchronous:
+// every call is one short round trip to a Redis on the same network, bounded by a time-out; the
+// room server makes them from a thread of its own (DirectoryThread), so a slow Redis delays
+// only directory work, never game traffic. When Redis cannot be reached the directory says so once in the log,
 // reports itself unavailable (the server then plays its own rooms alone and refuses joins
 // elsewhere) and tries again every retry interval; once back, the server registers again.
 
@@ -28,7 +29,10 @@ struct RedisDirectoryConfig {
     double expiry = 3;
     double seatTime = 10;  // a redirected player's seat waits this long for it
     double retry = 1;      // seconds between attempts to reach a lost Redis
-    double timeout = 1;    // of one connection attempt or command
+    double timeout = 1;    // of one connection attempt
+    // Of one command. Only a Redis that stays silent this long counts as lost: a slow answer is
+    // still an answer, and it holds up nothing but the directory's own queue.
+    double commandTimeout = 3;
     Logger logger;
 };
 

@@ -43,13 +43,7 @@ protected:
     }
 
     bool Until(const std::function<bool()>& done, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& p : players) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return ServiceUntil(players, done, seconds);
     }
 
     static RoomOptions MatchOptions(uint8_t map = kCity) {

@@ -66,6 +66,10 @@ bool LocalCluster::StartRedis() {
     return false;
 }
 
+void LocalCluster::PauseRedis(bool paused) {
+    if (redis) redis->Signal(paused ? SIGSTOP : SIGCONT);
+}
+
 void LocalCluster::KillRedis() {
     if (!redis) return;
     redis->Signal(SIGKILL);
@@ -77,13 +81,13 @@ void LocalCluster::ChooseRedisPort() {
     if (redisPort == 0) redisPort = testsupport::FreeTcpPort();
 }
 
-bool LocalCluster::StartServers(int count, bool waitForRegistration) {
+bool LocalCluster::StartServers(int count, bool waitForRegistration, double expiry) {
     for (int i = 0; i < count; ++i) {
         Server s;
         s.process = std::make_unique<ProcessRunner>(std::vector<std::string>{
             TR_ROOM_SERVER_PATH, "--port", "0", "--metrics-port", "0", "--cluster",
             "redis://127.0.0.1:" + std::to_string(redisPort), "--cluster-expiry",
-            std::to_string(kExpiry), "--log-level", "info"});
+            std::to_string(expiry), "--log-level", "info"});
         s.port = PortIn(s.process->ReadLine(10));
         std::string metricsLine = s.process->ReadLine(10);
         s.metricsPort = PortIn(metricsLine.substr(0, metricsLine.rfind('/')));
@@ -138,8 +142,7 @@ int LocalCluster::RegisteredServers() {
     return 1 + static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
 }
 
-int LocalCluster::HolderOf(const std::string& room) {
-    const std::string app = "cluster-test";
+int LocalCluster::HolderOf(const std::string& room, const std::string& app) {
     std::string id = Redis({"HGET", "rooms:room:" + std::to_string(app.size()) + ":" + app + ":" + room,
                             "server"});
     int port = PortIn(id.substr(0, id.find('#')));
@@ -162,6 +165,17 @@ double LocalCluster::Metric(int server, const std::string& series) {
 
 std::string LocalCluster::Log(int server) {
     return servers[server].process->Errors();
+}
+
+bool ServiceUntil(const std::vector<std::unique_ptr<Player>>& players,
+                  const std::function<bool()>& done, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto& p : players) p->client->Service();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 Player::Player(int port, const std::string& name, double linkTimeout) : port(port) {

@@ -2,6 +2,7 @@
 // A Redis on a free loopback port and room-server processes registered in it, for the length of
 // one test, and players (the service's client library over ENet) that join through any of them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ public:
     // Starts Redis on a free port (the same port on a restart); false when it does not come up.
     bool StartRedis();
     void KillRedis();
+    // SIGSTOP / SIGCONT: a Redis that hangs without closing its connections.
+    void PauseRedis(bool paused);
     // Waits until they are registered unless told not to (when Redis is not up yet).
-    bool StartServers(int count, bool waitForRegistration = true);
+    bool StartServers(int count, bool waitForRegistration = true, double expiry = kExpiry);
     // Picks Redis's port without starting it.
     void ChooseRedisPort();
     void KillServer(int index);  // SIGKILL
@@ -38,7 +41,7 @@ public:
     // How many servers are registered and alive.
     int RegisteredServers();
     // The index of the server that holds the room, -1 when none does.
-    int HolderOf(const std::string& room);
+    int HolderOf(const std::string& room, const std::string& app = "cluster-test");
     double Metric(int server, const std::string& series);
     // Standard error of a server so far.
     std::string Log(int server);
@@ -63,5 +66,9 @@ struct Player {
     Recorder events;
     int port;
 };
+
+// Services the players until done() holds or the seconds pass; false on the latter.
+bool ServiceUntil(const std::vector<std::unique_ptr<Player>>& players,
+                  const std::function<bool()>& done, double seconds);
 
 }  // namespace clustertest

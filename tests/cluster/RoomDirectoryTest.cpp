@@ -50,8 +50,10 @@ protected:
         return d;
     }
     // A room of the holder's with `players` of `max` seats taken.
-    void HolderHas(const std::string& name, size_t players, uint8_t max, PropertyMap props = {}) {
-        DirectoryRoom r{kVersion, name, {}, players};
+    // `applied`: of the seats the directory gave the holder itself, those it has dealt with.
+    void HolderHas(const std::string& name, size_t players, uint8_t max, PropertyMap props = {},
+                   uint64_t applied = 0) {
+        DirectoryRoom r{kVersion, name, {}, players, applied};
         r.options.maxPlayers = max;
         r.options.properties = std::move(props);
         holder->Publish({r});
@@ -79,6 +81,30 @@ TEST_F(Directory, TheLastSeatGoesToOnePlayerOnly) {
     EXPECT_EQ(second.error, ErrorCode::RoomFull);
     // Nor does the holder give the seat to a player of its own.
     EXPECT_EQ(holder->Reserve(ByName("Arena")).error, ErrorCode::RoomFull);
+}
+
+// The holder publishes from what it knows: a list made before the answer to its own seat
+// arrived must not hand that seat out again.
+TEST_F(Directory, ASeatOnItsWayToTheHolderStaysCountedUntilTheHolderHasDealtWithIt) {
+    HolderHas("Arena", 9, 10);
+    ASSERT_EQ(holder->Reserve(ByName("Arena")).kind, SeatOutcome::Kind::Here);
+    HolderHas("Arena", 9, 10);  // made before the seat's answer came back
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).error, ErrorCode::RoomFull);
+    HolderHas("Arena", 10, 10, {}, 1);  // the player is in
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).error, ErrorCode::RoomFull);
+    HolderHas("Arena", 9, 10, {}, 1);  // and has left again: the seat is free
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).kind, SeatOutcome::Kind::Elsewhere);
+}
+
+// The same for a seat the holder claims for a redirected player.
+TEST_F(Directory, AClaimedSeatStaysCountedUntilTheHolderHasDealtWithIt) {
+    HolderHas("Arena", 8, 10);
+    SeatOutcome seat = entry->Reserve(ByName("Arena"));
+    ASSERT_EQ(seat.kind, SeatOutcome::Kind::Elsewhere);
+    ASSERT_EQ(holder->Claim(seat.token).kind, SeatOutcome::Kind::Here);
+    HolderHas("Arena", 8, 10);  // made before the claim's answer came back
+    ASSERT_EQ(entry->Reserve(ByName("Arena")).kind, SeatOutcome::Kind::Elsewhere);
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).error, ErrorCode::RoomFull);
 }
 
 TEST_F(Directory, ASeatIsTakenOnceAndOnlyAtItsServer) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "NetHarness.h"
 #include "support/CaseNames.h"
@@ -12,8 +15,10 @@
 namespace nettest {
 namespace {
 
-// Seats handed out by one server and taken at the other.
+// Seats handed out by one server and taken at the other. The servers ask their directories
+// from threads of their own: everything here is behind one lock.
 struct SharedSeats {
+    std::mutex lock;
     std::map<std::string, SeatOutcome> byToken;
 };
 
@@ -26,15 +31,21 @@ public:
     void Heartbeat(double, size_t, const std::vector<DirectoryRoom>&) override {}
     double SecondsUntilDue(double) const override { return 1e9; }
     void Publish(const std::vector<DirectoryRoom>& rooms) override {
+        std::lock_guard hold(seats.lock);
         for (auto& r : rooms) published[r.name] = r.players;
     }
-    void Remove(const std::string&, const std::string& name) override { published.erase(name); }
+    void Remove(const std::string&, const std::string& name) override {
+        std::lock_guard hold(seats.lock);
+        published.erase(name);
+    }
     bool List(const std::string&, std::vector<ListedRoom>&) override { return false; }
     SeatOutcome Reserve(const SeatRequest& request) override {
+        std::lock_guard hold(seats.lock);
         requests.push_back(request);
         return answer;
     }
     SeatOutcome Claim(const std::string& token) override {
+        std::lock_guard hold(seats.lock);
         auto it = seats.byToken.find(token);
         if (it == seats.byToken.end()) {
             SeatOutcome gone;
@@ -47,6 +58,15 @@ public:
     }
     void Leave() override {}
     DirectoryCounters Counters() const override { return {}; }
+    size_t Published(const std::string& room) {
+        std::lock_guard hold(seats.lock);
+        auto it = published.find(room);
+        return it == published.end() ? 0 : it->second;
+    }
+    void Answer(SeatOutcome seat) {
+        std::lock_guard hold(seats.lock);
+        answer = std::move(seat);
+    }
 
     SeatOutcome answer;  // to every Reserve
     std::vector<SeatRequest> requests;
@@ -104,12 +124,15 @@ protected:
         ASSERT_TRUE(Until([&] { return resident->InRoom(); }));
         net[0].events.Clear();
     }
+    // The directories answer from their own threads: a bounded wait, not a number of steps.
     bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
             net.Step();
             farServer->Service(0);
             resident->Service();
             if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         return done();
     }
@@ -141,7 +164,7 @@ TEST_F(Redirects, AJoinIntoARoomHeldElsewhereEndsInThatRoomAndTheGameHearsOnlyTh
     EXPECT_EQ(farServer->Stats().seatsTaken, 1u);
     // The first server let go of the connection; the far one keeps it and publishes the room.
     EXPECT_TRUE(Until([&] { return net.server->ConnectionCount() == 0; }));
-    EXPECT_EQ(far.published["Far"], 2u);
+    EXPECT_TRUE(Until([&] { return far.Published("Far") == 2; }));
     // The clock is the far server's now, and a call reaches the resident.
     ASSERT_TRUE(player().Call(0, "Hello", CallTarget::Others(), {}));
     EXPECT_TRUE(Until([&] { return !residentEvents.calls.empty(); }));
