@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SeatedWindow.h"
 #include "WindowFixture.h"
 #include "character/ICarInputController.h"
 #include "character/IVehicle.h"
@@ -33,36 +34,6 @@ struct RecordingCarInput : engine::Object, game::ICarInputController {
         calls.push_back(asPassenger ? "passenger" : "driver");
     }
     void EnterPlayerMode() override { calls.push_back("walk"); }
-};
-
-struct FakeCar : engine::Object, game::IVehicle {
-    game::CharacterMotor* driver = nullptr;
-    game::VehicleType Kind() const override { return game::VehicleType::Car; }
-    bool AreFreeForSitting() override { return false; }
-    void OnPlayerSitMe(game::CharacterMotor&) override {}
-    void OnPlayerLeaveMe(game::CharacterMotor&) override {}
-    game::CharacterMotor* Driver() const override { return driver; }
-    void SetDriver(game::CharacterMotor* d) override { driver = d; }
-    engine::Transform* DriverSeat() const override { return nullptr; }
-    engine::Transform* HudPivot() const override { return nullptr; }
-    engine::NetworkView* VehicleView() const override { return nullptr; }
-    engine::Transform& VehicleTransform() const override { return *seat; }
-    engine::Transform* seat = nullptr;
-};
-
-// The local player sits in a vehicle that only answers who drives it.
-class SeatedWindowTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        seat.seat = &player->GetTransform();
-    }
-    void SitIn(bool asDriver) {
-        player->isInCar = true;
-        player->myCar = engine::Ref<game::IVehicle>(&seat);
-        seat.driver = asDriver ? player : nullptr;
-    }
-    FakeCar seat;
 };
 
 class VehiclePanels : public SeatedWindowTest {
