@@ -23,6 +23,7 @@
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
 #include "network/TeamSelectionPanel.h"
+#include "sandbox/InventaryWidget.h"
 #include "ui/AimCrosshair.h"
 #include "ui/DamageVignette.h"
 #include "ui/FragsWidget.h"
@@ -99,6 +100,11 @@ void GameWindow::OnCreate() {
 }
 
 void GameWindow::Start() {
+    if (MainUI) inventory_ = MainUI->GetComponentInChildren<InventaryWidget>(true);
+    if (engine::Image* sprite = AimSprite.Get())
+        if (engine::Transform* parent = sprite->GetTransform().Parent())
+            if (engine::Transform* outline = parent->Find("CrosshairOutline"))
+                crosshairOutline_ = &outline->GetEntity();
     if (engine::Text* label = YourLastEnemyNameLabel.Get()) Show(&label->GetEntity(), false);
     if (GameController::gameConfigData->gameMode() == GameMode::ZombieSurvival) {
         // The clock goes with its frame, which would stay empty at the top of the screen.
@@ -114,6 +120,14 @@ void GameWindow::Start() {
 void GameWindow::Update() {
     UpdateClock();
     FollowLocalCharacter();
+    HideCrosshairUnderWindows();
+}
+
+void GameWindow::HideCrosshairUnderWindows() {
+    // The crosshair would sit on top of the item buttons in the middle of the window.
+    bool covered = inventory_ && inventory_->IsWindowOpen();
+    if (engine::Image* sprite = AimSprite.Get()) Show(&sprite->GetEntity(), !covered);
+    Show(crosshairOutline_.Get(), !covered);
 }
 
 void GameWindow::OnDestroy() {

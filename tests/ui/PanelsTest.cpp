@@ -473,3 +473,50 @@ TEST_F(SandboxWindow, TheInventoryButtonCoversNoChatRowNorAButtonOfTheLeftColumn
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class SandboxItemWindow : public SandboxWindow {
+protected:
+    void SetUp() override {
+        SandboxWindow::SetUp();
+        // As the sandbox shows its inventory once the player walks.
+        Control("MainUI/SandboxInventory")->SetActive(true);
+        Control(kInventoryButton)->SetActive(true);
+        Step();
+    }
+    const std::string kInventoryButton = "MainUI/SandboxInventory/InventoryBtn";
+    const std::string kItemWindow = "MainUI/SandboxInventory/Window";
+};
+
+TEST_F(SandboxItemWindow, TheCrosshairGoesWhileTheItemWindowIsOpenAndComesBackWhenItCloses) {
+    ASSERT_TRUE(Shown("MainUI/Crosshair"));
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    EXPECT_FALSE(Shown("MainUI/Crosshair"));
+    EXPECT_FALSE(Shown("MainUI/CrosshairOutline"));
+    Click(kItemWindow + "/Close");
+    Step();
+    ASSERT_FALSE(Shown(kItemWindow));
+    EXPECT_TRUE(Shown("MainUI/Crosshair"));
+    EXPECT_TRUE(Shown("MainUI/CrosshairOutline"));
+}
+
+// The open window lies over the rest of the interface: a button under it neither shows through
+// nor takes the tap.
+TEST_F(SandboxItemWindow, TheOpenWindowCoversThePlayersButtonBelowIt) {
+    Control("MainUI/PlayersButton")->SetActive(true);
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    engine::Rect players = Control("MainUI/PlayersButton")->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(RectOf(kItemWindow).Overlaps(players));
+    MouseDown(RectOf(kItemWindow).Intersect(players).Center());
+    MouseUp(RectOf(kItemWindow).Intersect(players).Center());
+    EXPECT_FALSE(Shown("KickOutWindow/Window"));
+}
+
+}  // namespace
+}  // namespace uitest
