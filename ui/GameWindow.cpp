@@ -100,7 +100,6 @@ void GameWindow::OnCreate() {
 }
 
 void GameWindow::Start() {
-    if (MainUI) inventory_ = MainUI->GetComponentInChildren<InventaryWidget>(true);
     if (engine::Image* sprite = AimSprite.Get())
         if (engine::Transform* parent = sprite->GetTransform().Parent())
             if (engine::Transform* outline = parent->Find("CrosshairOutline"))
@@ -123,9 +122,18 @@ void GameWindow::Update() {
     HideCrosshairUnderWindows();
 }
 
+InventaryWidget* GameWindow::Inventory() {
+    if (!inventorySought_ && MainUI) {
+        inventory_ = MainUI->GetComponentInChildren<InventaryWidget>(true);
+        inventorySought_ = true;
+    }
+    return inventory_.Get();
+}
+
 void GameWindow::HideCrosshairUnderWindows() {
     // The crosshair would sit on top of the item buttons in the middle of the window.
-    bool covered = inventory_ && inventory_->IsWindowOpen();
+    InventaryWidget* inventory = Inventory();
+    bool covered = inventory && inventory->IsWindowOpen();
     if (engine::Image* sprite = AimSprite.Get()) Show(&sprite->GetEntity(), !covered);
     Show(crosshairOutline_.Get(), !covered);
 }

@@ -158,6 +158,8 @@ private:
     void UpdateClock();
     void FollowLocalCharacter();
     void HideCrosshairUnderWindows();
+    // The sandbox's item window and its call button, when this window has them.
+    InventaryWidget* Inventory();
     engine::Routine RedDamageCRT();
     static engine::Routine PanelFadeCRT(engine::Ref<engine::CanvasGroup> panel, float duration,
                                         float startAlpha, float endAlpha);
@@ -168,6 +170,7 @@ private:
 
     engine::Ref<CharacterMotor> followed_;  // the local character whose respawns fade the screen
     engine::Ref<InventaryWidget> inventory_;     // the sandbox's item window, when the window has one
+    bool inventorySought_ = false;
     engine::Ref<engine::Entity> crosshairOutline_;
 };
 

@@ -504,6 +504,20 @@ TEST_F(SandboxItemWindow, TheCrosshairGoesWhileTheItemWindowIsOpenAndComesBackWh
     EXPECT_TRUE(Shown("MainUI/CrosshairOutline"));
 }
 
+TEST_F(SandboxItemWindow, ASeatTakesTheInventoryAwayAndGettingOutBringsItsButtonBack) {
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    window->OnEnterVehicleMode(game::VehicleType::Heli);
+    Step();
+    EXPECT_FALSE(Shown(kInventoryButton));
+    EXPECT_FALSE(Shown(kItemWindow));
+    window->OnEnterPlayerMode();
+    Step();
+    EXPECT_TRUE(Shown(kInventoryButton));
+    EXPECT_FALSE(Shown(kItemWindow)) << "the window stays shut until asked for";
+}
+
 // The open window lies over the rest of the interface: a button under it neither shows through
 // nor takes the tap.
 TEST_F(SandboxItemWindow, TheOpenWindowCoversThePlayersButtonBelowIt) {
