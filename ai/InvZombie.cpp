@@ -78,11 +78,39 @@ void InvZombie::MoveToTarget() {
     if (!target || hp <= 0) return;
     if (!isAttacking && characterController) {
         engine::Vec3 to = target->GetTransform().Position() - GetTransform().Position();
-        engine::Vec3 dir = to.Normalized() * kWalkSpeed;
+        engine::Vec3 dir = SteerClearOfOtherZombies(to.Normalized() * kWalkSpeed);
+        dir.y = 0;
+        if (dir.SqrMagnitude() > kWalkSpeed * kWalkSpeed) dir = dir.Normalized() * kWalkSpeed;
         moveDelta = {dir.x, -1, dir.z};
         characterController->SimpleMove(moveDelta);
     }
     FaceTarget();
+}
+
+engine::Vec3 InvZombie::SteerClearOfOtherZombies(engine::Vec3 walk) const {
+    // Near another zombie, the step that would go into him goes round him instead, and one
+    // already too near is pushed out, so zombies going for one player gather round him side by
+    // side.
+    const engine::Vec3 here = GetTransform().Position();
+    for (const InvZombie* other : *all) {
+        if (other == this || other->hp <= 0) continue;
+        engine::Vec3 away = here - other->GetTransform().Position();
+        away.y = 0;
+        float distance = away.Magnitude();
+        if (distance >= kPersonalSpace) continue;
+        // Two at one spot part along a fixed side rather than not at all.
+        engine::Vec3 out = distance > 1e-4f ? away * (1.0f / distance) : GetTransform().Right();
+        float into = walk.x * out.x + walk.z * out.z;
+        if (into < 0) {
+            walk = walk - out * into;
+            // Straight behind him: step aside to get round.
+            engine::Vec3 aside{-out.z, 0, out.x};
+            if (walk.x * aside.x + walk.z * aside.z < 0) aside = aside * -1.0f;
+            walk = walk + aside * (-into * 0.5f);
+        }
+        walk = walk + out * (2 * kWalkSpeed * (kPersonalSpace - distance) / kPersonalSpace);
+    }
+    return walk;
 }
 
 void InvZombie::FaceTarget() {

@@ -19,6 +19,9 @@ class InvZombie : public BotController {
     TR_COMPONENT(InvZombie, BotController)
 public:
     static constexpr float kWalkSpeed = 4;  // metres per second on the ground plane
+    // Centre to centre, the nearest two zombies come: a body's width and a little. Walking into
+    // one another, one would climb onto the other's head.
+    static constexpr float kPersonalSpace = 1.6f;
 
     // The zombies of this world in the order they came, so that counting or looking for them
     // does not search every object.
@@ -44,6 +47,7 @@ protected:
 
 private:
     void FaceTarget();
+    engine::Vec3 SteerClearOfOtherZombies(engine::Vec3 walk) const;
 };
 
 }  // namespace game

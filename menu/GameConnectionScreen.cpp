@@ -203,16 +203,21 @@ std::vector<netservice::RoomInfo> GameConnectionScreen::ListedRooms() const {
 }
 
 int GameConnectionScreen::PageCount() const {
-    int rooms = static_cast<int>(ListedRooms().size());
+    return PagesFor(ListedRooms().size());
+}
+
+int GameConnectionScreen::PagesFor(std::size_t rooms) const {
+    // An empty list is still one page, the one the player is on.
     int length = std::max(1, listLength);
-    return rooms / length + (rooms % length != 0 ? 1 : 0);
+    int count = static_cast<int>(rooms);
+    return std::max(1, count / length + (count % length != 0 ? 1 : 0));
 }
 
 void GameConnectionScreen::ShowAvaiableRooms() {
     DestroyRows();
     std::vector<netservice::RoomInfo> rooms = ListedRooms();
     int length = std::max(1, listLength);
-    int pages = static_cast<int>(rooms.size()) / length + (rooms.size() % length != 0 ? 1 : 0);
+    int pages = PagesFor(rooms.size());
     if (pageIndex + 1 > pages) pageIndex = 0;
     for (int i = length * pageIndex; i < length * (pageIndex + 1); ++i) {
         if (i >= static_cast<int>(rooms.size())) break;

@@ -3,6 +3,7 @@
 // are not full a page at a time, and lets the player join a listed room, join any room, join or
 // create a room for a map, or go on to create a room. While a request is under way its loading
 // overlay covers it; short-lived panels tell of a failed join or creation.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ public:
     // The rooms the list would show on every page, in the service's order.
     std::vector<netservice::RoomInfo> ListedRooms() const;
     int PageCount() const;
+    int PagesFor(std::size_t rooms) const;
     void JoinListedRoom(const netservice::RoomInfo& room);
 
 private:

@@ -191,6 +191,11 @@ void InventaryWidget::Show() {
     if (engine::Entity* w = window.Get()) w->SetActive(!w->ActiveSelf());
 }
 
+bool InventaryWidget::IsWindowOpen() const {
+    const engine::Entity* w = window.Get();
+    return w && w->ActiveInHierarchy();
+}
+
 void InventaryWidget::CloseWidget() {
     SetShown(window, false);
 }

@@ -48,6 +48,8 @@ public:
     void CloseWidget();
     void ShawAllInventoryWidgetUI(bool show);
     void ShawInventoryCallBtn(bool show);
+    // The item window is up (it covers the middle of the screen).
+    bool IsWindowOpen() const;
 
     // The item a button of the window spawns (none for a tab).
     const InventoryObject* ItemOf(const InventaryItemButton& button) const;

@@ -193,6 +193,9 @@ void PlayerInventaryManager::CreateItem(const InventoryObject& item) {
     engine::Vec3 from = pivot ? pivot->Position() : GetTransform().Position();
     engine::Quat rotation = pivot ? pivot->Rotation() : GetTransform().Rotation();
     engine::Vec3 forward = pivot ? pivot->Forward() : GetTransform().Forward();
+    // Zombies do not stand inside one another and climb onto each other's heads.
+    if (item.GetEntity().GetComponent<InvZombie>())
+        from = BesideOtherZombies(from, pivot ? pivot->Right() : GetTransform().Right());
     engine::Vec3 position = from;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(from, engine::Vec3(0, -1, 0), &hit, kSpawnRayLength,
@@ -206,6 +209,28 @@ void PlayerInventaryManager::CreateItem(const InventoryObject& item) {
     if (engine::NetworkView* view = View())
         view->Call("CreateSceneObj", netservice::CallTarget::MasterClient(),
                    {myCurrentCreatingObjPrfName, position, rotation});
+}
+
+engine::Vec3 PlayerInventaryManager::BesideOtherZombies(engine::Vec3 spot, engine::Vec3 across) {
+    across.y = 0;
+    if (across.SqrMagnitude() < 1e-6f) across = engine::Vec3::Right();
+    across = across.Normalized();
+    auto taken = [](engine::Vec3 p) {
+        for (const InvZombie* zombie : *InvZombie::all) {
+            engine::Vec3 d = zombie->GetTransform().Position() - p;
+            d.y = 0;
+            if (d.SqrMagnitude() < kZombieSpacing * kZombieSpacing) return true;
+        }
+        return false;
+    };
+    // Outward from the spot, one side then the other: 0, +1, -1, +2, -2, ... spacings.
+    const int tries = 2 * ZombieManager::kMaxZombies + 1;
+    for (int i = 0; i < tries; ++i) {
+        int step = (i + 1) / 2 * (i % 2 == 1 ? 1 : -1);
+        engine::Vec3 place = spot + across * (kZombieSpacing * static_cast<float>(step));
+        if (!taken(place)) return place;
+    }
+    return spot;
 }
 
 void PlayerInventaryManager::CreateSceneObj(std::string prefabName, engine::Vec3 position,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/InvZombie.h"
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
@@ -36,6 +37,8 @@ public:
     static constexpr float kMinThrowStrength = 0.12f;
     static constexpr float kSpawnRayLength = 250.0f;
     static constexpr float kGrabRayLength = 20.0f;
+    // Centre to centre of two zombies asked for from one spot.
+    static constexpr float kZombieSpacing = InvZombie::kPersonalSpace;
     static constexpr const char* kNoneCreating = "-1";
 
     engine::Ref<engine::Transform> bodyContainer;
@@ -85,6 +88,9 @@ private:
     CharacterMotor* Character() const;
     // Frees a place for the new object, or says there is none.
     bool MakeRoomFor(const InventoryObject& item);
+    // Where a new zombie asked for at `spot` stands clear of the others: the nearest free place
+    // on the line through `spot` along `across`.
+    static engine::Vec3 BesideOtherZombies(engine::Vec3 spot, engine::Vec3 across);
     void Selection(std::int32_t itemViewId, std::int32_t selectorViewId, const engine::Vec3& point);
     void Release(std::int32_t selectorViewId);
     void ShowHoldingControls(bool holding);

@@ -23,6 +23,7 @@
 #include "network/ChatController.h"
 #include "network/KickOutWindow.h"
 #include "network/TeamSelectionPanel.h"
+#include "sandbox/InventaryWidget.h"
 #include "ui/AimCrosshair.h"
 #include "ui/DamageVignette.h"
 #include "ui/FragsWidget.h"
@@ -99,6 +100,10 @@ void GameWindow::OnCreate() {
 }
 
 void GameWindow::Start() {
+    if (engine::Image* sprite = AimSprite.Get())
+        if (engine::Transform* parent = sprite->GetTransform().Parent())
+            if (engine::Transform* outline = parent->Find("CrosshairOutline"))
+                crosshairOutline_ = &outline->GetEntity();
     if (engine::Text* label = YourLastEnemyNameLabel.Get()) Show(&label->GetEntity(), false);
     if (GameController::gameConfigData->gameMode() == GameMode::ZombieSurvival) {
         // The clock goes with its frame, which would stay empty at the top of the screen.
@@ -114,6 +119,23 @@ void GameWindow::Start() {
 void GameWindow::Update() {
     UpdateClock();
     FollowLocalCharacter();
+    HideCrosshairUnderWindows();
+}
+
+InventaryWidget* GameWindow::Inventory() {
+    if (!inventorySought_ && MainUI) {
+        inventory_ = MainUI->GetComponentInChildren<InventaryWidget>(true);
+        inventorySought_ = true;
+    }
+    return inventory_.Get();
+}
+
+void GameWindow::HideCrosshairUnderWindows() {
+    // The crosshair would sit on top of the item buttons in the middle of the window.
+    InventaryWidget* inventory = Inventory();
+    bool covered = inventory && inventory->IsWindowOpen();
+    if (engine::Image* sprite = AimSprite.Get()) Show(&sprite->GetEntity(), !covered);
+    Show(crosshairOutline_.Get(), !covered);
 }
 
 void GameWindow::OnDestroy() {

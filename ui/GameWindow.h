@@ -36,6 +36,7 @@ class AimCrosshair;
 class CharacterMotor;
 class DamageVignette;
 class FragsWidget;
+class InventaryWidget;
 class GameInputController;
 class KickOutWindow;
 class TeamSelectionPanel;
@@ -156,6 +157,9 @@ private:
     void ReportMissingControls() const;
     void UpdateClock();
     void FollowLocalCharacter();
+    void HideCrosshairUnderWindows();
+    // The sandbox's item window and its call button, when this window has them.
+    InventaryWidget* Inventory();
     engine::Routine RedDamageCRT();
     static engine::Routine PanelFadeCRT(engine::Ref<engine::CanvasGroup> panel, float duration,
                                         float startAlpha, float endAlpha);
@@ -165,6 +169,9 @@ private:
     static void Show(engine::Entity* panel, bool shown);
 
     engine::Ref<CharacterMotor> followed_;  // the local character whose respawns fade the screen
+    engine::Ref<InventaryWidget> inventory_;     // the sandbox's item window, when the window has one
+    bool inventorySought_ = false;
+    engine::Ref<engine::Entity> crosshairOutline_;
 };
 
 }  // namespace game

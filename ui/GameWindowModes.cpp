@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match/GameController.h"
+#include "sandbox/InventaryWidget.h"
 #include "ui/GameWindow.h"
 #include "ui/WeaponSelectionWidget.h"
 
@@ -67,6 +68,8 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
     }
     Show(PlayerControlsPanel, false);
     ShowWeaponCorner(false);
+    // Nothing is spawned from a seat.
+    if (InventaryWidget* inventory = Inventory()) inventory->ShawAllInventoryWidgetUI(false);
 }
 
 void GameWindow::OnEnterPlayerMode() {
@@ -78,6 +81,7 @@ void GameWindow::OnEnterPlayerMode() {
     Show(HorseControlsPanel, false);
     Show(cameraModeBtn, true);
     ShowWeaponCorner(true);
+    if (InventaryWidget* inventory = Inventory()) inventory->ShawInventoryCallBtn(true);
 }
 
 void GameWindow::OnEnterSniperMode(bool enter) {

@@ -62,12 +62,14 @@ protected:
     MenuClient* c = nullptr;
 };
 
-TEST_F(OnlineScreen, WithNoRoomsTheLabelsReadOneAndZero) {
+TEST_F(OnlineScreen, WithNoRoomsThePagesReadOneOfOneAndNoSessionLineShows) {
     GoOnline();
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(Page(), "1");
-    EXPECT_EQ(Pages(), "0");
-    EXPECT_EQ(c->Read(Control(kScreen, "Log")), "JoinedLobby");
+    EXPECT_EQ(Pages(), "1");
+    EXPECT_EQ(c->In([&] { return Screen()->PageCount(); }), 1);
+    // The session's progress lines are not the player's to read.
+    EXPECT_FALSE(c->Shown(Control(kScreen, "Log")));
 }
 
 TEST_F(OnlineScreen, RowsShowNameModeMapAndCounts) {

@@ -4,7 +4,9 @@
 // others came, is the last one the inventory makes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "SandboxRoom.h"
 #include "ai/InvZombie.h"
@@ -121,6 +123,49 @@ TEST_F(InventoryZombies, TheFifthZombieOfTheWorldIsTheLastTheInventoryMakes) {
     EXPECT_EQ(ZombieFrom(builder), nullptr);
     EXPECT_TRUE(Logged(builder, "too many zombies"));
     for (auto& c : clients) EXPECT_EQ(Zombies(*c), game::ZombieManager::kMaxZombies);
+}
+
+// Asked for one after another from the same spot, each new zombie stands beside the others, a
+// body's width or more away, never inside one of them (where it would climb onto his head).
+TEST_F(InventoryZombies, ZombiesAskedForFromOneSpotStandSideBySide) {
+    Client& builder = AddPlayer({0, 0, 0});
+    for (int n = 0; n < 3; ++n) {
+        InvZombie* zombie = ZombieFrom(builder);
+        ASSERT_NE(zombie, nullptr) << "zombie " << n;
+        engine::World::Scope scope(*builder.world);
+        const Vec3 at = zombie->GetTransform().Position();
+        for (const InvZombie* other : *InvZombie::all) {
+            if (other == zombie) continue;
+            Vec3 apart = other->GetTransform().Position() - at;
+            apart.y = 0;
+            EXPECT_GE(apart.Magnitude(), 2 * 0.65f) << "zombie " << n << " stands in another";
+        }
+    }
+}
+
+// Zombies coming at one player along one line gather round him side by side: the one behind
+// does not walk into the one in front and climb onto his head.
+TEST_F(InventoryZombies, ZombiesGoingForOnePlayerKeepOutOfEachOther) {
+    Client& master = AddPlayer({0, 0, 0});
+    In(master, [&] {
+        for (float z : {8.0f, 10.0f, 12.0f})
+            master.net->Instantiate(kZombie, Vec3(0, 0, z), engine::Quat::Identity(), 0, {});
+    });
+    ASSERT_TRUE(StepUntil([&] { return Zombies(master) == 3; }));
+    Step(240);
+    engine::World::Scope scope(*master.world);
+    const std::vector<InvZombie*>& zombies = *InvZombie::all;
+    for (std::size_t i = 0; i < zombies.size(); ++i) {
+        const Vec3 a = zombies[i]->GetTransform().Position();
+        EXPECT_LT((a - Vec3(0, a.y, 0)).Magnitude(), 4.0f) << "zombie " << i << " came to the player";
+        for (std::size_t j = i + 1; j < zombies.size(); ++j) {
+            const Vec3 b = zombies[j]->GetTransform().Position();
+            EXPECT_LT(std::abs(a.y - b.y), 0.5f) << "zombie " << j << " stands on zombie " << i;
+            Vec3 apart = b - a;
+            apart.y = 0;
+            EXPECT_GE(apart.Magnitude(), 2 * 0.65f) << "zombies " << i << " and " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SeatedWindow.h"
 #include "WindowFixture.h"
 #include "character/ICarInputController.h"
 #include "character/IVehicle.h"
@@ -33,36 +34,6 @@ struct RecordingCarInput : engine::Object, game::ICarInputController {
         calls.push_back(asPassenger ? "passenger" : "driver");
     }
     void EnterPlayerMode() override { calls.push_back("walk"); }
-};
-
-struct FakeCar : engine::Object, game::IVehicle {
-    game::CharacterMotor* driver = nullptr;
-    game::VehicleType Kind() const override { return game::VehicleType::Car; }
-    bool AreFreeForSitting() override { return false; }
-    void OnPlayerSitMe(game::CharacterMotor&) override {}
-    void OnPlayerLeaveMe(game::CharacterMotor&) override {}
-    game::CharacterMotor* Driver() const override { return driver; }
-    void SetDriver(game::CharacterMotor* d) override { driver = d; }
-    engine::Transform* DriverSeat() const override { return nullptr; }
-    engine::Transform* HudPivot() const override { return nullptr; }
-    engine::NetworkView* VehicleView() const override { return nullptr; }
-    engine::Transform& VehicleTransform() const override { return *seat; }
-    engine::Transform* seat = nullptr;
-};
-
-// The local player sits in a vehicle that only answers who drives it.
-class SeatedWindowTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        seat.seat = &player->GetTransform();
-    }
-    void SitIn(bool asDriver) {
-        player->isInCar = true;
-        player->myCar = engine::Ref<game::IVehicle>(&seat);
-        seat.driver = asDriver ? player : nullptr;
-    }
-    FakeCar seat;
 };
 
 class VehiclePanels : public SeatedWindowTest {
@@ -498,6 +469,67 @@ TEST_F(SandboxWindow, TheInventoryButtonCoversNoChatRowNorAButtonOfTheLeftColumn
     for (const char* other : {"MainUI/ChatButton", "MainUI/PlayersButton"})
         if (Shown(other) && RectOf(other).Overlaps(button)) covered.push_back(other);
     EXPECT_EQ(covered, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class SandboxItemWindow : public SandboxWindow {
+protected:
+    void SetUp() override {
+        SandboxWindow::SetUp();
+        // As the sandbox shows its inventory once the player walks.
+        Control("MainUI/SandboxInventory")->SetActive(true);
+        Control(kInventoryButton)->SetActive(true);
+        Step();
+    }
+    const std::string kInventoryButton = "MainUI/SandboxInventory/InventoryBtn";
+    const std::string kItemWindow = "MainUI/SandboxInventory/Window";
+};
+
+TEST_F(SandboxItemWindow, TheCrosshairGoesWhileTheItemWindowIsOpenAndComesBackWhenItCloses) {
+    ASSERT_TRUE(Shown("MainUI/Crosshair"));
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    EXPECT_FALSE(Shown("MainUI/Crosshair"));
+    EXPECT_FALSE(Shown("MainUI/CrosshairOutline"));
+    Click(kItemWindow + "/Close");
+    Step();
+    ASSERT_FALSE(Shown(kItemWindow));
+    EXPECT_TRUE(Shown("MainUI/Crosshair"));
+    EXPECT_TRUE(Shown("MainUI/CrosshairOutline"));
+}
+
+TEST_F(SandboxItemWindow, ASeatTakesTheInventoryAwayAndGettingOutBringsItsButtonBack) {
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    window->OnEnterVehicleMode(game::VehicleType::Heli);
+    Step();
+    EXPECT_FALSE(Shown(kInventoryButton));
+    EXPECT_FALSE(Shown(kItemWindow));
+    window->OnEnterPlayerMode();
+    Step();
+    EXPECT_TRUE(Shown(kInventoryButton));
+    EXPECT_FALSE(Shown(kItemWindow)) << "the window stays shut until asked for";
+}
+
+// The open window lies over the rest of the interface: a button under it neither shows through
+// nor takes the tap.
+TEST_F(SandboxItemWindow, TheOpenWindowCoversThePlayersButtonBelowIt) {
+    Control("MainUI/PlayersButton")->SetActive(true);
+    Click(kInventoryButton);
+    Step();
+    ASSERT_TRUE(Shown(kItemWindow));
+    engine::Rect players = Control("MainUI/PlayersButton")->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(RectOf(kItemWindow).Overlaps(players));
+    MouseDown(RectOf(kItemWindow).Intersect(players).Center());
+    MouseUp(RectOf(kItemWindow).Intersect(players).Center());
+    EXPECT_FALSE(Shown("KickOutWindow/Window"));
 }
 
 }  // namespace

@@ -123,6 +123,26 @@ TEST_F(Flying, AHelicopterHangsStillWithTheEngineButtonsUpAndClimbsWithEngineUp)
     EXPECT_NEAR(V(b, heli)->GetTransform().Position().y, mine->GetTransform().Position().y, 0.1f);
 }
 
+// One press of the leave button gets the pilot out in the air as on the ground; the empty
+// helicopter hangs where he left it.
+TEST_F(Flying, OnePressGetsThePilotOutOfAHelicopterInTheAir) {
+    Client& a = Join();
+    Client& b = Join();
+    game::HelicopterController* heli = FlyOthersHeli(a, b);
+    auto* panel = Panel<game::HeliInputController>(a);
+    panel->OnEngineUpBtnDown();
+    Seconds(1);
+    panel->OnEngineUpBtnUp();
+    auto* mine = dynamic_cast<game::HelicopterController*>(V(a, heli));
+    const float height = mine->GetTransform().Position().y;
+    ASSERT_GT(height, 25.0f);
+    In(a, [&] { game::CarOrPlayerSwitcher::instance->GetOutFromCar(); });
+    EXPECT_TRUE(StepUntil([&] { return SeatedEverywhere(a.player, false); }, 60));
+    EXPECT_EQ(mine->Driver(), nullptr);
+    Seconds(1);
+    EXPECT_NEAR(mine->GetTransform().Position().y, height, 0.5f);
+}
+
 TEST_F(Flying, FullForwardStickTiltsTheBodyAndFliesAtTwelve) {
     Client& a = Join();
     game::HelicopterController* heli = FlyHeli(a);

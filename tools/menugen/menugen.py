@@ -466,7 +466,9 @@ def connection():
         button("Cancel", "Cancel", at(0, -80, 200, 60), GREY, [call(sp(s), "OnCancelConnectingBtn")]),
     ], active=False)
     children = [rooms, actions, by_map,
-                label("Log", "", at(24, 6, 760, 22, 0, 0, 0, 0), 14, "#FFFFFF90", "MiddleLeft", False),
+                # The session's progress lines go to the log file; the player never sees them.
+                {**label("Log", "", at(24, 6, 760, 22, 0, 0, 0, 0), 14, "#FFFFFF90", "MiddleLeft", False),
+                 "active": False},
                 name_panel("NewDeathmatchGamePanel", "New free-for-all room", False),
                 name_panel("NewTeamFightGamePanel", "New team fight room", True),
                 loading,
