@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/json/Json.h"
-#include "sim/HeldControls.h"
+#include "sim/ControlButtons.h"
 
 namespace game {
 

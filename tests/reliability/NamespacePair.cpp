@@ -88,7 +88,8 @@ bool NamespacePair::MakeDelayedTaps(const std::string& id, LinkDelay delay) {
     // Both daemons have made their tap device before they detach; wait a little all the same.
     bool taps = false;
     for (int i = 0; i < 50 && !taps; ++i) {
-        taps = Run(In(server, "ip link show " + srvTap)) && Run(In(players, "ip link show " + plyTap));
+        taps =
+            Run(In(server, "ip link show " + srvTap)) && Run(In(players, "ip link show " + plyTap));
         if (!taps) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!taps) {
