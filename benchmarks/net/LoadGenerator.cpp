@@ -85,6 +85,10 @@ public:
     void Run() {
         host = enet_host_create(nullptr, players.size() + 1, 2, 0, 0);
         if (!host) return Fail("a load thread could not make its ENet host");
+        // A thread holds hundreds of players, all of whose traffic lands in one socket: room for
+        // a few seconds of it, so a thread that the machine's load holds back for a moment loses
+        // nothing (the kernel caps it at net.core.rmem_max).
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = plan.port;
