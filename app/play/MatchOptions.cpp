@@ -52,6 +52,10 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
            "default 1), and lets go of the controls for the last 3 s of --seconds")
         ->type_name("[SEED]")
         ->expected(0, 1);
+    app.add_option("--hands-off", options.handsOff,
+                   "Seconds before the end of --seconds at which the autopilots let go (3)")
+        ->type_name("S")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--script", options.script,
                    "Play the timed input events of this file and add its probes to the summary")
         ->type_name("FILE.json");

@@ -24,6 +24,9 @@ struct MatchOptions {
     std::optional<int> watch;       // the client the window shows (1 for the first)
     // --autopilot [SEED]: every client's character plays itself, from this seed.
     std::optional<std::uint64_t> autopilot;
+    // --hands-off S: how long before the end of a --seconds run the autopilots let go of every
+    // control, so that every copy has caught up with its owner when the summary is written.
+    double handsOff = 3;
     std::string script;              // --script FILE.json: timed input events and probes
     // --load-save TITLE: a room started from this saved sandbox world of the player's store,
     // whose map it plays in Sandbox; read once the options are parsed.

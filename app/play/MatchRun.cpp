@@ -53,9 +53,6 @@ void OnInterrupt(int) {
 constexpr float kTeleportStep = 5;
 constexpr const char* kMenuScene = "MainMenu";
 constexpr const char* kInProcessServer = "room-server";
-// The autopilots let go of every control this long before the end of a --seconds run, so that
-// every copy has caught up with its owner when the summary is written.
-constexpr double kHandsOffSeconds = 3;
 // The last frames of a screenshot run that are drawn (fades and the like settle in these).
 constexpr long long kScreenshotDrawnFrames = 30;
 
@@ -489,7 +486,7 @@ int MatchRun::Run() {
         }
         clock_.Advance(dt);
         if (server_) server_->Service();
-        if (match_.seconds && played >= *match_.seconds - kHandsOffSeconds - 1e-9)
+        if (match_.seconds && played >= *match_.seconds - match_.handsOff - 1e-9)
             for (auto& c : clients_)
                 if (c->autopilot) {
                     engine::World::Scope scope(*c->world);

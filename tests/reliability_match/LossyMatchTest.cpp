@@ -2,8 +2,10 @@
 // a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and once the
 // autopilots have let go every client agrees on every player's frags, the killers credited match
 // the frags, and each client shows the others where they are. The comparison is taken by a probe
-// 1.5 s into the hands-off time, while every game is still in the room: the games end (and leave)
-// a moment apart, so their end summaries need not see each other.
+// in the middle of the hands-off time, while every game is still in the room: the games end (and
+// leave) a moment apart, so their end summaries need not see each other. Each game counts its time
+// from its own start, and a loaded machine starts them seconds apart: the hands-off time is long
+// enough that every game has let go, and none has left, when any of them takes its probe.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,7 +77,9 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
                                      "--autopilot",
                                      n,
                                      "--seconds",
-                                     "18",
+                                     "22",
+                                     "--hands-off",
+                                     "7",
                                      "--name",
                                      "P" + n,
                                      "--script",
@@ -87,6 +91,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     std::map<int, std::string> names;          // by view
     std::map<std::string, int> killsCredited;  // by killer's name, self-kills left out
     std::map<int, std::vector<double>> ownPosition;
+    std::map<int, int> docOf;  // by view: the game whose own player it is
     std::vector<engine::JsonDocument> docs(4);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(games[i]->Wait(90)) << "game " << i + 1;
@@ -97,6 +102,7 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         const auto& ours = docs[i]["probes"][0]["ours"];
         int view = ours["viewId"].GetInt();
         ownFrags[view] = ours["frags"].GetInt();
+        docOf[view] = i;
         names[view] = me["name"].GetString();
         for (auto& killer : me["killedBy"].GetArray()) {
             std::string k = killer.GetString();
@@ -114,14 +120,21 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
             ASSERT_TRUE(ownFrags.count(view)) << view;
             EXPECT_EQ(o["frags"].GetInt(), ownFrags[view])
                 << names[me["viewId"].GetInt()] << " shows " << names[view];
-            // The autopilot lets go for the last 3 s: the copies have caught up.
+            // The autopilots have let go: the copies have caught up. A player the jetpack left
+            // high up is still falling at some 20 m/s, and the games' probes are a moment apart:
+            // it is compared across the ground only.
+            const auto& itself = docs[docOf[view]]["probes"][0]["ours"];
+            bool falling = !itself["isGrounded"].GetBool();
             double d2 = 0;
             for (int k = 0; k < 3; ++k) {
+                if (k == 1 && falling) continue;
                 double d = o["position"][k].GetDouble() - ownPosition[view][k];
                 d2 += d * d;
             }
             EXPECT_LT(std::sqrt(d2), 1.5)
-                << names[me["viewId"].GetInt()] << " shows " << names[view] << " elsewhere";
+                << names[me["viewId"].GetInt()] << " shows " << names[view] << " at "
+                << engine::Json::Write(o["position"]) << ", itself at "
+                << engine::Json::Write(itself);
         }
     }
     for (auto& [view, frags] : ownFrags)

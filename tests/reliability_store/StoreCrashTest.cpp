@@ -39,6 +39,7 @@ TEST(StoreCrash, AKilledWriterLosesNothingConfirmedAndTheStoreAlwaysOpens) {
     std::mt19937 random(20270102);
     int lastConfirmed = 0;
     int kills = 0;
+    int savesAwaited = 0;
     for (int round = 0; round < 100; ++round) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -49,9 +50,14 @@ TEST(StoreCrash, AKilledWriterLosesNothingConfirmedAndTheStoreAlwaysOpens) {
             WriteUntilKilled(path, lastConfirmed + 1, pipeFds[1]);
         }
         close(pipeFds[1]);
-        // Somewhere in the first 30 ms: while opening, between saves or inside one.
+        // After a few confirmed saves (none in some rounds, so some kills land while opening) and
+        // a random moment more: between saves or inside one, however loaded the machine is.
+        int awaited = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int n, seen = 0; seen < awaited && read(pipeFds[0], &n, sizeof n) == sizeof n; ++seen)
+            lastConfirmed = n;
+        savesAwaited += awaited;
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 5000)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -74,7 +80,7 @@ TEST(StoreCrash, AKilledWriterLosesNothingConfirmedAndTheStoreAlwaysOpens) {
         lastConfirmed = std::max(lastConfirmed, last);
     }
     EXPECT_EQ(kills, 100);
-    EXPECT_GT(lastConfirmed, 100);  // the kills did land among saves
+    EXPECT_GE(lastConfirmed, savesAwaited);  // the kills did land among saves
     // Never set aside as unreadable.
     for (auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
