@@ -75,6 +75,7 @@ TEST(WorldSaveCrash, AKilledGameLosesNoConfirmedSaveAndLeavesNoSaveWithoutItsRec
     std::mt19937 random(20270102);
     int lastConfirmed = 0;
     int kills = 0;
+    int savesAwaited = 0;
     engine::Log::SetEcho(false);
     for (int round = 0; round < 100; ++round) {
         int pipeFds[2];
@@ -86,9 +87,15 @@ TEST(WorldSaveCrash, AKilledGameLosesNoConfirmedSaveAndLeavesNoSaveWithoutItsRec
             SaveUntilKilled(path, lastConfirmed + 1, pipeFds[1]);
         }
         close(pipeFds[1]);
-        // Somewhere in the first 40 ms: while the world opens, between saves or inside one.
+        // After a few confirmed saves (none in some rounds, so some kills land while the world
+        // opens) and a random moment more: between saves or inside one, however loaded the
+        // machine is.
+        int awaited = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int n, seen = 0; seen < awaited && read(pipeFds[0], &n, sizeof n) == sizeof n; ++seen)
+            lastConfirmed = n;
+        savesAwaited += awaited;
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -119,7 +126,7 @@ TEST(WorldSaveCrash, AKilledGameLosesNoConfirmedSaveAndLeavesNoSaveWithoutItsRec
         if (titles.count(Title(lastConfirmed + 1))) ++lastConfirmed;
     }
     EXPECT_EQ(kills, 100);
-    EXPECT_GT(lastConfirmed, 100);  // the kills did land among saves
+    EXPECT_GE(lastConfirmed, savesAwaited);  // the kills did land among saves
     for (auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
             << entry.path();
