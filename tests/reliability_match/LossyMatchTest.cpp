@@ -1,7 +1,8 @@
 // Four autopilot game processes started at the same moment for City PvP on a room-server across
-// a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and once the
-// autopilots have let go every client agrees on every player's frags, the killers credited match
-// the frags, and each client shows the others where they are. The comparison is taken by a probe
+// a link that loses 10 % of the datagrams both ways, on its own and with every frame held back
+// 150 ms ± 30 ms each way (out of order): they all meet in one room, and once the autopilots have
+// let go every client agrees on every player's frags, the killers credited match the frags, and
+// each client shows the others where they are. The comparison is taken by a probe
 // in the middle of the hands-off time, while every game is still in the room: the games end (and
 // leave) a moment apart, so their end summaries need not see each other. Each game counts its time
 // from its own start, and a loaded machine starts them seconds apart: the hands-off time is long
@@ -38,11 +39,19 @@ bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
            doc.HasMember("clients") && doc["clients"].Size() == 1;
 }
 
-TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
-    NamespacePair net;
+struct LinkCase {
+    const char* name;
+    int lossPercent;
+    nettest::LinkDelay delay;
+};
+
+class LossyMatch : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
+    NamespacePair net(GetParam().delay);
     if (!net.made) GTEST_SKIP() << net.why;
-    ASSERT_TRUE(net.Lose(net.server, 10));
-    ASSERT_TRUE(net.Lose(net.players, 10));
+    ASSERT_TRUE(net.Lose(net.server, GetParam().lossPercent));
+    ASSERT_TRUE(net.Lose(net.players, GetParam().lossPercent));
     fs::path dir = fs::temp_directory_path() / ("tr-lossy-match-" + std::to_string(getpid()));
     fs::create_directories(dir);
 
@@ -98,6 +107,11 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         ASSERT_EQ(games[i]->ExitCode(), 0) << games[i]->Errors();
         ASSERT_TRUE(ReadSummary((dir / ("s" + std::to_string(i + 1) + ".json")).string(), docs[i]));
         const auto& me = docs[i]["clients"][0];
+        // The link holds every frame back both ways: the game's round trip shows it.
+        ASSERT_TRUE(me["room"].IsObject()) << "game " << i + 1 << " ended outside the room";
+        EXPECT_GE(me["room"]["pingMs"].GetInt(),
+                  2 * (GetParam().delay.ms - GetParam().delay.jitterMs))
+            << "game " << i + 1;
         ASSERT_EQ(docs[i]["probes"].Size(), 1u) << "game " << i + 1;
         const auto& ours = docs[i]["probes"][0]["ours"];
         int view = ours["viewId"].GetInt();
@@ -143,5 +157,11 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     EXPECT_TRUE(server.Wait(10));
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, LossyMatch,
+                         ::testing::Values(LinkCase{"TenPercentLoss", 10, {}},
+                                           LinkCase{"TenPercentLossAnd150ms30msJitter", 10,
+                                                    {150, 30}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
