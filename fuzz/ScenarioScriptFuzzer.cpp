@@ -40,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.kind == Kind::Press || e.kind == Kind::Release)
             Check(e.button != nullptr && FindControlButton(e.button->name) == e.button);
         if (e.kind == Kind::Key || e.kind == Kind::KeyUp) Check(e.key != engine::KeyCode::None);
-        if (e.kind == Kind::Joystick || e.kind == Kind::Look || e.kind == Kind::Tap)
+        // Whatever points, places or headings it takes are numbers the game can use.
+        if (e.kind == Kind::Joystick || e.kind == Kind::Look || e.kind == Kind::Tap ||
+            e.kind == Kind::Touch)
             Check(std::isfinite(e.value.x) && std::isfinite(e.value.y));
+        if (e.kind == Kind::Teleport)
+            Check(std::isfinite(e.position.x) && std::isfinite(e.position.y) &&
+                  std::isfinite(e.position.z) && (!e.yaw || std::isfinite(*e.yaw)));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace game::SavedGameRecord {
 
@@ -29,11 +30,16 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
-bool ReadNumber(const rapidjson::Value& o, const char* key, double& out) {
+// Numbers beyond the limit are refused: a category number past 64-bit whole numbers or a pose past
+// the game's floats has no value to narrow to (no record the game wrote holds one).
+constexpr double kWholeLimit = 9223372036854774784.0;  // the last double below 2^63
+constexpr double kFloatLimit = std::numeric_limits<float>::max();
+
+bool ReadNumber(const rapidjson::Value& o, const char* key, double limit, double& out) {
     auto it = o.FindMember(key);
     if (it == o.MemberEnd() || !it->value.IsNumber()) return false;
     out = it->value.GetDouble();
-    return std::isfinite(out);
+    return std::fabs(out) <= limit;
 }
 
 bool ReadString(const rapidjson::Value& o, const char* key, std::string& out) {
@@ -116,10 +122,11 @@ std::optional<SavedGameInfo> Parse(std::string_view text, std::string* error) {
         InventoryItemRecord item;
         double catId = 0, id = 0, v[6];
         static const char* kPose[6] = {"px", "py", "pz", "rx", "ry", "rz"};
-        if (!ReadNumber(o, "catId", catId) || !ReadNumber(o, "id", id))
-            return Fail(error, where + " has no category or item number");
+        if (!ReadNumber(o, "catId", kWholeLimit, catId) || !ReadNumber(o, "id", kWholeLimit, id))
+            return Fail(error, where + " has no category or item number that fits");
         for (int i = 0; i < 6; ++i)
-            if (!ReadNumber(o, kPose[i], v[i])) return Fail(error, where + " has no " + kPose[i]);
+            if (!ReadNumber(o, kPose[i], kFloatLimit, v[i]))
+                return Fail(error, where + " has no " + kPose[i] + " that fits");
         if (!ReadString(o, "prefab", item.prefabName))
             return Fail(error, where + " names no template");
         // Read as integers and narrowed to 8 bits, as the game always did.

@@ -175,6 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
                    "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": \"1\",\"py\": 0,"
                    "\"pz\": 0,\"rx\": 0,\"ry\": 0,\"rz\": 0},]}"},
+        // Nothing the game writes: numbers with no whole number or float to narrow to.
+        BrokenCase{"CategoryBeyondWholeNumbers",
+                   "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
+                   "[{\"catId\": 3e27,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": 0,\"py\": 0,"
+                   "\"pz\": 0,\"rx\": 0,\"ry\": 0,\"rz\": 0},]}"},
+        BrokenCase{"PositionBeyondFloats",
+                   "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
+                   "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": 0,\"py\": 0,"
+                   "\"pz\": 0,\"rx\": 9e307,\"ry\": 0,\"rz\": 0},]}"},
         BrokenCase{"ElementNotAnObject",
                    "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": [3]}"}),
     [](const auto& info) { return std::string(info.param.name); });
