@@ -4,17 +4,13 @@
 // record.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 
+#include "KillRound.h"
 #include "core/InventoryObject.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -25,7 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::GameSavingManager;
 
 constexpr int kObjects = 150;  // a record of some 16 kB, so a save takes a while
@@ -68,41 +63,22 @@ engine::WorldOptions StoreAt(const std::string& path) {
 }
 
 TEST(WorldSaveCrash, AKilledGameLosesNoConfirmedSaveAndLeavesNoSaveWithoutItsRecord) {
-    fs::path dir = fs::temp_directory_path() / ("tr-world-save-crash-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string path = (dir / "prefs.db").string();
+    killtest::KillFolder folder("tr-world-save-crash");
+    const std::string& path = folder.store;
     std::mt19937 random(20270102);
     int lastConfirmed = 0;
     int kills = 0;
     int savesAwaited = 0;
     engine::Log::SetEcho(false);
     for (int round = 0; round < 100; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            SaveUntilKilled(path, lastConfirmed + 1, pipeFds[1]);
-        }
-        close(pipeFds[1]);
-        // After a few confirmed saves (none in some rounds, so some kills land while the world
-        // opens) and a random moment more: between saves or inside one, however loaded the
-        // machine is.
-        int awaited = std::uniform_int_distribution<int>(0, 3)(random);
-        for (int n, seen = 0; seen < awaited && read(pipeFds[0], &n, sizeof n) == sizeof n; ++seen)
-            lastConfirmed = n;
+        int awaited = 0;
+        ASSERT_TRUE(killtest::Kill(
+            {[&](int confirmed) { SaveUntilKilled(path, lastConfirmed + 1, confirmed); }, random, 3,
+             8000},
+            lastConfirmed, awaited))
+            << "round " << round;
         savesAwaited += awaited;
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself with " << status;
         ++kills;
-        for (int n; read(pipeFds[0], &n, sizeof n) == sizeof n;) lastConfirmed = n;
-        close(pipeFds[0]);
 
         engine::World reopened(StoreAt(path));
         engine::World::Scope scope(reopened);
@@ -126,13 +102,9 @@ TEST(WorldSaveCrash, AKilledGameLosesNoConfirmedSaveAndLeavesNoSaveWithoutItsRec
         if (titles.count(Title(lastConfirmed + 1))) ++lastConfirmed;
     }
     EXPECT_EQ(kills, 100);
-    EXPECT_GE(lastConfirmed, savesAwaited);  // the kills did land among saves
-    for (auto& entry : fs::directory_iterator(dir)) {
-        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
-            << entry.path();
-    }
+    EXPECT_GE(lastConfirmed, savesAwaited);                    // the kills did land among saves
+    EXPECT_EQ(folder.SetAside(), std::vector<std::string>{});  // never set aside as unreadable
     engine::Log::SetEcho(true);
-    fs::remove_all(dir);
 }
 
 }  // namespace
