@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -56,7 +57,13 @@ engine::WorldOptions StoreAt(const std::string& path) {
     }
     for (int n = firstSave;; ++n) {
         for (int k = 0; k < kObjects; ++k) objects[k]->GetTransform().SetPosition(PlaceOf(k, n));
-        if (!GameSavingManager::SaveCurrentGameWithName(Title(n))) _exit(3);
+        if (!GameSavingManager::SaveCurrentGameWithName(Title(n))) {
+            // The parent's failure names the status; the store's error line says why.
+            for (const engine::LogLine& line : world.Logs().Lines())
+                if (line.level == engine::LogLevel::Error)
+                    std::fprintf(stderr, "%s\n", line.text.c_str());
+            _exit(3);
+        }
         if (write(confirmed, &n, sizeof n) != sizeof n) _exit(4);
         world.Logs().Clear();
     }
