@@ -100,8 +100,10 @@ std::string Build(std::string_view sceneName, std::string_view title,
 
 std::optional<SavedGameInfo> Parse(std::string_view text, std::string* error) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseTrailingCommasFlag | rapidjson::kParseFullPrecisionFlag>(
-        text.data(), text.size());
+    // The library's default number reader, not its full-precision one, which reads out of its
+    // tables on a number with hundreds of digits: within a few units of the last place of a
+    // double, it reads every number the writer's seven digits give to the same float.
+    doc.Parse<rapidjson::kParseTrailingCommasFlag>(text.data(), text.size());
     if (doc.HasParseError())
         return Fail(error, "the record is no JSON (at character " +
                                std::to_string(doc.GetErrorOffset()) + ")");
