@@ -144,7 +144,8 @@ void BotController::StopAttackR() {
 
 void BotController::DamageTarget() {
     CharacterMotor* target = targetPlayer.Get();
-    if (!target) return;
+    // The arms may still come down while the body falls: the dead hurt nobody.
+    if (!target || hp <= 0) return;
     if (hitAudio) hitAudio->Play();
     float d2 = 0;
     if (!IsMine() || !TargetSqrDistance(d2) || d2 > attackDist * attackDist) return;

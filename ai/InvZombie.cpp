@@ -97,6 +97,7 @@ void InvZombie::FaceTarget() {
 namespace game {
 
 void InvZombie::OnDied() {
+    ++*killed;
     if (ZombieManager* manager = ZombieManager::instance) manager->OnZombieDied(*this);
 }
 

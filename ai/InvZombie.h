@@ -23,6 +23,8 @@ public:
     // The zombies of this world in the order they came, so that counting or looking for them
     // does not search every object.
     static inline engine::PerWorld<std::vector<InvZombie*>> all;
+    // Zombies this world saw die, however they came (a survival match, the inventory, the map).
+    static inline engine::PerWorld<int> killed;
 
     engine::Ref<engine::CharacterController> characterController;
     bool useNavMesh = true;

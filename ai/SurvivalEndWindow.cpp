@@ -1,6 +1,7 @@
 #include "ai/SurvivalEndWindow.h"
 
 #include "character/CharacterMotor.h"
+#include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -18,12 +19,19 @@ void SurvivalEndWindow::Reflect(engine::TypeBuilder<SurvivalEndWindow>& t) {
         .Method("OnMenuBtn", &SurvivalEndWindow::OnMenuBtn);
 }
 
+std::string SurvivalEndWindow::ScoreLine(int score) {
+    return LocalizatioManager::GetStringByKey("survival_your_score") + std::to_string(score);
+}
+
 std::string SurvivalEndWindow::BestLine(int score, int best) {
-    return best < score ? "New record!" : "Best score: " + std::to_string(best);
+    return best < score
+               ? LocalizatioManager::GetStringByKey("survival_new_record")
+               : LocalizatioManager::GetStringByKey("survival_best_score") + std::to_string(best);
 }
 
 std::string SurvivalEndWindow::RewardLine(float score) {
-    return "Reward: " + std::to_string(static_cast<int>(score * kRewardShare));
+    return LocalizatioManager::GetStringByKey("survival_reward") +
+           std::to_string(static_cast<int>(score * kRewardShare));
 }
 
 void SurvivalEndWindow::Start() {

@@ -31,7 +31,7 @@ public:
     void OnMenuBtn();
 
     // The three lines for a run that reached `score`, against the stored best.
-    static std::string ScoreLine(int score) { return "Your score: " + std::to_string(score); }
+    static std::string ScoreLine(int score);
     static std::string BestLine(int score, int best);
     static std::string RewardLine(float score);
 };

@@ -103,6 +103,14 @@ void InventoryObject::Thow(const engine::Vec3& vel) {
     body->SetVelocity(vel);
 }
 
+void InventoryObject::KeepWhereSaved() {
+    engine::Rigidbody* body = rb.Get();
+    if (!body) return;
+    body->SetUseGravity(false);
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+}
+
 void InventoryObject::OnCollisionEnter(const engine::Collision&) {
     engine::Rigidbody* body = rb.Get();
     if (!body) return;

@@ -59,6 +59,9 @@ public:
     // The size of the collider's world bounds; (1, 1, 1) without a collider.
     engine::Vec3 Size() const;
     void Thow(const engine::Vec3& vel);
+    // Rebuilt from a saved world: it stays where it was saved until it is thrown or touched, as
+    // an object let go of does.
+    virtual void KeepWhereSaved();
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 

@@ -5,6 +5,7 @@
 
 #include "core/DataModel.h"
 #include "core/InventoryItem.h"
+#include "core/InventoryObject.h"
 #include "core/StorageController.h"
 #include "core/StorageKeys.h"
 #include "engine/core/Entity.h"
@@ -287,8 +288,10 @@ engine::Routine GameController::RebuildSavedWorld() {
     co_await engine::WaitSeconds(kSavedWorldDelay);
     for (const InventoryItemRecord& item : items) {
         if (item.prefabName.empty() || !GetWorld().Templates().Exists(item.prefabName)) continue;
-        Net()->Instantiate(item.prefabName, item.pos,
-                           engine::Quat::Euler(item.rot.x, item.rot.y, item.rot.z), 0);
+        engine::NetworkView* view = Net()->Instantiate(
+            item.prefabName, item.pos, engine::Quat::Euler(item.rot.x, item.rot.y, item.rot.z), 0);
+        if (auto* object = view ? view->GetEntity().GetComponent<InventoryObject>() : nullptr)
+            object->KeepWhereSaved();
     }
 }
 

@@ -38,11 +38,13 @@ void AdsController::Start() {
     if (instance.Get() != this) return;
     VideoAdsController::RewardedVideoFinished->Add(this, [this] { OnRewardedVideoFinished(); });
     VideoAdsController::RewardedVideoFailed->Add(this, [this] { OnRewardedVideoFailed(); });
+    VideoAdsController::RewardedVideoSkipped->Add(this, [this] { OnRewardedVideoSkipped(); });
 }
 
 void AdsController::OnDestroy() {
     VideoAdsController::RewardedVideoFinished->RemoveAll(this);
     VideoAdsController::RewardedVideoFailed->RemoveAll(this);
+    VideoAdsController::RewardedVideoSkipped->RemoveAll(this);
 }
 
 float AdsController::Now() {
@@ -74,6 +76,10 @@ void AdsController::OnRewardedVideoFinished() {
 
 void AdsController::OnRewardedVideoFailed() {
     RewardedVideoFailed->Invoke();
+}
+
+void AdsController::OnRewardedVideoSkipped() {
+    RewardedVideoSkipped->Invoke();
 }
 
 }  // namespace game

@@ -33,6 +33,9 @@ public:
     static inline engine::PerWorld<State> state;
     static inline engine::PerWorld<engine::Event<>> RewardedVideoFinished;
     static inline engine::PerWorld<engine::Event<>> RewardedVideoFailed;
+    // A rewarded video the player skipped: nothing is paid, but whoever waits for the video
+    // learns that it is over.
+    static inline engine::PerWorld<engine::Event<>> RewardedVideoSkipped;
     // Whether the player ever paid real money; interstitials stop. The coin store's marker
     // answers unless a test puts its own answer here.
     static inline std::function<bool()> adsDisabled;
@@ -48,6 +51,7 @@ public:
     void ShowRewardedVideo(float delay);
     void OnRewardedVideoFinished();
     void OnRewardedVideoFailed();
+    void OnRewardedVideoSkipped();
 
     static float Now();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataModel.h"
+#include "core/ShownNames.h"
 #include "engine/core/Enums.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -37,11 +38,8 @@ void AvaibleRoomRowItem::SetData(const netservice::RoomInfo& room) {
     if (engine::Text* t = roomName.Get()) t->SetText(ListedName(room.name));
     if (engine::Text* t = maxPlayersCount.Get()) t->SetText(std::to_string(room.maxPlayers));
     if (engine::Text* t = currentPlayersCount.Get()) t->SetText(std::to_string(room.playerCount));
-    // Names of values this game does not know read as their number.
-    if (engine::Text* t = mode.Get())
-        t->SetText(engine::EnumName(static_cast<GameMode>(modeValue)));
-    if (engine::Text* t = mapTitle.Get())
-        t->SetText(engine::EnumName(static_cast<MapID>(mapValue)));
+    if (engine::Text* t = mode.Get()) t->SetText(ShownModeName(static_cast<GameMode>(modeValue)));
+    if (engine::Text* t = mapTitle.Get()) t->SetText(ShownMapName(static_cast<MapID>(mapValue)));
     if (engine::Image* icon = mapIcon.Get()) MapIcons::Apply(*icon, static_cast<MapID>(mapValue));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataModel.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -257,7 +258,7 @@ void GameConnectionScreen::CreateMapRows() {
         row->name = std::string("Map_") + engine::EnumName(map.mapID);
         row->GetTransform().SetParent(content, false);
         row->GetTransform().SetLocalScale({1, 1, 1});
-        if (auto* label = row->GetComponentInChildren<engine::Text>()) label->SetText(map.name);
+        if (auto* label = row->GetComponentInChildren<engine::Text>()) label->SetText(ShownMapName(map.mapID));
         if (engine::Transform* icon = row->GetTransform().Find("Icon"))
             if (auto* image = icon->GetEntity().GetComponent<engine::Image>())
                 MapIcons::Apply(*image, map.mapID);

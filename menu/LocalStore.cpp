@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/AnaliticsManager.h"
 #include "core/DataModel.h"
 #include "core/ShopItem.h"
 #include "core/StorageController.h"
@@ -165,6 +166,7 @@ void LocalStore::Start() {
         if (ShopController* shop = ShopController::instance) shop->UpdateAfterIAP();
     }
     engine::Log::Info(engine::Format("Coin balance {0}", currencyBalance()));
+    AnaliticsManager::LogCurrencyCount(currencyBalance());
     StorageController* storage = StorageController::instance;
     if (storage && storage->isDevelopmentBuild) {
         GiveMoney(kDevelopmentCoins);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AnaliticsManager.h"
 #include "core/DataModel.h"
 #include "core/GeneralUtils.h"
 #include "core/InventoryItem.h"
@@ -239,6 +240,7 @@ void ShopController::OmBuyBtnClick() {
         ApplyBought();
         ShowButtons(false, true);
         StatisticsManager::AddExp(item->experience);
+        AnaliticsManager::LogBuyGood(item->id);
         engine::Log::Info("Bought " + item->id);
     } else {
         engine::Log::Info("not enough clistals");

@@ -48,18 +48,22 @@ void VideoAdsController::HandleShowResult(ShowResult result) {
                               : result == ShowResult::Skipped ? "skipped"
                                                               : "failed"];
     s.isShowingAdsNow = false;
+    // Only a rewarded video pays or tells the free-coins screen it failed: an interstitial
+    // watched to the end is no reason to grant coins.
+    const bool rewarded = s.showingKind == "rewarded";
     switch (result) {
         case ShowResult::Failed:
             engine::Log::Error("The ad failed to be shown.");
-            RewardedVideoFailed->Invoke();
+            if (rewarded) RewardedVideoFailed->Invoke();
             break;
         case ShowResult::Skipped:
             engine::Log::Info("The ad was skipped before reaching the end.");
+            if (rewarded) RewardedVideoSkipped->Invoke();
             break;
         case ShowResult::Finished:
             engine::Log::Info("The ad was successfully shown.");
             s.lastAdsShownTime = AdsController::Now();
-            RewardedVideoFinished->Invoke();
+            if (rewarded) RewardedVideoFinished->Invoke();
             break;
     }
 }

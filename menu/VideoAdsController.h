@@ -13,6 +13,7 @@ class VideoAdsController {
 public:
     static inline engine::PerWorld<engine::Event<>> RewardedVideoFinished;
     static inline engine::PerWorld<engine::Event<>> RewardedVideoFailed;
+    static inline engine::PerWorld<engine::Event<>> RewardedVideoSkipped;
 
     static void ShowAd();
     static void ShowRewardedAd();

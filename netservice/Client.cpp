@@ -124,6 +124,8 @@ bool Client::Connect(const std::string& version) {
     estimator.Reset();
     lastPing = -1e9;
     state = ConnectionState::Connecting;
+    serverAnswered = false;
+    connectDeadline = LocalNow() + config.connectTimeout;
     return true;
 }
 
@@ -161,6 +163,7 @@ void Client::EndConnection(DisconnectCause cause) {
 
 void Client::OnConnected(PeerId) {
     if (state != ConnectionState::Connecting) return;
+    serverAnswered = true;
     msg::Hello hello;
     hello.appVersion = appVersion;
     hello.nickname = nickname;
@@ -230,6 +233,14 @@ void Client::Service() {
     }
     if (state == ConnectionState::Disconnecting && LocalNow() > disconnectDeadline) {
         EndConnection(DisconnectCause::None);
+    }
+    // The transport's own give-up comes only at its next resend after its limit (about 16 s
+    // for ENet's 10), far too long for a player looking at the loading indicator.
+    if (state == ConnectionState::Connecting && !serverAnswered && LocalNow() >= connectDeadline) {
+        config.logger.Warning("no answer from " +
+                              (transport ? transport->Describe() : std::string("the server")));
+        if (transport) transport->Disconnect(static_cast<uint32_t>(DisconnectReason::ClientLeft));
+        EndConnection(DisconnectCause::ConnectFailed);
     }
     bool online = transport && !dropTransport && state != ConnectionState::Connecting &&
                   state != ConnectionState::Disconnected;

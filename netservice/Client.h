@@ -49,6 +49,12 @@ struct ClientConfig {
     // the background, where it sends nothing.
     double linkTimeout = 8;
     double backgroundTimeout = 38;
+    // Seconds a server may take to answer a new connection at all; one silent for longer counts
+    // as unreachable. A slow link still answers within it: ENet sends the request again at half
+    // a second, one and a half and three and a half, and the server its answer as often, so
+    // even a link that loses a tenth of its datagrams almost never misses them all; the
+    // greeting after the answer waits under linkTimeout.
+    double connectTimeout = 5;
     Logger logger;
 };
 
@@ -251,6 +257,8 @@ private:
     double backgroundTimeout;
     bool inBackground = false;
     double disconnectDeadline = 0;
+    double connectDeadline = 0;  // while connecting and the server has not answered
+    bool serverAnswered = false;
     std::deque<std::function<void()>> inbox;
     uint64_t session = 0;  // counts ended connections, see Post
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/CharacterMotor.h"
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -26,7 +27,8 @@ IGameWindow* Window() {
 }
 
 engine::Color SideColor(const CharacterMotor& character) {
-    if (GameController* match = GameController::instance) return match->GetTeamColor(character.myTeam);
+    if (GameController* match = GameController::instance)
+        return match->GetTeamColor(character.myTeam);
     return engine::Color::White();
 }
 
@@ -53,12 +55,14 @@ void ChatController::Start() {
     if (engine::NetworkView* view = GetEntity().GetComponent<engine::NetworkView>())
         _playerName = view->OwnerNickname();
     if (_playerName.empty() && myPlayer) _playerName = myPlayer->playerInfo.name;
-    AddChatLine(ChatMarkup::PlainText(_playerName, MAX_MESSAGE_LENGTH) + " joined game");
+    AddChatLine(ChatMarkup::PlainText(_playerName, MAX_MESSAGE_LENGTH) +
+                LocalizatioManager::GetStringByKey("chat_joined"));
 }
 
 void ChatController::OnDestroy() {
     if (touchScreenKeyboard) touchScreenKeyboard->Close();
-    if (started_ && IsMine() && Window()) AddChatLine(ColoredName() + " has left game!");
+    if (started_ && IsMine() && Window())
+        AddChatLine(ColoredName() + LocalizatioManager::GetStringByKey("chat_left"));
 }
 
 bool ChatController::IsMine() const {
@@ -145,7 +149,8 @@ void ChatController::Typing() {
         }
         return;
     }
-    if (engine::Utf8::Length(keyboard->text) > room) keyboard->text = ChatMarkup::Cut(keyboard->text, room);
+    if (engine::Utf8::Length(keyboard->text) > room)
+        keyboard->text = ChatMarkup::Cut(keyboard->text, room);
 }
 
 void ChatController::AddMessageR(const std::string& message) {
@@ -160,7 +165,8 @@ void ChatController::WriteFragMsgR(int killerViewId) {
     CharacterMotor* killer = view ? view->GetEntity().GetComponent<CharacterMotor>() : nullptr;
     CharacterMotor* victim = myPlayer.Get();
     if (!killer || !victim) return;
-    AddChatLine(ChatMarkup::ColoredName(killer->playerInfo.name, SideColor(*killer)) + " killed " +
+    AddChatLine(ChatMarkup::ColoredName(killer->playerInfo.name, SideColor(*killer)) +
+                LocalizatioManager::GetStringByKey("chat_killed") +
                 ChatMarkup::ColoredName(victim->playerInfo.name, SideColor(*victim)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/LocalizatioManager.h"
 #include "core/MatchReward.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,8 @@ namespace {
 std::string SideName(TeamID team) {
     std::string custom = MultiplayerController::GetTeamCustomName(team);
     if (!custom.empty()) return custom;
-    return team == TeamID::TeamA ? "TEAM A" : "TEAM B";
+    return LocalizatioManager::GetStringByKey(team == TeamID::TeamA ? "team_a_caps"
+                                                                    : "team_b_caps");
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataModel.h"
+#include "core/ShownNames.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -98,7 +99,7 @@ void GameTypeSelectScreen::CreateMapsList() {
         auto* item = tile->GetComponent<MapItemButton>();
         if (!item) continue;
         item->SetIcon(map.mapID);
-        item->SetName(map.name);
+        item->SetName(ShownMapName(map.mapID));
         mapItems.emplace_back(item);
         MapID id = map.mapID;
         if (auto* button = tile->GetComponent<engine::Button>())

@@ -1,5 +1,7 @@
 #include "sandbox/InventaryWidget.h"
 
+#include <cctype>
+
 #include "core/DataModel.h"
 #include "core/GameEnums.h"
 #include "core/InventoryObject.h"
@@ -32,6 +34,27 @@ std::string IconName(const engine::Entity& item, const InventoryObject& inv) {
     if (shop && !shop->icon.Name().empty()) return shop->icon.Name();
     return inv.itemIcon.Name();
 }
+
+}  // namespace
+
+// "Prop_TrafficCone" reads "Traffic Cone": the kind before the first '_' goes, and the words run
+// together in the name come apart.
+std::string InventaryWidget::ShownName(const std::string& templateName) {
+    size_t cut = templateName.find('_');
+    std::string name = cut == std::string::npos ? templateName : templateName.substr(cut + 1);
+    std::string shown;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        bool wordStart = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                         std::islower(static_cast<unsigned char>(name[i - 1]));
+        if (c == '_') c = ' ';
+        if (wordStart) shown += ' ';
+        shown += c;
+    }
+    return shown;
+}
+
+namespace {
 
 engine::Entity* MakeButton(engine::World& world, const engine::TemplateRef& prefab,
                            engine::Transform* parent) {
@@ -117,7 +140,7 @@ void InventaryWidget::CreateItems(const InventoryCategory& category) {
         if (!button) continue;
         e->name = "Item_" + ref.Name();
         button->SetIcon(IconName(*prototype, *inv));
-        button->SetTitle(prototype->name);
+        button->SetTitle(ShownName(ref.Name()));
         if (IsLocked(*prototype)) button->SetLocked();
         std::string name = ref.Name();
         if (auto* click = e->GetComponent<engine::Button>())

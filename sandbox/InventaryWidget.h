@@ -51,6 +51,8 @@ public:
 
     // The item a button of the window spawns (none for a tab).
     const InventoryObject* ItemOf(const InventaryItemButton& button) const;
+    // The name an item's button shows for its template.
+    static std::string ShownName(const std::string& templateName);
 
 private:
     engine::Routine HideLockAfter(float seconds);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/InvZombie.h"
+#include "ai/ZombieManager.h"
 #include "character/CharacterMotor.h"
 #include "character/ICharacterWindow.h"
 #include "core/CatalogueEnums.h"
 #include "core/InventoryObject.h"
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "match/ArenaScript.h"
 #include "match/GameController.h"
+#include "network/GameMessageLogger.h"
 #include "sandbox/InventoryConnectionLine.h"
 #include "sandbox/InventoryInputController.h"
 #include "vehicles/Vehicle.h"
@@ -51,6 +55,10 @@ T* Pick(engine::World& world, const std::vector<T*>& from) {
 
 engine::NetworkView* ViewOf(const engine::Component& c) {
     return c.GetEntity().GetComponent<engine::NetworkView>();
+}
+
+void ShowMessage(const std::string& text) {
+    if (GameMessageLogger* line = GameMessageLogger::instance.Get()) line->LogMessage(text);
 }
 
 }  // namespace
@@ -131,14 +139,12 @@ void PlayerInventaryManager::LateUpdate() {
 
 bool PlayerInventaryManager::MakeRoomFor(const InventoryObject& item) {
     engine::World& world = GetWorld();
-    if (item.prefabName().find("Zombie") != std::string::npos) {
-        int zombies = 0;
-        for (InventoryObject* o : world.FindObjectsOfType<InventoryObject>())
-            if (o->prefabName().find("Zombie") != std::string::npos) ++zombies;
-        if (zombies >= kMaxZombies) {
-            engine::Log::Info("too many zombies");
-            return false;
-        }
+    // However they came (the inventory, a survival match, the map), the zombies of the world
+    // share one limit.
+    if (item.GetEntity().GetComponent<InvZombie>() && !ZombieManager::CanSpawnZombie(world)) {
+        engine::Log::Info("too many zombies");
+        ShowMessage("too many zombies");
+        return false;
     }
     ArenaScript* arena = ArenaScript::instance;
     int maxVehicles = arena ? arena->maxVehiclesCount : 10;
@@ -154,6 +160,7 @@ bool PlayerInventaryManager::MakeRoomFor(const InventoryObject& item) {
         Vehicle* chosen = Pick(world, free);
         if (!chosen) {
             engine::Log::Info("Too many vehicles in the scene!");
+            ShowMessage(LocalizatioManager::GetStringByKey("too_many_vehicles"));
             return false;
         }
         if (engine::NetworkView* view = View())

@@ -36,7 +36,6 @@ public:
     static constexpr float kMinThrowStrength = 0.12f;
     static constexpr float kSpawnRayLength = 250.0f;
     static constexpr float kGrabRayLength = 20.0f;
-    static constexpr int kMaxZombies = 5;
     static constexpr const char* kNoneCreating = "-1";
 
     engine::Ref<engine::Transform> bodyContainer;

@@ -27,6 +27,7 @@ constexpr Control kControls[] = {
     {"teleport", ScriptEvent::Kind::Teleport}, {"click", ScriptEvent::Kind::Click},
     {"tap", ScriptEvent::Kind::Tap},           {"touch", ScriptEvent::Kind::Touch},
     {"type", ScriptEvent::Kind::Type},         {"screenshot", ScriptEvent::Kind::Screenshot},
+    {"bodyguard", ScriptEvent::Kind::Bodyguard},
 };
 // Goes with "teleport" only.
 constexpr std::string_view kYaw = "yaw";
@@ -216,6 +217,14 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
                 return false;
             }
             event.weapon = argument->GetString();
+            return true;
+        case ScriptEvent::Kind::Bodyguard:
+            // As with weapons, the run checks the id against the catalogue.
+            if (!argument->IsString()) {
+                why = "\"bodyguard\" takes the shop id of a bodyguard, or \"\" to dismiss it";
+                return false;
+            }
+            event.bodyguard = argument->GetString();
             return true;
         case ScriptEvent::Kind::Teleport:
             if (!argument->IsArray() || argument->Size() != 3 ||

@@ -12,6 +12,8 @@
 //                        and of what its screen interface shows
 //   "weapon": "shotgun"  the character takes this weapon (given it for the run if it lacks it)
 //                        into its hands, as the weapon picker does
+//   "bodyguard": "guard_ninja"  the character calls this bodyguard, bought or not, as the
+//                        bodyguard panel does (not while one is out); "" dismisses the one out
 //   "teleport": [x, y, z] the character is put there at once; with "yaw": degrees beside it,
 //                        it and the camera turn to that heading, looking level
 //   "click": "NAME"      the shown, enabled control of that object name or shown text pressed
@@ -44,6 +46,7 @@ struct ScriptEvent {
         KeyUp,
         Probe,
         Weapon,
+        Bodyguard,
         Teleport,
         Click,
         Tap,
@@ -61,6 +64,7 @@ struct ScriptEvent {
     const ControlButton* button = nullptr;  // press or release
     engine::KeyCode key = engine::KeyCode::None;
     std::string weapon;        // shop id
+    std::string bodyguard;     // shop id; "" to dismiss
     engine::Vec3 position;     // teleport
     std::optional<float> yaw;  // teleport: degrees, +z towards +x
 };

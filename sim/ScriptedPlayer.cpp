@@ -1,6 +1,7 @@
 #include "sim/ScriptedPlayer.h"
 
 #include "character/CharacterMotor.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -59,6 +60,9 @@ bool ScriptedPlayer::Deliver(const ScriptEvent& event, std::string& refused) {
         case ScriptEvent::Kind::Weapon:
             TakeWeapon(event.weapon);
             break;
+        case ScriptEvent::Kind::Bodyguard:
+            CallBodyguard(event.bodyguard);
+            break;
         case ScriptEvent::Kind::Teleport:
             if (CharacterMotor* me = CharacterMotor::Local()) {
                 me->Teleport(event.position, event.yaw);
@@ -106,6 +110,24 @@ void ScriptedPlayer::TakeWeapon(const std::string& shopId) {
     for (const auto& gun : weapons->ActiveGuns) owned = owned || (gun && gun->ID() == shopId);
     if (!owned) weapons->PickupThisGun(shopId);
     me->SelectWeapon(shopId);
+}
+
+void ScriptedPlayer::CallBodyguard(const std::string& shopId) {
+    CharacterMotor* me = CharacterMotor::Local();
+    if (!me) {
+        engine::Log::Info("ScriptedPlayer: no character to call a bodyguard for yet");
+        return;
+    }
+    if (shopId.empty()) {
+        me->DestroyCurrentBodyguard();
+        return;
+    }
+    // One at a time, as the panel keeps its list shut while a bodyguard is out.
+    if (engine::Entity* out = me->MyBodyguard()) {
+        engine::Log::Info("ScriptedPlayer: bodyguard " + out->name + " is out already");
+        return;
+    }
+    me->CallBodyguard(shopId);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ public:
 
 private:
     void TakeWeapon(const std::string& shopId);
+    void CallBodyguard(const std::string& shopId);
     void PressAndLift(engine::Vec2 at);
 
     HeldControls controls_;

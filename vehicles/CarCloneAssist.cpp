@@ -85,8 +85,10 @@ void CarCloneAssist::Start() {
         sound->maxDistance = kEngineSoundReach;
     }
     CarController* owner = car.Get();
-    // A copy waits out of the way until the owner's stream places it.
-    if (owner && !owner->IsMine() && (!owner->smoothMove || owner->smoothMove->count == 0))
+    // A copy waits out of the way until the owner's stream places it; not one that a sandbox
+    // player already holds where it arrived, which that player is about to own.
+    if (owner && !owner->IsMine() && !owner->HeldInSandbox() &&
+        (!owner->smoothMove || owner->smoothMove->count == 0))
         GetTransform().SetPosition({});
 }
 

@@ -81,7 +81,9 @@ void CarController::SetShadow(bool on) {
 
 void CarController::Start() {
     Vehicle::Start();
-    EnablePhysics(IsMine());
+    // A car spawned into somebody's hands arrives there before it first runs, and one rebuilt
+    // from a save stands where it was saved: both stay off.
+    EnablePhysics(IsMine() && !HeldInSandbox() && !ParkedWhereSaved());
     if (IsMine()) ScheduleSleep(kStartSleepSeconds);
 }
 

@@ -63,4 +63,8 @@ void InventoryCarObject::Deselect(int senderViewId) {
     }
 }
 
+void InventoryCarObject::KeepWhereSaved() {
+    if (Vehicle* car = MyCar()) car->ParkWhereSaved();
+}
+
 }  // namespace game

@@ -27,6 +27,7 @@ public:
     void Deselect() override;
     void Deselect(int senderViewId) override;
     void OnCollisionEnter(const engine::Collision&) override {}
+    void KeepWhereSaved() override;
 };
 
 class InventoryMotoObject : public InventoryCarObject {

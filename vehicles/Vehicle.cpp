@@ -129,6 +129,11 @@ bool Vehicle::HeldInSandbox() const {
            !selectable->HasPlayerInside();
 }
 
+void Vehicle::ParkWhereSaved() {
+    parkedWhereSaved_ = true;
+    EnablePhysics(false);
+}
+
 void Vehicle::DisablePhysics() {
     if (!isBusyByPlayer) EnablePhysics(false);
 }

@@ -83,6 +83,9 @@ public:
     bool PhysicsOn() const { return physicsOn_; }
     // In a player's sandbox hands: the body stays still wherever its physics is switched.
     bool HeldInSandbox() const;
+    // Rebuilt from a saved world: it stands parked where it was saved until somebody drives it.
+    void ParkWhereSaved();
+    bool ParkedWhereSaved() const { return parkedWhereSaved_; }
 
     // IVehicle
     VehicleType Kind() const override { return vehicleType; }
@@ -131,6 +134,7 @@ protected:
 
     bool physicsOn_ = false;
     bool crashing_ = false;
+    bool parkedWhereSaved_ = false;
 };
 
 }  // namespace game

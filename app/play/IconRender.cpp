@@ -52,9 +52,12 @@ std::vector<IconJob> FindIconJobs(const std::string& contentDir) {
         const engine::JsonValue* components = engine::Json::Find(doc, "components");
         if (!components || !components->IsArray()) continue;
         for (const auto& c : components->GetArray()) {
-            const engine::JsonValue* icon = c.IsObject() ? engine::Json::Find(c, "icon") : nullptr;
-            if (icon && icon->IsString() && icon->GetStringLength() > 0)
-                jobs.push_back({icon->GetString(), file.stem().string()});
+            // A shop entry's icon, or the inventory's own for an object that has no shop entry.
+            for (const char* key : {"icon", "itemIcon"}) {
+                const engine::JsonValue* icon = c.IsObject() ? engine::Json::Find(c, key) : nullptr;
+                if (icon && icon->IsString() && icon->GetStringLength() > 0)
+                    jobs.push_back({icon->GetString(), file.stem().string()});
+            }
         }
     }
     // Pictures that stand for something other than their template's own item (the spawner

@@ -78,6 +78,11 @@ void AddMatchOptions(CLI::App& app, MatchOptions& options) {
     app.add_option("--team", options.team, "The side to play for in TeamFight")
         ->type_name("A|B")
         ->check(CLI::IsMember({"A", "B"}));
+    app.add_option("--max-players", options.maxPlayers,
+                   "The player limit of the room the match joins or creates (default 8, the "
+                   "menus' own)")
+        ->type_name("N")
+        ->check(CLI::Range(1, MatchOptions::kMaxClients));
     app.add_option("--watch", options.watch, "The window shows this client of --clients (1 first)")
         ->type_name("N")
         ->check(CLI::Range(1, MatchOptions::kMaxClients));
@@ -94,8 +99,8 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
         return Refuse("--watch names a client beyond --clients");
     if (!options.Active()) {
         // The menu chooses the mode, the map and the team; the autopilot plays a match only.
-        if (!options.team.empty() || options.autopilot)
-            return Refuse("--team and --autopilot need --mode MODE and --map MAPID");
+        if (!options.team.empty() || options.autopilot || options.maxPlayers)
+            return Refuse("--team, --autopilot and --max-players need --mode MODE and --map MAPID");
         if (options.clients && !options.server.empty())
             return Refuse("--clients runs its own in-process server; leave out --server");
         return CheckServerAddress(options);
@@ -115,6 +120,8 @@ std::optional<int> CheckMatchOptions(const MatchOptions& options) {
         return Refuse("unknown map '" + options.map + "'; the maps are " + NamesOf<game::MapID>());
     if (options.clients && !options.server.empty())
         return Refuse("--clients runs its own in-process server; leave out --server");
+    if (options.maxPlayers && *options.maxPlayers < options.clients.value_or(1))
+        return Refuse("--max-players leaves no room for every one of --clients");
     return CheckServerAddress(options);
 }
 

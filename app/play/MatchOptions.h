@@ -20,6 +20,9 @@ struct MatchOptions {
     std::string server;             // HOST:PORT of a room server
     std::string name;               // the player's name (NAME1, NAME2, ... for several clients)
     std::string team;               // "A" or "B" in TeamFight; empty: alternate
+    // --max-players N: the player limit of the room the match joins or creates; without it the
+    // menus' default (with --clients, at least room for them all).
+    std::optional<int> maxPlayers;
     std::string summary;            // FILE.json written at exit
     std::optional<int> watch;       // the client the window shows (1 for the first)
     // --autopilot [SEED]: every client's character plays itself, from this seed.

@@ -31,6 +31,7 @@
 #include "network/KickOutWindow.h"
 #include "network/MultiplayerController.h"
 #include "network/RoomServerAddress.h"
+#include "sandbox/LoadSavedGameScreen.h"
 #include "sim/Autopilot.h"
 #include "sim/CharacterProbe.h"
 #include "sim/ContinueAfterDeath.h"
@@ -83,7 +84,7 @@ public:
 
 private:
     bool Setup();
-    // Every weapon the script names is one a character can hold; false says which is not.
+    // Every weapon and bodyguard the script names is one the game has; false says which is not.
     bool CheckScriptWeapons(engine::World& world);
     std::unique_ptr<Client> MakeClient(int index);
     void Drive(Client& c);
@@ -164,6 +165,21 @@ bool MatchRun::CheckScriptWeapons(engine::World& world) {
                 known.push_back(gun->ID());
     }
     const auto& events = match_.scenario.events;
+    for (const game::ScriptEvent& event : events) {
+        if (event.kind != game::ScriptEvent::Kind::Bodyguard || event.bodyguard.empty()) continue;
+        engine::World::Scope scope(world);
+        const game::DataModel* catalogue = game::DataModel::instance;
+        if (catalogue && catalogue->GetGuardByShopId(event.bodyguard)) continue;
+        std::string names;
+        if (catalogue)
+            for (const auto& guard : catalogue->Bodyguards)
+                names += (names.empty() ? "" : ", ") +
+                         game::ShopIdOf(world.Templates().Get(guard.Name()));
+        std::fprintf(stderr,
+                     "toy-rumble: script %s: there is no bodyguard \"%s\"; the bodyguards are %s\n",
+                     match_.script.c_str(), event.bodyguard.c_str(), names.c_str());
+        return false;
+    }
     for (size_t i = 0; i < events.size(); ++i) {
         if (events[i].kind != game::ScriptEvent::Kind::Weapon) continue;
         if (std::find(known.begin(), known.end(), events[i].weapon) != known.end()) continue;
@@ -185,9 +201,10 @@ std::unique_ptr<Client> MatchRun::MakeClient(int index) {
     worldOptions.contentDir = options_.contentDir;
     worldOptions.seed = options_.seed + static_cast<unsigned long long>(index);
     worldOptions.name = "client" + std::to_string(index + 1);
-    if (!inProcess_) {
+    if (!inProcess_ || (index == 0 && !options_.dataDir.empty())) {
         // A single player keeps its settings as the game does; in-process clients keep theirs
-        // in memory, each its own.
+        // in memory, each its own, but for the first one when a data directory is named: that
+        // is the player of this machine, whose saved worlds a later run can load.
         std::string dataDir =
             options_.dataDir.empty() ? engine::DefaultDataDirectory() : options_.dataDir;
         worldOptions.storePath = dataDir + "/prefs.sqlite";
@@ -367,7 +384,9 @@ void MatchRun::Drive(Client& c) {
         *MultiplayerController::gameType = mode_;
         session->selectedMapID = map_;
         // All clients of this process share one room.
-        if (inProcess_)
+        if (match_.maxPlayers)
+            session->maxPlayersCount = *match_.maxPlayers;
+        else if (inProcess_)
             session->maxPlayersCount =
                 std::max<int>(session->MAX_PLAYER_COUNT, match_.clients.value_or(1));
     }
@@ -406,6 +425,17 @@ void MatchRun::StartRoom(Client& c, MultiplayerController& session) {
     if (!c.net->InLobby()) return;
     // One at a time, so that they all meet in the room the first one made.
     if (c.index > 0 && !clients_[c.index - 1]->net->InRoom()) return;
+    if (match_.savedGame) {
+        // As the saved-games screen does: a room named after the save, marked as a saved game,
+        // which the other clients join by that name.
+        const std::string& title = match_.savedGame->gameTitle;
+        if (c.index == 0)
+            session.CreateRoom(title, game::LoadSavedGameScreen::kSavedRoomPlayers, true);
+        else
+            session.JoinRandomRoomWithThisName(title);
+        c.roomAsked = true;
+        return;
+    }
     // A side is chosen by the players already there: each waits for the one before to be in.
     if (c.index > 0 && mode_ == game::GameMode::TeamFight && c.team == game::TeamID::None &&
         !HasCharacter(*clients_[c.index - 1]))

@@ -128,6 +128,8 @@ void Economy(Writer& w, const game::IMatchCharacter* ours) {
     game::PlayerWeaponManager* weapons = WeaponsOf(ours);
     Text(w, "inHand", weapons ? weapons->currentGuId() : std::string());
     Text(w, "vehicle", car ? game::ShopIdOf(&car->VehicleTransform().GetEntity()) : std::string());
+    engine::Entity* guard = motor ? motor->MyBodyguard() : nullptr;
+    Text(w, "bodyguard", guard ? game::ShopIdOf(guard) : std::string());
     w.EndObject();
 }
 
@@ -191,13 +193,12 @@ void Vehicles(Writer& w, game::IMatchCharacter* ours, engine::World& world) {
 // Every computer-controlled character this client shows, and its zombie counts and scores.
 void Bots(Writer& w, const game::IMatchCharacter* ours) {
     engine::World& world = *engine::World::Current();
-    game::ZombieManager* zombies = game::ZombieManager::instance;
     w.Key("zombies");
     w.StartObject();
     w.Key("alive");
     w.Int(game::ZombieManager::AliveZombiesCount(world));
     w.Key("killed");
-    w.Int(zombies ? zombies->killedCount : 0);
+    w.Int(*game::InvZombie::killed);
     w.EndObject();
     game::CharacterMotor* motor =
         game::CharacterMotor::Of(const_cast<game::IMatchCharacter*>(ours));

@@ -4,6 +4,7 @@
 
 #include "ZombieRoom.h"
 #include "ai/SurvivalEndWindow.h"
+#include "core/LocalizatioManager.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Runs, SurvivalEnd,
                                            EndCase{"equal to the best", 120, 120, "Your score: 120",
                                                    "Best score: 120", "Reward: 30", 120}),
                          testsupport::NamedByWhat<EndCase>);
+
+// In Russian the same lines read in Russian, numbers and all.
+TEST(SurvivalEndLines, ReadInThePlayersLanguage) {
+    using game::LanguageKey;
+    using game::LocalizatioManager;
+    using game::SurvivalEndWindow;
+    LocalizatioManager::SetLanguageKey(LanguageKey::Russian);
+    std::vector<std::string> russian = {
+        SurvivalEndWindow::ScoreLine(99), SurvivalEndWindow::BestLine(99, 120),
+        SurvivalEndWindow::BestLine(130, 120), SurvivalEndWindow::RewardLine(99.9f)};
+    LocalizatioManager::SetLanguageKey(LanguageKey::English);
+    EXPECT_EQ(russian, (std::vector<std::string>{"Твой счёт: 99", "Рекорд: 120", "Новый рекорд!",
+                                                 "Награда: 24"}));
+}
 
 }  // namespace
 }  // namespace aitest

@@ -5,8 +5,14 @@
 
 #include "MenuLaunch.h"
 #include "core/StorageKeys.h"
+#include "engine/core/Entity.h"
 #include "engine/purchasing/PurchaseService.h"
+#include "engine/ui/Text.h"
+#include "match/IAdsController.h"
+#include "menu/AdsController.h"
 #include "menu/LocalStore.h"
+#include "menu/ScreenManager.h"
+#include "menu/StoreScreen.h"
 
 using namespace game;
 
@@ -160,5 +166,47 @@ TEST_F(CoinPackPurchaseTest, AProductThatIsNoPackGrantsNothing) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(balanceEvents, 0);
 }
+
+struct EarlierRun {
+    const char* name;
+    bool packBought;
+};
+
+void PrintTo(const EarlierRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class AfterARestart : public CoinPackPurchaseTest,
+                      public ::testing::WithParamInterface<EarlierRun> {};
+
+// Paying real money switches interstitials off for good: the next run remembers it, and its coin
+// store says so.
+TEST_P(AfterARestart, AnInterstitialShowsOnlyIfNoPackWasEverBought) {
+    install.Launch();
+    if (GetParam().packBought) {
+        Buy(k100);
+        install.Step();
+    }
+    install.Close();
+    install.Launch();
+    // Due at once, so that only the purchase can hold it back.
+    IAdsController::pacing->AdsPauseTime = 0;
+    AdsController::instance->ShowAdsOnGameFinished(0);
+    install.Step(2);
+    const auto& counts = AdsController::state->counts["interstitial"];
+    EXPECT_EQ(counts.count("shown") ? counts.at("shown") : 0, GetParam().packBought ? 0 : 1);
+    // The coin store as the player opens it.
+    auto* store = dynamic_cast<StoreScreen*>(ScreenManager::instance->bankScreen.Get());
+    ASSERT_NE(store, nullptr);
+    ScreenManager::instance->ShowScreen(store);
+    install.Step(2);
+    EXPECT_EQ(store->NoAdsButton->GetText(), GetParam().packBought ? StoreScreen::kAdsDisabledText
+                                                                   : StoreScreen::kAnyPurchaseText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AfterARestart,
+                         ::testing::Values(EarlierRun{"NothingBought", false},
+                                           EarlierRun{"APackBought", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

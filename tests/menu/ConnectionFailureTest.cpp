@@ -57,6 +57,21 @@ TEST(ConnectionFailure, AnUnreachableServerEndsOnThePanel) {
     ExpectFailurePanel(w, c, netservice::CauseText(netservice::DisconnectCause::ConnectFailed));
 }
 
+// A server that hears the request and never answers: the player is told after about five
+// seconds, not kept looking at the loading indicator.
+TEST(ConnectionFailure, AServerThatNeverAnswersEndsOnThePanelWithinSeconds) {
+    MenuWorlds w;
+    auto silent = w.network.Listen("silent");
+    w.serverAddress = "silent";
+    MenuClient& c = w.Add();
+    ASSERT_TRUE(c.Click(Control("MainMenu", "Multiplayer")));
+    w.StepFor(4.5);
+    EXPECT_FALSE(c.Shown(kPanel));
+    EXPECT_EQ(c.CurrentName(), "gameConnectionScreen");
+    ASSERT_TRUE(w.StepUntil([&] { return c.Shown(kPanel); }, 60));
+    ExpectFailurePanel(w, c, netservice::CauseText(netservice::DisconnectCause::ConnectFailed));
+}
+
 TEST(ConnectionFailure, AServerOfAnotherProtocolEndsOnThePanel) {
     MenuWorlds w;
     auto transport = w.network.Listen("old");

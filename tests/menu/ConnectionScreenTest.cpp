@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "MenuWorlds.h"
+#include "core/LocalizatioManager.h"
 #include "engine/ui/InputField.h"
 #include "match/RoomProperties.h"
 #include "menu/AvaibleRoomRowItem.h"
 #include "menu/GameConnectionScreen.h"
 #include "network/MultiplayerController.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -82,13 +84,78 @@ TEST_F(OnlineScreen, RowsShowNameModeMapAndCounts) {
         ASSERT_TRUE(c->Click(Control(kScreen, "Rooms/Pages/Next")));
     ASSERT_EQ(Rows().front(), "Game007");
     const std::string first = Control(kScreen, "Rooms/List/Room1");
-    EXPECT_EQ(c->Read(first + "/Mode"), "TeamFight");
+    EXPECT_EQ(c->Read(first + "/Mode"), "Team fight");
     EXPECT_EQ(c->Read(first + "/MapTitle"), "City");
     EXPECT_EQ(c->Read(first + "/Current"), "1");
     EXPECT_EQ(c->Read(first + "/Max"), "6");
     EXPECT_TRUE(game::AvaibleRoomRowItem::IsDigitsOnly(""));
     EXPECT_EQ(game::AvaibleRoomRowItem::ListedName(""), "Game");
     EXPECT_EQ(game::AvaibleRoomRowItem::ListedName("4711"), "Game4711");
+}
+
+struct RowNames {
+    const char* what;
+    game::LanguageKey language;
+    int mode, map;
+    const char* modeShown;
+    const char* mapShown;
+};
+
+void PrintTo(const RowNames& r, std::ostream* os) {
+    *os << r.what;
+}
+
+class RoomRowNames : public OnlineScreen, public ::testing::WithParamInterface<RowNames> {
+protected:
+    void TearDown() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+    }
+};
+
+TEST_P(RoomRowNames, ShowTheModeAndMapInThePlayersLanguage) {
+    const RowNames& r = GetParam();
+    ASSERT_TRUE(w.MakeRoom("Arena", r.mode, r.map, 8));
+    GoOnline();
+    c->In([&] {
+        game::LocalizatioManager::SetLanguageKey(r.language);
+        return 0;
+    });
+    SetListLength(10);
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Arena"});
+    const std::string row = Control(kScreen, "Rooms/List/Room1");
+    EXPECT_EQ(c->Read(row + "/Mode"), r.modeShown);
+    EXPECT_EQ(c->Read(row + "/MapTitle"), r.mapShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, RoomRowNames,
+    ::testing::Values(
+        RowNames{"a team fight in the city in English", game::LanguageKey::English, 1,
+                 static_cast<int>(MapID::City), "Team fight", "City"},
+        RowNames{"a team fight in the city in Russian", game::LanguageKey::Russian, 1,
+                 static_cast<int>(MapID::City), "Командный бой", "Город"},
+        RowNames{"a free for all on the pirates island in Russian", game::LanguageKey::Russian, 0,
+                 static_cast<int>(MapID::PiratesIsland), "Все против всех", "Остров пиратов"},
+        RowNames{"a zombie survival on the zombie arena in English", game::LanguageKey::English, 3,
+                 static_cast<int>(MapID::ZArena1), "Zombie survival", "Zombie Arena"},
+        // A newer version's room: what this game cannot name reads as its number.
+        RowNames{"an unknown mode and map read as numbers", game::LanguageKey::Russian, 9, 200, "9",
+                 "200"}),
+    testsupport::NamedByWhat<RowNames>);
+
+TEST_F(OnlineScreen, MapRowsAreNamedInThePlayersLanguage) {
+    c = &w.Add();
+    c->In([] {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::Russian);
+        return 0;
+    });
+    ASSERT_TRUE(c->Click(Control("MainMenu", "Multiplayer")));
+    w.StepFor(0.2);
+    std::string farm = c->Read(Control(kScreen, "ByMap/Maps/Map_Farm/Name"));
+    std::string island = c->Read(Control(kScreen, "ByMap/Maps/Map_PiratesIsland/Name"));
+    game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+    EXPECT_EQ(farm, "Ферма");
+    EXPECT_EQ(island, "Остров пиратов");
 }
 
 TEST_F(OnlineScreen, PagesHoldListLengthRoomsAndPagingWraps) {

@@ -2,10 +2,14 @@
 // physics playground.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "MenuWorlds.h"
 #include "character/IPauseMenu.h"
 #include "engine/core/Entity.h"
 #include "network/MultiplayerController.h"
+#include "sandbox/GameSavingManager.h"
 #include "sandbox/PauseWindow.h"
 
 namespace {
@@ -42,6 +46,27 @@ TEST(PauseWindow, SandboxOffersSavingAndResumeClosesTheWindow) {
     EXPECT_FALSE(c.Shown(kPause + "/SaveGamePanel"));
     ASSERT_TRUE(c.Click(kPause + "/Box/Continue"));
     EXPECT_FALSE(c.Shown(kPause));
+}
+
+TEST(PauseWindow, TheSavePanelSavesTheWorldUnderTheTypedNameAndCloses) {
+    MenuWorlds w;
+    MenuClient& c = w.Add();
+    PlayAndPause(w, c, "SingleMode");
+    ASSERT_TRUE(c.Click(kPause + "/Box/SaveGame"));
+    ASSERT_TRUE(c.Type(kPause + "/SaveGamePanel/Box/NameInput", "My town"));
+    EXPECT_TRUE(c.In([] { return game::GameSavingManager::GetSavedGamesList().empty(); }));
+    ASSERT_TRUE(c.Click(kPause + "/SaveGamePanel/Box/Save"));
+    std::vector<std::string> saves = c.In([] { return game::GameSavingManager::GetSavedGamesList(); });
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].rfind("My town game_", 0), 0u) << saves[0];
+    EXPECT_FALSE(c.Shown(kPause + "/SaveGamePanel"));
+    // The world it names reads back, on this map.
+    std::string scene = c.Scene();
+    EXPECT_EQ(c.In([&] {
+                  auto info = game::GameSavingManager::GetSavedGame(saves[0]);
+                  return info ? info->sceneName : std::string("(unreadable)");
+              }),
+              scene);
 }
 
 TEST(PauseWindow, ThePhysicsPlaygroundHasNoSaveButtonAndTheMenuButtonLeaves) {

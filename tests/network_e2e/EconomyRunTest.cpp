@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/json/Json.h"
 #include "engine/store/KeyValueStore.h"
@@ -22,9 +23,10 @@ namespace fs = std::filesystem;
 class EconomyRuns : public testing::Test {
 protected:
     EconomyRuns() {
-        dir = fs::temp_directory_path() /
-              ("tr-economy-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A case of a table is named "Test/Case": one folder all the same.
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("tr-economy-" + std::to_string(getpid()) + "-" + test);
         fs::create_directories(dir);
     }
     ~EconomyRuns() override { fs::remove_all(dir); }
@@ -46,6 +48,13 @@ protected:
         bool ok = engine::Json::ParseFile(File(name), doc, &error);
         EXPECT_TRUE(ok) << error;
         return ok;
+    }
+    // A returning player's settings in the folder `data`: their balance and experience.
+    void Returning(const std::string& data, int coins, int experience) const {
+        fs::create_directories(File(data));
+        engine::KeyValueStore store(File(data) + "/prefs.sqlite");
+        store.SetInt("Currency", coins);
+        store.SetInt("PlayerExp", experience);
     }
     static std::vector<std::string> Strings(const rapidjson::Value& list) {
         std::vector<std::string> out;
@@ -81,6 +90,7 @@ TEST_F(EconomyRuns, AFreshInstallPlaysItsFirstMatchWithTheGiftAndTheFirstLaunchL
         EXPECT_STREQ(equipped["gun"].GetString(), "pistol");
         EXPECT_STREQ(equipped["inHand"].GetString(), "pistol");
         EXPECT_STREQ(equipped["vehicle"].GetString(), "");
+        EXPECT_STREQ(equipped["bodyguard"].GetString(), "");
         std::vector<std::string> owned = Strings(c["owned"]);
         for (const char* id : {"pistol", "skin_classic", "hat_cap", "shoes_sneakers", "eyes_round"})
             EXPECT_TRUE(Has(owned, id)) << id;
@@ -93,11 +103,9 @@ TEST_F(EconomyRuns, AFreshInstallPlaysItsFirstMatchWithTheGiftAndTheFirstLaunchL
 }
 
 TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMatch) {
+    Returning("data", 480, 150);  // level 5
     {
-        fs::create_directories(File("data"));
         engine::KeyValueStore store(File("data") + "/prefs.sqlite");
-        store.SetInt("Currency", 480);
-        store.SetInt("PlayerExp", 150);  // level 5
         store.SetInt("IsFirstLaunch", 1);
         store.SetInt("hat_cowboy_", 1);
         store.SetInt("skin_tiger_", 1);
@@ -126,6 +134,93 @@ TEST_F(EconomyRuns, AReturningPlayerBringsTheirCoinsPurchasesAndChoicesIntoTheMa
     EXPECT_STREQ(c["equipped"]["skin"].GetString(), "skin_tiger");
 }
 
+// The weapon bought and chosen in the shop is the one stored and the one in hand in the next
+// match.
+TEST_F(EconomyRuns, AWeaponBoughtByClicksIsTheOneInHandInTheNextMatch) {
+    Returning("data", 1000, 150);  // level 5: the revolver opens at 3
+    std::string shopping = Write("shop.json", R"([
+ {"t": 0.3, "client": 0, "click": "Shop"},
+ {"t": 0.5, "client": 0, "click": "WeaponsCat1"},
+ {"t": 0.7, "client": 0, "click": "revolver"},
+ {"t": 0.9, "client": 0, "click": "Buy"},
+ {"t": 1.1, "client": 0, "click": "Back"},
+ {"t": 1.3, "client": 0, "click": "SingleMode"},
+ {"t": 1.5, "client": 0, "click": "Map_Empty"},
+ {"t": 1.7, "client": 0, "click": "Play"}])");
+    ProcessRunner game(
+        Game({"--script", shopping, "--seconds", "2.5", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(Summary(doc));
+    const auto& c = doc["clients"][0];
+    EXPECT_STREQ(c["scene"].GetString(), "Empty");
+    EXPECT_EQ(c["coins"].GetInt(), 1000 - 350);
+    EXPECT_TRUE(Has(Strings(c["owned"]), "revolver"));
+    EXPECT_STREQ(c["equipped"]["gun"].GetString(), "revolver");
+    EXPECT_STREQ(c["equipped"]["inHand"].GetString(), "revolver");
+}
+
+struct GuardCase {
+    const char* name;
+    const char* script;  // the events of the first client
+    const char* equipped;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BodyguardRuns : public EconomyRuns, public testing::WithParamInterface<GuardCase> {};
+
+// The bodyguard the player has out is part of what they bring into the match, beside the clothes
+// and the weapons.
+TEST_P(BodyguardRuns, TheSummaryNamesTheBodyguardOut) {
+    std::string script = Write("guard.json", std::string("[") + GetParam().script + "]");
+    ProcessRunner game(Game({"--mode", "Sandbox", "--map", "Empty", "--script", script, "--seconds",
+                             "2", "--summary", File("s.json")}));
+    ASSERT_TRUE(game.Wait(120));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    engine::JsonDocument doc;
+    ASSERT_TRUE(Summary(doc));
+    const auto& equipped = doc["clients"][0]["equipped"];
+    EXPECT_STREQ(equipped["bodyguard"].GetString(), GetParam().equipped);
+    // Called for the run, not bought.
+    EXPECT_FALSE(Has(Strings(doc["clients"][0]["owned"]), "guard_ninja"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guards, BodyguardRuns,
+    testing::Values(GuardCase{"NoneCalled", R"({"t": 1.0, "client": 0, "probe": true})", ""},
+                    GuardCase{"Called", R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"})",
+                              "guard_ninja"},
+                    GuardCase{"CalledThenDismissed",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.5, "client": 0, "bodyguard": ""})",
+                              ""},
+                    GuardCase{"ASecondWhileOneIsOutIsNotCalled",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.5, "client": 0, "bodyguard": "guard_robot"})",
+                              "guard_ninja"},
+                    GuardCase{"DismissedThenAnotherCalled",
+                              R"({"t": 1.0, "client": 0, "bodyguard": "guard_ninja"},
+                     {"t": 1.3, "client": 0, "bodyguard": ""},
+                     {"t": 1.6, "client": 0, "bodyguard": "guard_robot"})",
+                              "guard_robot"}),
+    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EconomyRuns, AScriptNamingAnUnknownBodyguardIsRefused) {
+    std::string script =
+        Write("guard.json", R"([{"t": 1.0, "client": 0, "bodyguard": "guard_dragon"}])");
+    ProcessRunner game(
+        Game({"--mode", "Sandbox", "--map", "Empty", "--script", script, "--seconds", "2"}));
+    ASSERT_TRUE(game.Wait(60));
+    EXPECT_EQ(game.ExitCode(), 2);
+    EXPECT_NE(game.Errors().find("no bodyguard \"guard_dragon\""), std::string::npos)
+        << game.Errors();
+    EXPECT_NE(game.Errors().find("guard_ninja"), std::string::npos) << game.Errors();
+}
+
 TEST_F(EconomyRuns, APurchaseOutcomeIsOneOfThree) {
     ProcessRunner game(Game({"--purchases", "maybe", "--frames", "1"}));
     ASSERT_TRUE(game.Wait(20));
@@ -138,13 +233,8 @@ TEST_F(EconomyRuns, ClothesBoughtByClicksShowOnThatPlayersCharacterInTheOtherGam
         {TR_ROOM_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
     std::string address = server.ListeningAddress(10);
     ASSERT_FALSE(address.empty()) << server.Errors();
-    {
-        // Level 5 from earlier matches, 30 coins left.
-        fs::create_directories(File("alice"));
-        engine::KeyValueStore store(File("alice") + "/prefs.sqlite");
-        store.SetInt("Currency", 30);
-        store.SetInt("PlayerExp", 150);
-    }
+    // Level 5 from earlier matches, 30 coins left.
+    Returning("alice", 30, 150);
     // Coins from the coin store, then the cowboy hat and the ninja skin, each worn as it is
     // bought; then online, on the empty map's room.
     std::string shopping = Write("alice.json", R"([

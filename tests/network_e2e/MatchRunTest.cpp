@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "net/ProcessRunner.h"
@@ -80,6 +82,10 @@ TEST_F(MatchRuns, BadNamesAndOptionsExitWithTwoAndSayWhy) {
         {{"--mode", "PvP", "--map", "City", "--server", "h:99999"}, "HOST:PORT"},
         {{"--mode", "PvP", "--map", "City", "--clients", "2", "--server", "h:1"}, "--server"},
         {{"--mode", "TeamFight", "--map", "City", "--team", "C"}, "--team"},
+        {{"--mode", "PvP", "--map", "City", "--max-players", "11"}, "--max-players"},
+        {{"--max-players", "4"}, "--max-players need --mode MODE and --map MAPID"},
+        {{"--mode", "PvP", "--map", "City", "--clients", "3", "--max-players", "2"},
+         "--max-players leaves no room for every one of --clients"},
     };
     for (const Case& c : cases) {
         ProcessRunner game(Game(c.args));
@@ -261,6 +267,16 @@ std::map<std::string, int> Shown(const rapidjson::Value& others) {
     return out;
 }
 
+// Script events for the first client: a probe every quarter of a second from half a second up
+// to `seconds`, comma-separated.
+std::string QuarterSecondProbes(double seconds) {
+    std::string probes;
+    for (int i = 2; i * 0.25 <= seconds + 1e-9; ++i)
+        probes += std::string(i == 2 ? "" : ", ") + R"({"t": )" + std::to_string(i * 0.25) +
+                  R"(, "client": 0, "probe": true})";
+    return probes;
+}
+
 bool ProbeShows(const rapidjson::Value& probe, const std::string& text) {
     for (const auto& t : probe["ui"]["texts"].GetArray())
         if (text == t.GetString()) return true;
@@ -283,7 +299,7 @@ TEST_F(MatchRuns, OnePlayerCreatesARoomByClicksAndTheOtherFindsItInTheListAndJoi
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
     const auto& probe = doc["probes"][0];
-    for (const char* shown : {"Toy Fort", "PvP", "Empty", "6"})
+    for (const char* shown : {"Toy Fort", "Free for all", "Empty World", "6"})
         EXPECT_TRUE(ProbeShows(probe, shown)) << shown;
     for (rapidjson::SizeType i = 0; i < 2; ++i) ExpectInTheRoomMadeByClicks(clients[i]);
     EXPECT_TRUE(clients[0]["isMaster"].GetBool());
@@ -301,10 +317,8 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
 
     // Whoever ends first leaves the room, so the creator looks at it every quarter of a second
     // and its probes tell what it showed while both were in.
-    std::string probes;
-    for (int i = 2; i <= 80; ++i)
-        probes += R"(, {"t": )" + std::to_string(i * 0.25) + R"(, "client": 0, "probe": true})";
-    std::string creator = Write("a.json", std::string("[") + kCreateByClicks + probes + "]");
+    std::string creator =
+        Write("a.json", std::string("[") + kCreateByClicks + ", " + QuarterSecondProbes(20) + "]");
     std::string joiner = Write("b.json", R"([
  {"t": 0.3, "client": 0, "click": "Multiplayer"},
  {"t": 1.3, "client": 0, "probe": true},
@@ -341,6 +355,54 @@ TEST_F(MatchRuns, TwoGamesOnARoomServerMeetThroughTheConnectionScreen) {
     for (const auto& probe : a["probes"].GetArray())
         aliceShowedBob = aliceShowedBob || Shown(probe["others"]) == justBob;
     EXPECT_TRUE(aliceShowedBob);
+}
+
+// Ten games started in the same instant for free-for-all in the City on one room-server: the
+// server's join-or-create gathers them all in one room of ten, none in a room of its own.
+TEST_F(MatchRuns, TenGamesStartedAtOnceForOneMapAndModeMeetInOneRoom) {
+    ProcessRunner server({kServer, "--port", "0", "--bind", "127.0.0.1", "--log-level", "warning"});
+    std::string address = server.ListeningAddress(10);
+    ASSERT_FALSE(address.empty()) << server.Errors();
+
+    // Whoever ends first leaves the room, so each game looks at the others every quarter of a
+    // second and its probes tell what it showed while all were in. Each counts its time from its
+    // own start, which a loaded machine spreads over a few seconds: six leave room for that.
+    std::string script = Write("probes.json", "[" + QuarterSecondProbes(6) + "]");
+    constexpr int kGames = 10;
+    auto nameOf = [](int i) { return "Player" + std::to_string(i + 1); };
+    std::vector<std::unique_ptr<ProcessRunner>> games;
+    for (int i = 0; i < kGames; ++i) {
+        std::string n = std::to_string(i + 1);
+        games.push_back(std::make_unique<ProcessRunner>(Game(
+            {"--server", address, "--mode", "PvP", "--map", "City", "--max-players", "10", "--name",
+             nameOf(i), "--script", script, "--seconds", "6", "--summary", File("s" + n + ".json")},
+            "d" + n)));
+    }
+    for (auto& game : games) {
+        ASSERT_TRUE(game->Wait(60));
+        ASSERT_EQ(game->ExitCode(), 0) << game->Errors();
+    }
+    std::set<std::string> rooms;
+    for (int i = 0; i < kGames; ++i) {
+        engine::JsonDocument doc;
+        ASSERT_TRUE(ReadSummary(File("s" + std::to_string(i + 1) + ".json"), doc));
+        const auto& client = doc["clients"][0];
+        ASSERT_TRUE(client["room"].IsObject()) << nameOf(i);
+        rooms.insert(client["room"]["name"].GetString());
+        EXPECT_STREQ(client["room"]["map"].GetString(), "City");
+        EXPECT_STREQ(client["room"]["mode"].GetString(), "PvP");
+        std::set<std::string> expected;
+        for (int j = 0; j < kGames; ++j)
+            if (j != i) expected.insert(nameOf(j));
+        bool sawAllNine = false;
+        for (const auto& probe : doc["probes"].GetArray()) {
+            std::set<std::string> shown;
+            for (const auto& [name, viewId] : Shown(probe["others"])) shown.insert(name);
+            sawAllNine = sawAllNine || shown == expected;
+        }
+        EXPECT_TRUE(sawAllNine) << nameOf(i) << " never showed the nine others";
+    }
+    EXPECT_EQ(rooms.size(), 1u);
 }
 
 }  // namespace

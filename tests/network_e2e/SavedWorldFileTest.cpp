@@ -107,6 +107,9 @@ TEST_F(SavedWorldFiles, ARoomStartedFromASaveShowsItsObjectsOnEveryClient) {
     const auto& clients = doc["clients"];
     ASSERT_EQ(clients.Size(), 2u);
     for (const auto& c : clients.GetArray()) {
+        // A room of the save's own, and only the save's things in it: not the map's cars.
+        EXPECT_STREQ(c["room"]["name"].GetString(), "Town");
+        EXPECT_EQ(c["vehicles"].Size(), 0u) << c["name"].GetString();
         const auto& objects = c["sandboxObjects"];
         ASSERT_EQ(objects.Size(), 1u);
         const auto& house = objects[0];

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "ResultsWorlds.h"
+#include "core/LocalizatioManager.h"
 #include "engine/core/Entity.h"
 #include "engine/net/NetworkView.h"
 #include "engine/ui/OnScreenKeyboard.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "network/ChatController.h"
 #include "network/ChatMarkup.h"
-#include "engine/ui/UiSystem.h"
 
 namespace results_test {
 namespace {
@@ -50,7 +51,8 @@ protected:
         });
         room->Step();
         room->In(c, [&] {
-            if (auto& keyboard = ChatController::Local()->touchScreenKeyboard) keyboard->done = true;
+            if (auto& keyboard = ChatController::Local()->touchScreenKeyboard)
+                keyboard->done = true;
             return 0;
         });
         room->StepFor(0.2);
@@ -136,7 +138,33 @@ TEST_F(ChatTest, AKillWritesOneLineInBothSidesColoursOnEveryClient) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << viewer->name;
     }
     // Each client paints its own side in the first side colour.
-    EXPECT_NE(Name("Alice", alice->Ours()->myTeam, *alice), Name("Alice", alice->Ours()->myTeam, *bob));
+    EXPECT_NE(Name("Alice", alice->Ours()->myTeam, *alice),
+              Name("Alice", alice->Ours()->myTeam, *bob));
+}
+
+// The lines are written on each client, so each reads in its player's language.
+class RussianChat : public ChatTest {
+protected:
+    void SetUp() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::Russian);
+        ChatTest::SetUp();
+    }
+    void TearDown() override {
+        game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+    }
+};
+
+TEST_F(RussianChat, JoinedAndKillLinesReadInRussian) {
+    auto lines = Lines(*alice);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Alice в игре");
+    EXPECT_EQ(lines[1], "Bob в игре");
+    ASSERT_TRUE(room->Kill(*alice, *bob));
+    room->StepFor(0.3);
+    std::string expected = Name("Alice", alice->Ours()->myTeam, *bob) + " убил " +
+                           Name("Bob", bob->Ours()->myTeam, *bob);
+    lines = Lines(*bob);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
 }
 
 TEST_F(ChatTest, TheChatButtonOpensTheBoxWhoseButtonOpensTheKeyboard) {
@@ -159,7 +187,8 @@ TEST_F(ChatTest, TheChatButtonOpensTheBoxWhoseButtonOpensTheKeyboard) {
 TEST(ChatMarkup, ColoursAreUpperCaseHexOfTheByteChannels) {
     EXPECT_EQ(game::ChatMarkup::HexRGB({1, 0, 1, 1}), "FF00FF");
     EXPECT_EQ(game::ChatMarkup::HexRGB({0.18f, 0.525f, 1, 1}), "2E86FF");
-    EXPECT_EQ(game::ChatMarkup::ColoredName("Bob", {1, 0, 0, 1}), "<b><color=#FF0000>Bob</color></b>");
+    EXPECT_EQ(game::ChatMarkup::ColoredName("Bob", {1, 0, 0, 1}),
+              "<b><color=#FF0000>Bob</color></b>");
 }
 
 }  // namespace

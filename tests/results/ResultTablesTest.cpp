@@ -4,6 +4,7 @@
 
 #include "ResultsWorlds.h"
 #include "core/DataModel.h"
+#include "core/LocalizatioManager.h"
 #include "core/MatchReward.h"
 #include "core/StorageController.h"
 #include "engine/core/Entity.h"
@@ -224,6 +225,22 @@ TEST_F(PeriodEnds, ATeamFightWinnerTakesTheBonusAndTheDrawPanelStaysHidden) {
         EXPECT_EQ(script->WinnerTeamName->GetText(),
                   first.winner == TeamID::TeamA ? "TEAM A" : "TEAM B");
     }
+}
+
+TEST_F(PeriodEnds, TheWinningSideIsNamedInThePlayersLanguage) {
+    game::LocalizatioManager::SetLanguageKey(game::LanguageKey::Russian);
+    Enter(GameMode::TeamFight, 2, 30);
+    bool killed = room->Kill(Client(0), Client(1)) || room->Kill(Client(1), Client(0));
+    bool ended = killed && UntilTables(1);
+    std::string shown, expected;
+    if (ended) {
+        TeamID winner = Tables(*room, Client(0)).back().winner;
+        shown = Client(0).Find<TeamFightFinalTable>()->WinnerTeamName->GetText();
+        expected = winner == TeamID::TeamA ? "КОМАНДА A" : "КОМАНДА B";
+    }
+    game::LocalizatioManager::SetLanguageKey(game::LanguageKey::English);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SandboxRoom.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
@@ -115,6 +116,12 @@ game::InventoryObject* SandboxRoom::SpawnFrom(Client& c, const char* templateNam
 game::InventoryObject* SandboxRoom::ObjectOn(Client& where, int viewId) {
     engine::NetworkView* view = where.net->Find(viewId);
     return view ? view->GetEntity().GetComponent<game::InventoryObject>() : nullptr;
+}
+
+bool SandboxRoom::Logged(Client& c, const std::string& text) {
+    for (const auto& line : c.world->Logs().Lines())
+        if (line.text == text) return true;
+    return false;
 }
 
 int SandboxRoom::CountObjects(Client& where) {

@@ -35,6 +35,8 @@ public:
     // `where`'s copy of an inventory object (by view identifier); none when it is gone there.
     game::InventoryObject* ObjectOn(Client& where, int viewId);
     int CountObjects(Client& where);
+    // `c` wrote that log line.
+    static bool Logged(Client& c, const std::string& text);
 
 private:
     std::string sandboxCharacterJson;

@@ -55,11 +55,6 @@ protected:
             sitter->GetTransform().SetParent(vehicle->PlayerPlacePivot.Get());
         });
     }
-    bool Logged(Client& c, const std::string& text) {
-        for (const auto& line : c.world->Logs().Lines())
-            if (line.text == text) return true;
-        return false;
-    }
 };
 
 TEST_F(SceneLimits, AtTheObjectLimitASpawnTakesOutTheOneObjectNobodyHolds) {

@@ -193,7 +193,9 @@ TEST_P(RewardedOutcome, ReportsItsResultOnce) {
     EXPECT_FALSE(PlaceholderShown());
     EXPECT_FALSE(Controller()->IsShowingAdsNow());
     EXPECT_EQ(Count("rewarded", "requested"), 1);
-    if (*o.counted) EXPECT_EQ(Count("rewarded", o.counted), 1);
+    if (*o.counted) {
+        EXPECT_EQ(Count("rewarded", o.counted), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

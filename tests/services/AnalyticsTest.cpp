@@ -10,6 +10,7 @@
 #include "core/AnaliticsManager.h"
 #include "core/StorageController.h"
 #include "engine/json/Json.h"
+#include "menu/LocalStore.h"
 #include "support/CaseNames.h"
 
 namespace {
@@ -159,6 +160,61 @@ TEST(Analytics, PlayOnlineFromTheMainMenuSendsTheStoredSelections) {
     EXPECT_EQ(engine::Json::GetString(doc, "event"), "GameStartConfigs");
     EXPECT_EQ(engine::Json::GetString(doc["params"], "weaponId"), "shotgun");
     EXPECT_EQ(engine::Json::GetString(doc["params"], "hat"), "cowboy");
+}
+
+// The events of one kind sent in the client's world so far, as parsed lines.
+std::vector<std::string> SentOf(menutest::MenuClient& c, const std::string& event) {
+    return c.In([&] {
+        std::vector<std::string> found;
+        for (const std::string& line : AnaliticsManager::Sent()) {
+            engine::JsonDocument doc;
+            if (engine::Json::Parse(line, doc) && engine::Json::GetString(doc, "event") == event)
+                found.push_back(engine::Json::Write(doc["params"]));
+        }
+        return found;
+    });
+}
+
+TEST(Analytics, TheCoinStoreReportsTheBalanceEachTimeTheMenuComesUp) {
+    menutest::MenuWorlds w;
+    menutest::MenuClient& c = w.Add();
+    // A new player: the first-run gift is the balance.
+    EXPECT_EQ(SentOf(c, "Currency"), std::vector<std::string>{"{\"Currency\":30}"});
+    c.In([&] {
+        game::LocalStore::SetCurrencyBalance(412);
+        c.World().Scenes().LoadSceneNow("MainMenu");
+        return 0;
+    });
+    w.StepFor(0.1);
+    EXPECT_EQ(SentOf(c, "Currency"),
+              (std::vector<std::string>{"{\"Currency\":30}", "{\"Currency\":412}"}));
+}
+
+TEST(Analytics, AnItemBoughtInTheShopIsReportedOnceAndAFailedPurchaseNotAtAll) {
+    menutest::MenuWorlds w;
+    menutest::MenuClient& c = w.Add();
+    auto click = [&](const std::string& screen, const std::string& path) {
+        ASSERT_TRUE(c.Click(menutest::Control(screen, path))) << path;
+        w.StepFor(0.1);
+    };
+    click("MainMenu", "Shop");
+    click("Shop", "Categories/Tabs/Skins");
+    click("Shop", "Items/List/skin_tomato");
+    // Thirty coins do not pay for the tomato.
+    click("Shop", "Items/Buy");
+    ASSERT_TRUE(c.Shown(menutest::Control("Shop", "NotEnoughMoneyPanel")));
+    EXPECT_TRUE(SentOf(c, "BuyGood").empty());
+    click("Shop", "NotEnoughMoneyPanel/Box/Ok");
+    c.In([] {
+        game::LocalStore::SetCurrencyBalance(5000);
+        return 0;
+    });
+    click("Shop", "Items/Buy");
+    ASSERT_TRUE(c.Shown(menutest::Control("Shop", "Items/Apply")));
+    EXPECT_EQ(SentOf(c, "BuyGood"), std::vector<std::string>{"{\"goodId\":\"skin_tomato\"}"});
+    // Applying what is owned buys nothing.
+    click("Shop", "Items/Apply");
+    EXPECT_EQ(SentOf(c, "BuyGood").size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // words that the menus and the game window show naming its key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,7 +154,29 @@ INSTANTIATE_TEST_SUITE_P(Files, PlacedTexts,
                          ::testing::Values("scenes/MainMenu.json", "templates/GameWindow.json",
                                            "templates/RoomRow.json", "templates/MapRow.json",
                                            "templates/MapItemButton.json",
-                                           "templates/AdPlaceholder.json", "templates/AdsAppButton.json"),
+                                           "templates/AdPlaceholder.json",
+                                           "templates/AdsAppButton.json"),
                          [](const auto& info) { return testsupport::CaseName(info.param); });
+
+// Templates placed inside others (the game window's tables and windows) are files of their own:
+// every template the game has is read, so that a new one cannot slip by.
+TEST(PlacedTexts, EveryTemplateNamesTheKeysOfItsTexts) {
+    std::vector<std::string> faults;
+    int read = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::CurrentContentDir() + "/templates")) {
+        if (entry.path().extension() != ".json") continue;
+        engine::JsonDocument doc;
+        std::string error;
+        if (!engine::Json::ParseFile(entry.path().string(), doc, &error)) {
+            faults.push_back(entry.path().filename().string() + ": " + error);
+            continue;
+        }
+        ++read;
+        CollectUnkeyed(doc, entry.path().filename().string() + ":", faults);
+    }
+    EXPECT_GT(read, 50);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
 
 }  // namespace

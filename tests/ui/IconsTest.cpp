@@ -45,14 +45,15 @@ bool HasModel(const engine::JsonValue& object) {
     return false;
 }
 
-// Every "sprite" of an image anywhere in the file, and every item "icon" of a drawable template.
+// Every "sprite" of an image anywhere in the file, and every item "icon" (a shop entry's) or
+// "itemIcon" (an inventory object's) of a drawable template.
 void Collect(const engine::JsonValue& value, bool drawable, const std::string& where,
              std::vector<Named>& out) {
     if (value.IsObject()) {
         for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m) {
             std::string key(m->name.GetString(), m->name.GetStringLength());
             if (m->value.IsString() && m->value.GetStringLength() > 0 &&
-                (key == "sprite" || (key == "icon" && drawable)))
+                (key == "sprite" || ((key == "icon" || key == "itemIcon") && drawable)))
                 out.push_back({m->value.GetString(), where});
             else
                 Collect(m->value, drawable, where, out);

@@ -121,7 +121,9 @@ def zombie_template():
         "layer": "Player",
         "scale": [0.5, 0.5, 0.5],
         "components": [
-            {"type": "InventoryItem", "order": 80},
+            # Spawned from the inventory, it walks off at once and is no thing to pick up.
+            {"type": "InventoryObject", "order": 80, "shouldDeselectAfterCreation": True,
+             "isSelectable": False, "itemIcon": "Icon_fun_zombie"},
             {"type": "NetworkView", "ownershipOption": "Takeover"},
             {"type": "TransformSync"},
             {"type": "CharacterController", "radius": 0.65, "height": 3.4, "stepOffset": 0.7,

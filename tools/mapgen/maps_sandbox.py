@@ -26,6 +26,19 @@ def clear_of_points(x, z, radius):
     return all(abs(x - px) > radius or abs(z - pz) > radius for px, pz in RING)
 
 
+def _build_ground(g, pad, ramps, platform, pad_mat):
+    """Room to build: a flat pad, ramps to jump from and a platform with a ramp up to it."""
+    x0, z0, x1, z1 = pad
+    g.slab("BuildPad", x0, z0, x1, z1, 0.04, 0.06, pad_mat, solid=False)
+    for i, (x, z, yaw) in enumerate(ramps):
+        assert clear_of_points(x, z, 8), (x, z)
+        g.ramp(f"Ramp{i}", (x, 1.5, z), (8, 3, 12), "Map_WoodLight", yaw=yaw)
+    px, pz = platform
+    assert clear_of_points(px, pz, 10) and clear_of_points(px, pz + 12, 8), platform
+    g.box("Platform", (px, 1, pz), (12, 2, 12), "Map_Concrete")
+    g.ramp("PlatformRamp", (px, 1, pz + 12), (8, 2, 12), "Map_ConcreteDark", yaw=180)
+
+
 def sandbox():
     """Green meadows with gentle hills, a pond, woods and a few ramps: room to build."""
     lv = Level("Sandbox", 240, 240, dict(SKIES["day"]))
@@ -101,6 +114,7 @@ def sandbox_2():
             props.rock(g, f"Rock{i:02d}", x, z, size=rng.uniform(0.8, 2.2), mat="Map_Rust")
     g.slab("Camp", -12, -12, 12, 12, 0.04, 0.06, "Map_Dirt", solid=False)
     props.gable_house(g, "Tent", 0, 18, 6, 4, 1.6, wall="Map_Sail", roof="Map_Sail")
+    _build_ground(g, (15, -40, 45, -10), [(-25, 30, 0), (30, 60, 270)], (62, -20), "Map_Dirt")
     _spread(lv, RING, [(5, -5), (-40, -38), (60, 40), (-60, -90), (80, 10)],
             [(-5, 5), (40, -40), (-70, 20), (20, 90), (90, -20)])
     lv.limits(objects=150, vehicles=12)
@@ -130,6 +144,8 @@ def sandbox_3():
             continue
         props.pine(g, f"Pine{i:02d}", x, z, size=rng.uniform(1.0, 1.8), leaves="Map_LeavesDark")
     props.gable_house(g, "Cabin", -40, 35, 10, 8, 3.2, wall="Map_WoodDark", roof="Map_White")
+    _build_ground(g, (-45, -45, -10, -10), [(-20, 60, 180), (60, 25, 90)], (-65, -15),
+                  "Map_ConcreteGround")
     g.pole("Chimney", (-37, 6, 35), 0.9, 3, "Map_Brick", solid=False)
     for i in range(3):
         s = g.group(f"Snowman{i}", pos=(-20 + i * 6, 0, 10))

@@ -487,8 +487,9 @@ SHOP = "Menu/ShopController"
 
 
 def balance_box(screen, caption_x, with_plus):
-    kids = [label("Caption", "COINS", at(14, 0, 80, 40, 0, 0.5, 0, 0.5), 16, "#C9D2E3FF", "MiddleLeft"),
-            label("Balance", "0", at(88, 0, 120, 40, 0, 0.5, 0, 0.5), 26, YELLOW, "MiddleLeft")]
+    # Room for the caption in every language ("МОНЕТЫ" is wider than "COINS").
+    kids = [label("Caption", "COINS", at(14, 0, 90, 40, 0, 0.5, 0, 0.5), 16, "#C9D2E3FF", "MiddleLeft"),
+            label("Balance", "0", at(110, 0, 100, 40, 0, 0.5, 0, 0.5), 26, YELLOW, "MiddleLeft")]
     if with_plus:
         kids.append(button("GetCoins", "+", at(-8, 0, 44, 44, 1, 0.5, 1, 0.5), GREEN,
                            [call(SHOP, "OnGoToBankBtnClick")], 28))
@@ -605,6 +606,54 @@ def currency_pack_row():
     ])
 
 
+def free_money():
+    s = "FreeMoney"
+    comp = {"type": "FreeMoneyScreen", "rewardCoins": 5,
+            "mainWindow": sp(s, "Main"), "RewardWindow": sp(s, "RewardWindow"),
+            "FailedLoadWindow": sp(s, "FailedLoadWindow"), "balanceLabel": sp(s, "Coins", "Balance"),
+            "rewardLabel": sp(s, "Main", "Reward"), "rewardLabelSuccess": sp(s, "RewardWindow", "Reward"),
+            "watchButton": sp(s, "Main", "Watch")}
+    panel = lambda name, kids, color="#1B2233F6", active=True: card(name, at(0, 10, 640, 380), kids, color, active)
+    # "5" and "coins" side by side about the middle.
+    amount = lambda: [label("Reward", "5", at(-90, 20, 160, 90), 72, YELLOW, "MiddleRight"),
+                      label("Coins", "coins", at(120, 8, 220, 44), 28, WHITE, "MiddleLeft")]
+    return screen(s, comp, "Free coins", [
+        balance_box(s, -24, False),
+        panel("Main", [
+            label("Heading", "Watch clips and get  coins", at(0, 136, 600, 50), 30, YELLOW),
+            label("RewardCaption", "Reward", at(0, 80, 300, 30), 20, "#C9D2E3FF"),
+        ] + amount() + [
+            button("Watch", "Get", at(0, -110, 300, 84), GREEN, [call(sp(s), "OnWatchVideoBtnClick")], 34),
+        ]),
+        panel("RewardWindow", [
+            label("Title", "Reward", at(0, 120, 500, 60), 40, YELLOW),
+        ] + amount() + [
+            label("Added", "Added to your coins!", at(0, -100, 600, 40), 24, WHITE, "MiddleCenter", False),
+        ], "#1F4A3AFA", False),
+        panel("FailedLoadWindow", [
+            label("Text", "Failed toload video,\n try later", at(0, 0, 600, 200), 32, WHITE, "MiddleCenter", True,
+                  False),
+        ], "#7A2630F4", False),
+        node("DailyReward", [at(0, 24, 640, 84, 0.5, 0, 0.5, 0), image("#24304AE0"), {"type": "DaillyRewardWidget"}], [
+            label("Title", "Daily reward", at(20, 14, 600, 30, 0, 0.5, 0, 0.5), 22, YELLOW, "MiddleLeft"),
+            label("Text", "Daily rewards are on their way: nothing to pick up yet.",
+                  at(20, -16, 600, 28, 0, 0.5, 0, 0.5), 18, "#C9D2E3FF", "MiddleLeft", False, False),
+        ]),
+    ], camera="Side")
+
+
+def gambling():
+    s = "Gambling"
+    return screen(s, {"type": "GamblingWheel"}, "Wheel of fortune", [
+        card("Card", at(0, -30, 760, 300), [
+            node("Wheel", [at(0, 0, 0, 0), {"type": "GamblingWheelScreen"}]),
+            label("Heading", "Coming soon", at(0, 90, 600, 60), 40, YELLOW),
+            label("What", "Spin the wheel for coins and prizes here.", at(0, -20, 660, 150), 24, WHITE,
+                  "MiddleCenter", False, False),
+        ]),
+    ], camera="Side")
+
+
 def multiplayer_connect():
     comp = {"type": "MultiplayerConnectScreen", "log_": sp("MultiplayerConnect", "Card", "Log")}
     return screen("MultiplayerConnect", comp, "Network", [
@@ -618,10 +667,7 @@ def screens():
         coming_screen("Highscores", "HighscoresScreen", "Best players",
                       "The best players of the week and their scores will be listed here."),
         shop(), bank(),
-        coming_screen("FreeMoney", "BaseScreen", "Free coins",
-                      "Watch a short video for free coins, and pick up daily rewards, here."),
-        coming_screen("Gambling", "BaseScreen", "Wheel of fortune",
-                      "Spin the wheel for coins and prizes here."),
+        free_money(), gambling(),
         coming_screen("LoadSavedGame", "BaseScreen", "Saved games",
                       "Your saved sandbox worlds will be listed here to play again."),
     ])
@@ -783,7 +829,8 @@ def map_row():
 # (replaced by the player's choices as soon as the screen shows).
 UNTRANSLATED = {"TOY RUMBLE", "v1.0.0", "Bouncy Bob"}
 # Where one English text has several keys, the one a text takes by its path.
-KEY_BY_PATH = {sp("Shop", "TopBar", "Title"): "shop_screen_title"}
+KEY_BY_PATH = {sp("Shop", "TopBar", "Title"): "shop_screen_title",
+               sp("FreeMoney", "TopBar", "Title"): "free_coins_title"}
 
 
 def localize(o, keys_by_text, path=None):

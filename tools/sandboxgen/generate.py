@@ -44,6 +44,31 @@ ITEMS = {
 }
 
 
+# Vehicles the inventory spawns: their templates (built by the vehicle tools) keep everything and
+# trade the plain catalogue entry for the sandbox's car or motorbike kind. A vehicle whose model
+# is not made yet stays a plain entry, which the inventory shows no button for.
+VEHICLES = ["Car_Sedan", "Car_Pickup", "Car_Motorbike", "Car_Police", "Car_StockCar",
+            "Car_MonsterTruck", "Air_Biplane", "Air_Helicopter", "Air_JetPlane",
+            "Air_PoliceHelicopter"]
+VEHICLE_KINDS = ("InventoryItem", "InventoryCarObject", "InventoryMotoObject")
+
+
+def write_vehicle(name):
+    path = os.path.join(TEMPLATES, name + ".json")
+    with open(path) as f:
+        doc = json.load(f)
+    components = doc.get("components", [])
+    if not any(c.get("type") == "NetworkView" for c in components):
+        raise SystemExit("%s has no model and network view yet" % name)
+    moto = any(c.get("type") == "MotoController" for c in components)
+    for c in components:
+        if c.get("type") in VEHICLE_KINDS:
+            c["type"] = "InventoryMotoObject" if moto else "InventoryCarObject"
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
 def write(name, parts, physics, released):
     path = os.path.join(TEMPLATES, name + ".json")
     with open(path) as f:
@@ -57,7 +82,8 @@ def write(name, parts, physics, released):
     hi = [max(p[3][i] + p[2][i] / 2 for p in parts) for i in range(3)]
     size = [round(hi[i] - lo[i], 3) for i in range(3)]
     center = [round((hi[i] + lo[i]) / 2, 3) for i in range(3)]
-    inv = {"type": "InventoryObject", "order": order, "isPhysicsObject": physics}
+    inv = {"type": "InventoryObject", "order": order, "isPhysicsObject": physics,
+           "itemIcon": "Icon_" + name.lower()}
     if released:
         inv["shouldDeselectAfterCreation"] = True
     components = [{"type": "NetworkView", "ownershipOption": "Request"},
@@ -76,4 +102,6 @@ def write(name, parts, physics, released):
 if __name__ == "__main__":
     for name, (parts, physics, released) in ITEMS.items():
         write(name, parts, physics, released)
-    print("wrote %d inventory templates" % len(ITEMS))
+    for name in VEHICLES:
+        write_vehicle(name)
+    print("wrote %d inventory templates and %d vehicles" % (len(ITEMS), len(VEHICLES)))

@@ -1,0 +1,7 @@
+#include "menu/DaillyRewardWidget.h"
+
+namespace game {
+
+TR_REGISTER_COMPONENT(DaillyRewardWidget)
+
+}  // namespace game
