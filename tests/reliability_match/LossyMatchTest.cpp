@@ -61,9 +61,13 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
     std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
 
-    // The autopilots let go for the last 3 of the 18 s.
+    // The autopilots let go for the last 7 of the 22 s; the probe is in the middle of that time.
+    // A body still moving when a game takes its probe (a player falling from a jetpack flight, a
+    // car rolling to a stop) shows elsewhere on the others, which see it some 0.35 s late over the
+    // delayed link (0.2 s of interpolation and the link's delay) and take their own probes up to
+    // a few seconds apart: 3.5 s after letting go, everything has come to rest.
     fs::path probe = dir / "probe.json";
-    std::ofstream(probe) << R"([{"t": 16.5, "client": 0, "probe": true}])";
+    std::ofstream(probe) << R"([{"t": 18.5, "client": 0, "probe": true}])";
     std::vector<std::unique_ptr<ProcessRunner>> games;
     for (int i = 1; i <= 4; ++i) {
         std::string n = std::to_string(i);
@@ -155,13 +159,13 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         EXPECT_EQ(killsCredited[names[view]], frags) << names[view];
     server.Signal(SIGTERM);
     EXPECT_TRUE(server.Wait(10));
-    fs::remove_all(dir);
+    if (!HasFailure()) fs::remove_all(dir);  // a failed run leaves its summaries to read
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LossyMatch,
                          ::testing::Values(LinkCase{"TenPercentLoss", 10, {}},
-                                           LinkCase{"TenPercentLossAnd150ms30msJitter", 10,
-                                                    {150, 30}}),
+                                           LinkCase{
+                                               "TenPercentLossAnd150ms30msJitter", 10, {150, 30}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
