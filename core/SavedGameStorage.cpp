@@ -19,9 +19,13 @@ std::string RecordKey(std::string_view title) {
     return std::string(RecordPrefix) + std::string(title);
 }
 
-void Write(engine::KeyValueStore& store, std::string_view title, std::string_view record) {
+void Put(engine::KeyValueStore& store, std::string_view title, std::string_view record) {
     store.SetString(RecordKey(title), record);
     if (HasLegacyRecord(store, title)) store.DeleteKey(title);
+}
+
+void Write(engine::KeyValueStore& store, std::string_view title, std::string_view record) {
+    Put(store, title, record);
     store.Save();
 }
 

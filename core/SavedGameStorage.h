@@ -16,8 +16,10 @@ namespace game::SavedGameStorage {
 inline constexpr std::string_view RecordPrefix = "saved_game:";
 
 std::string RecordKey(std::string_view title);
-// Stores the record and saves the store at once; a copy left under the plain title by an older
-// version is dropped, so the title has one record.
+// Stores the record, leaving the store's save to the caller; a copy left under the plain title by
+// an older version is dropped, so the title has one record.
+void Put(engine::KeyValueStore& store, std::string_view title, std::string_view record);
+// Put, and saves the store at once.
 void Write(engine::KeyValueStore& store, std::string_view title, std::string_view record);
 // The record of that title; an older record under the plain title when there is no new one;
 // empty when there is neither.

@@ -15,6 +15,7 @@ namespace {
 
 // Bounds one Service() call so a flood cannot keep the caller from its other work.
 constexpr int kMaxEventsPerService = 20000;
+constexpr int kSocketBufferBytes = 4 << 20;
 
 enet_uint32 FlagsOf(Channel channel) {
     return channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
@@ -67,6 +68,11 @@ std::unique_ptr<EnetServerTransport> EnetServerTransport::Create(const EnetServe
     }
     host->maximumPacketSize = config.maxPacketSize;
     host->maximumWaitingData = config.maxPacketSize * 4;
+    // Every client's datagrams land in this one socket: room for a moment's worth of thousands of
+    // them, so that a server the machine holds back briefly loses none of their acknowledgements
+    // (the kernel caps both at net.core.rmem_max and wmem_max).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     return std::unique_ptr<EnetServerTransport>(new EnetServerTransport(host));
 }
 

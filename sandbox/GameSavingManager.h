@@ -20,8 +20,9 @@ class GameSavingManager {
 public:
     static constexpr std::string_view kTitleSeparator = "|||";
 
-    // Saves every active inventory object of the current world's scene under the title. False
-    // (and nothing stored) for a title that cannot be listed.
+    // Saves every active inventory object of the current world's scene under the title, the
+    // record and the title list in one write of the store. False for a title that cannot be
+    // listed (nothing stored) and when the store's file refused the write.
     static bool SaveCurrentGameWithName(const std::string& gameTitle);
     static void AddNewGameTitle(const std::string& title);
     static void SaveGameInPrefs(const std::string& gameTitle, const std::string& json);
@@ -46,6 +47,10 @@ public:
     static std::string FormatNumber(float value);
     // The inventory objects of the world's scene, as a save records them.
     static std::vector<InventoryItemRecord> CollectObjects(engine::World& world);
+
+private:
+    // Adds the title to the list, leaving the store's save to the caller.
+    static void ListTitle(engine::KeyValueStore& store, const std::string& title);
 };
 
 }  // namespace game

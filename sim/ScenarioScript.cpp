@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
 #include "engine/json/Json.h"
-#include "sim/HeldControls.h"
+#include "sim/ControlButtons.h"
 
 namespace game {
 
@@ -31,6 +32,19 @@ constexpr Control kControls[] = {
 // Goes with "teleport" only.
 constexpr std::string_view kYaw = "yaw";
 
+// A number that fits the game's floats: 1e60 would become infinity and carry it into the game.
+bool ReadFloat(const engine::JsonValue& value, float& out) {
+    if (!value.IsNumber() || !(std::fabs(value.GetDouble()) <= std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(value.GetDouble());
+    return true;
+}
+
+bool ReadPair(const engine::JsonValue& value, engine::Vec2& out) {
+    return value.IsArray() && value.Size() == 2 && ReadFloat(value[0], out.x) &&
+           ReadFloat(value[1], out.y);
+}
+
 // A touch event's own members beside "touch".
 bool ReadTouch(const engine::JsonValue* finger, const engine::JsonValue* at,
                const engine::JsonValue& phase, ScriptEvent& event, std::string& why) {
@@ -50,11 +64,10 @@ bool ReadTouch(const engine::JsonValue* finger, const engine::JsonValue* at,
         return false;
     }
     event.finger = finger->GetInt();
-    if (!at || !at->IsArray() || at->Size() != 2 || !(*at)[0].IsNumber() || !(*at)[1].IsNumber()) {
+    if (!at || !ReadPair(*at, event.value)) {
         why = "\"touch\" needs \"at\": [x, y] in screen pixels";
         return false;
     }
-    event.value = {(*at)[0].GetFloat(), (*at)[1].GetFloat()};
     return true;
 }
 
@@ -71,13 +84,6 @@ const Control* FindControl(std::string_view name) {
     for (const Control& control : kControls)
         if (name == control.name) return &control;
     return nullptr;
-}
-
-bool ReadPair(const engine::JsonValue& value, engine::Vec2& out) {
-    if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
-        return false;
-    out = {value[0].GetFloat(), value[1].GetFloat()};
-    return true;
 }
 
 // Reads one event; false with the reason (without the event's number).
@@ -149,11 +155,12 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             why = "has \"yaw\", which goes with \"teleport\" only";
             return false;
         }
-        if (!yaw->IsNumber()) {
+        float degrees = 0;
+        if (!ReadFloat(*yaw, degrees)) {
             why = "\"yaw\" takes a heading in degrees";
             return false;
         }
-        event.yaw = yaw->GetFloat();
+        event.yaw = degrees;
     }
     if ((finger || at) && control->kind != ScriptEvent::Kind::Touch) {
         why = "has \"finger\" or \"at\", which only a \"touch\" takes";
@@ -220,13 +227,13 @@ bool ReadEvent(const engine::JsonValue& json, int clientCount, ScriptEvent& even
             event.bodyguard = argument->GetString();
             return true;
         case ScriptEvent::Kind::Teleport:
-            if (!argument->IsArray() || argument->Size() != 3 || !(*argument)[0].IsNumber() ||
-                !(*argument)[1].IsNumber() || !(*argument)[2].IsNumber()) {
+            if (!argument->IsArray() || argument->Size() != 3 ||
+                !ReadFloat((*argument)[0], event.position.x) ||
+                !ReadFloat((*argument)[1], event.position.y) ||
+                !ReadFloat((*argument)[2], event.position.z)) {
                 why = "\"teleport\" takes [x, y, z]";
                 return false;
             }
-            event.position = {(*argument)[0].GetFloat(), (*argument)[1].GetFloat(),
-                              (*argument)[2].GetFloat()};
             return true;
         case ScriptEvent::Kind::Click:
         case ScriptEvent::Kind::Type:

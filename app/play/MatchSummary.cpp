@@ -298,7 +298,7 @@ void Rewards(Writer& w, const MatchSummaryClient& client, engine::World& world) 
 }
 
 // The room the client is in, as the room service names it, with the map and mode its creator
-// chose; null outside a room. A menu run's clients each choose their own.
+// chose and the last round trip to the service; null outside a room. A menu run's clients each choose their own.
 void Room(Writer& w, engine::NetworkService* net) {
     w.Key("room");
     if (!net || !net->InRoom()) {
@@ -312,6 +312,8 @@ void Room(Writer& w, engine::NetworkService* net) {
     Text(w, "name", net->RoomName());
     Text(w, "map", map ? engine::EnumName(static_cast<game::MapID>(*map)) : std::string());
     Text(w, "mode", mode ? engine::EnumName(static_cast<game::GameMode>(*mode)) : std::string());
+    w.Key("pingMs");
+    w.Int(net->Ping());
     w.EndObject();
 }
 

@@ -50,6 +50,7 @@ struct Shared {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::atomic<bool> failed{false};
+    std::string why;  // the first failure, under mutex
     double start = 0, measureFrom = 0, measureTo = 0;
     std::mutex mutex;
     LoadResult result;
@@ -83,13 +84,17 @@ public:
 
     void Run() {
         host = enet_host_create(nullptr, players.size() + 1, 2, 0, 0);
-        if (!host) return Fail();
+        if (!host) return Fail("a load thread could not make its ENet host");
+        // A thread holds hundreds of players, all of whose traffic lands in one socket: room for
+        // a few seconds of it, so a thread that the machine's load holds back for a moment loses
+        // nothing (the kernel caps it at net.core.rmem_max).
+        enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = plan.port;
         for (auto& p : players) {
             p.peer = enet_host_connect(host, &address, 2, static_cast<enet_uint32>(p.room));
-            if (!p.peer) return Fail();
+            if (!p.peer) return Fail("player " + Name(p) + " could not start connecting");
             p.peer->data = &p;
         }
         bool counted = false;
@@ -101,7 +106,7 @@ public:
                 counted = true;
                 shared.ready++;
             }
-            if (Now() > setupDeadline) return Fail();
+            if (Now() > setupDeadline) return Fail(NotReady());
         }
         double end = shared.measureTo + 0.3;
         while (Now() < end) {
@@ -120,7 +125,28 @@ public:
     }
 
 private:
-    void Fail() { shared.failed = true; }
+    void Fail(const std::string& why) {
+        std::lock_guard lock(shared.mutex);
+        if (!shared.failed) shared.why = why;
+        shared.failed = true;
+    }
+
+    std::string Name(const Player& p) const {
+        return std::to_string(p.seat) + " of room " + std::to_string(p.room);
+    }
+
+    std::string NotReady() const {
+        int connected = 0, welcomed = 0, joined = 0;
+        for (const Player& p : players) {
+            connected += p.connected;
+            welcomed += p.welcomed;
+            joined += p.joined;
+        }
+        return "after 30 s only " + std::to_string(connected) + " of a thread's " +
+               std::to_string(players.size()) + " players had connected, " +
+               std::to_string(welcomed) + " been welcomed and " + std::to_string(joined) +
+               " joined their rooms";
+    }
 
     bool AllReady() const {
         return std::all_of(players.begin(), players.end(),
@@ -160,7 +186,11 @@ private:
                 Receive(p, e.channelID, {e.packet->data, e.packet->dataLength});
                 enet_packet_destroy(e.packet);
             } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-                Fail();
+                std::string when = shared.go
+                                       ? std::to_string(Now() - shared.start) + " s into the window"
+                                       : "while the players came in";
+                Fail("player " + Name(p) + (p.connected ? " was dropped" : " could not connect") +
+                     " (reason " + std::to_string(e.data) + ", " + when + ")");
             }
         }
     }
@@ -289,7 +319,7 @@ LoadResult RunLoad(const LoadPlan& plan, std::string& error) {
     shared.measureTo = shared.measureFrom + plan.measure;
     shared.go = true;
     for (auto& t : threads) t.join();
-    if (shared.failed) error = "a simulated player could not connect or was dropped";
+    if (shared.failed) error = shared.why;
     LoadResult result = std::move(shared.result);
     result.measureFrom = shared.measureFrom;
     result.measureTo = shared.measureTo;

@@ -1,7 +1,8 @@
 // Four autopilot game processes started at the same moment for City PvP on a room-server across
-// a veth link that loses 10 % of the datagrams both ways: they all meet in one room, and once the
-// autopilots have let go every client agrees on every player's frags, the killers credited match
-// the frags, and each client shows the others where they are. The comparison is taken by a probe
+// a link that loses 10 % of the datagrams both ways, on its own and with every frame held back
+// 150 ms ± 30 ms each way (out of order): they all meet in one room, and once the autopilots have
+// let go every client agrees on every player's frags, the killers credited match the frags, and
+// each client shows the others where they are. The comparison is taken by a probe
 // in the middle of the hands-off time, while every game is still in the room: the games end (and
 // leave) a moment apart, so their end summaries need not see each other. Each game counts its time
 // from its own start, and a loaded machine starts them seconds apart: the hands-off time is long
@@ -38,11 +39,19 @@ bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
            doc.HasMember("clients") && doc["clients"].Size() == 1;
 }
 
-TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
-    NamespacePair net;
+struct LinkCase {
+    const char* name;
+    int lossPercent;
+    nettest::LinkDelay delay;
+};
+
+class LossyMatch : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
+    NamespacePair net(GetParam().delay);
     if (!net.made) GTEST_SKIP() << net.why;
-    ASSERT_TRUE(net.Lose(net.server, 10));
-    ASSERT_TRUE(net.Lose(net.players, 10));
+    ASSERT_TRUE(net.Lose(net.server, GetParam().lossPercent));
+    ASSERT_TRUE(net.Lose(net.players, GetParam().lossPercent));
     fs::path dir = fs::temp_directory_path() / ("tr-lossy-match-" + std::to_string(getpid()));
     fs::create_directories(dir);
 
@@ -52,9 +61,13 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
     std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
 
-    // The autopilots let go for the last 3 of the 18 s.
+    // The autopilots let go for the last 7 of the 22 s; the probe is in the middle of that time.
+    // A body still moving when a game takes its probe (a player falling from a jetpack flight, a
+    // car rolling to a stop) shows elsewhere on the others, which see it some 0.35 s late over the
+    // delayed link (0.2 s of interpolation and the link's delay) and take their own probes up to
+    // a few seconds apart: 3.5 s after letting go, everything has come to rest.
     fs::path probe = dir / "probe.json";
-    std::ofstream(probe) << R"([{"t": 16.5, "client": 0, "probe": true}])";
+    std::ofstream(probe) << R"([{"t": 18.5, "client": 0, "probe": true}])";
     std::vector<std::unique_ptr<ProcessRunner>> games;
     for (int i = 1; i <= 4; ++i) {
         std::string n = std::to_string(i);
@@ -98,6 +111,11 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         ASSERT_EQ(games[i]->ExitCode(), 0) << games[i]->Errors();
         ASSERT_TRUE(ReadSummary((dir / ("s" + std::to_string(i + 1) + ".json")).string(), docs[i]));
         const auto& me = docs[i]["clients"][0];
+        // The link holds every frame back both ways: the game's round trip shows it.
+        ASSERT_TRUE(me["room"].IsObject()) << "game " << i + 1 << " ended outside the room";
+        EXPECT_GE(me["room"]["pingMs"].GetInt(),
+                  2 * (GetParam().delay.ms - GetParam().delay.jitterMs))
+            << "game " << i + 1;
         ASSERT_EQ(docs[i]["probes"].Size(), 1u) << "game " << i + 1;
         const auto& ours = docs[i]["probes"][0]["ours"];
         int view = ours["viewId"].GetInt();
@@ -141,7 +159,13 @@ TEST(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         EXPECT_EQ(killsCredited[names[view]], frags) << names[view];
     server.Signal(SIGTERM);
     EXPECT_TRUE(server.Wait(10));
-    fs::remove_all(dir);
+    if (!HasFailure()) fs::remove_all(dir);  // a failed run leaves its summaries to read
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, LossyMatch,
+                         ::testing::Values(LinkCase{"TenPercentLoss", 10, {}},
+                                           LinkCase{
+                                               "TenPercentLossAnd150ms30msJitter", 10, {150, 30}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

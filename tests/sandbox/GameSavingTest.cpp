@@ -140,6 +140,19 @@ TEST(SavedRecord, IgnoresTheLocale) {
     EXPECT_EQ((*info->items)[0].pos.x, 12.5f);
 }
 
+// A hand-edited file may spell a number with hundreds of zeros: it reads as the number it is
+// (the full-precision reader of the JSON library read past its table on this one).
+TEST(SavedRecord, ReadsANumberWithHundredsOfLeadingZeros) {
+    const std::string tiny = "0." + std::string(363, '0') + "8264226633159671807";
+    std::string text = "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
+                       "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": " +
+                       tiny + ",\"py\": 2,\"pz\": 0,\"rx\": 0,\"ry\": 0,\"rz\": 0},]}";
+    std::string error;
+    auto info = GameSavingManager::ParseRecord(text, &error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ((*info->items)[0].pos, Vec3(0, 2, 0));
+}
+
 struct BrokenCase {
     const char* name;
     const char* text;
@@ -175,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
                    "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": \"1\",\"py\": 0,"
                    "\"pz\": 0,\"rx\": 0,\"ry\": 0,\"rz\": 0},]}"},
+        // Nothing the game writes: numbers with no whole number or float to narrow to.
+        BrokenCase{"CategoryBeyondWholeNumbers",
+                   "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
+                   "[{\"catId\": 3e27,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": 0,\"py\": 0,"
+                   "\"pz\": 0,\"rx\": 0,\"ry\": 0,\"rz\": 0},]}"},
+        BrokenCase{"PositionBeyondFloats",
+                   "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": "
+                   "[{\"catId\": 0,\"id\": 0,\"prefab\": \"Prop_Crate\",\"px\": 0,\"py\": 0,"
+                   "\"pz\": 0,\"rx\": 9e307,\"ry\": 0,\"rz\": 0},]}"},
         BrokenCase{"ElementNotAnObject",
                    "{ \"scene_name\": \"City\",\"custom_game_title\": \"T\",\"objects\": [3]}"}),
     [](const auto& info) { return std::string(info.param.name); });

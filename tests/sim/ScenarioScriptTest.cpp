@@ -172,6 +172,14 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
         {R"([{"t": 1, "client": 0, "click": ""}])", "\"click\" takes a control's name"},
         {R"([{"t": 1, "client": 0, "click": 4}])", "\"click\" takes a control's name"},
         {R"([{"t": 1, "client": 0, "tap": [3]}])", "\"tap\" takes [x, y]"},
+        // Numbers beyond the game's floats would reach it as infinity.
+        {R"([{"t": 1, "client": 0, "tap": [1140, 5e60]}])", "\"tap\" takes [x, y]"},
+        {R"([{"t": 1, "client": 0, "look": [-1e39, 0]}])", "\"look\" takes [dx, dy]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 1e40, 2]}])", "\"teleport\" takes [x, y, z]"},
+        {R"([{"t": 1, "client": 0, "teleport": [1, 2, 3], "yaw": 4e38}])",
+         "\"yaw\" takes a heading"},
+        {R"([{"t": 1, "client": 0, "touch": "down", "finger": 1, "at": [1e300, 2]}])",
+         "needs \"at\""},
         {R"([{"t": 1, "client": 0, "touch": "press", "finger": 0, "at": [1, 2]}])",
          "\"down\", \"move\" or \"up\""},
         {R"([{"t": 1, "client": 0, "touch": "down", "at": [1, 2]}])", "needs \"finger\""},
@@ -195,8 +203,8 @@ TEST(ScenarioScript, RefusesABadScriptAndSaysWhichEventAndWhy) {
 TEST(ScenarioScript, ASingleClientRunHasOnlyClientZero) {
     ScenarioScript script;
     std::string error;
-    EXPECT_FALSE(game::ParseScenarioScript(R"([{"t": 0, "client": 1, "probe": true}])", 1, script,
-                                           error));
+    EXPECT_FALSE(
+        game::ParseScenarioScript(R"([{"t": 0, "client": 1, "probe": true}])", 1, script, error));
     EXPECT_NE(error.find("only client 0"), std::string::npos) << error;
 }
 
