@@ -252,13 +252,26 @@ end
 return clashes
 )lua";
 
-// ARGV: prefix, self, app, name. Only the server holding a room removes it.
+// ARGV: prefix, self, app, name. Only the server holding a room removes it. A room whose last
+// player left while others were sent to it stays, empty, until their seats are taken or run
+// out: the first of them to arrive makes it again.
 inline constexpr const char* kRemove = R"lua(
 local self, app, n = ARGV[2], ARGV[3], ARGV[4]
 local appKey = appKeyOf(app)
 local rk = roomKey(appKey, n)
 if redis.call('HGET', rk, 'server') ~= self then return 0 end
-redis.call('DEL', rk, seatsKey(appKey, n))
+local sk = seatsKey(appKey, n)
+redis.call('ZREMRANGEBYSCORE', sk, '-inf', now)
+local last = redis.call('ZRANGE', sk, -1, -1, 'WITHSCORES')
+if last[2] then
+  local lastSeat = tonumber(last[2])
+  -- The holder forgets what it counted of the room, so the counts start again from nothing.
+  redis.call('HSET', rk, 'players', 0, 'granted', 0)
+  redis.call('PEXPIRE', rk, lastSeat - now)
+  redis.call('ZADD', P .. 'rooms:' .. appKey, lastSeat, n)
+  return 2
+end
+redis.call('DEL', rk, sk)
 redis.call('ZREM', P .. 'rooms:' .. appKey, n)
 redis.call('ZREM', P .. 'open:' .. appKey, n)
 return 1

@@ -120,6 +120,36 @@ TEST_F(Directory, ASeatIsTakenOnceAndOnlyAtItsServer) {
     EXPECT_EQ(holder->Claim(seat.token).error, ErrorCode::SeatGone);
 }
 
+TEST_F(Directory, ARoomItsLastPlayerLeftWaitsForThePlayerSentToIt) {
+    HolderHas("Arena", 0, 10);
+    for (int i = 0; i < 2; ++i) {  // two players came the same way and have left since
+        ASSERT_EQ(holder->Claim(entry->Reserve(ByName("Arena")).token).kind, SeatOutcome::Kind::Here);
+    }
+    HolderHas("Arena", 2, 10, {}, 2);
+    SeatOutcome seat = entry->Reserve(ByName("Arena"));
+    ASSERT_EQ(seat.kind, SeatOutcome::Kind::Elsewhere);
+    holder->Remove(kVersion, "Arena");  // its last player left while the seat was on its way
+    SeatOutcome taken = holder->Claim(seat.token);
+    ASSERT_EQ(taken.kind, SeatOutcome::Kind::Here);
+    EXPECT_EQ(taken.room, "Arena");
+    EXPECT_EQ(taken.options.maxPlayers, 10);
+    // Made again with the newcomer alone in it: nine seats are left, not fewer.
+    HolderHas("Arena", 1, 10, {}, 1);
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_EQ(entry->Reserve(ByName("Arena")).kind, SeatOutcome::Kind::Elsewhere) << i;
+    }
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).error, ErrorCode::RoomFull);
+}
+
+TEST_F(Directory, ARoomNobodyIsSentToGoesAtOnceWhenItCloses) {
+    HolderHas("Arena", 1, 10);
+    holder->Remove(kVersion, "Arena");
+    EXPECT_EQ(entry->Reserve(ByName("Arena")).error, ErrorCode::RoomNotFound);
+    std::vector<ListedRoom> rooms;
+    ASSERT_TRUE(entry->List(kVersion, rooms));
+    EXPECT_TRUE(rooms.empty());
+}
+
 TEST_F(Directory, ASeatNobodyTakesFreesItsPlaceWhenItRunsOut) {
     auto hasty = Make("127.0.0.1:1003", 0.6);
     hasty->Heartbeat(0, 0, {});
