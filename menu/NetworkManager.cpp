@@ -41,7 +41,7 @@ void NetworkManager::LoadJsonData(const std::string& url) {
     s.url = url;
     ++s.requests;
     auto request = engine::WebRequest::Get(url);
-    request->spec.timeoutSeconds = timeoutSeconds;
+    request->params.timeoutSeconds = timeoutSeconds;
     engine::Ref<NetworkManager> self(this);
     size_t limit = static_cast<size_t>(maxBodyBytes);
     request->Send([self, url, limit](engine::WebRequest& r) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int kWorkers = 2;
 
 struct Job {
-    WebRequestSpec spec;
+    WebRequestParams params;
     std::function<void(WebResponse)> done;
 };
 
@@ -55,7 +55,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->stopping->load() ? 1 : 0;  // shutting down: give up at once
 }
 
-WebResponse Perform(const WebRequestSpec& spec, size_t maxBytes,
+WebResponse Perform(const WebRequestParams& params, size_t maxBytes,
                     const std::atomic<bool>& stopping) {
     WebResponse response;
     CURL* curl = curl_easy_init();
@@ -66,16 +66,16 @@ WebResponse Perform(const WebRequestSpec& spec, size_t maxBytes,
     }
     Transfer t{{}, {}, maxBytes, false, &stopping};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, params.url.c_str());
     // Addresses from remote documents must not reach files or other protocols.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(params.timeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(std::min(spec.timeoutSeconds, 15.0f) * 1000));
+                     static_cast<long>(std::min(params.timeoutSeconds, 15.0f) * 1000));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -86,15 +86,15 @@ WebResponse Perform(const WebRequestSpec& spec, size_t maxBytes,
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     struct curl_slist* headers = nullptr;
-    for (const auto& [k, v] : spec.headers)
+    for (const auto& [k, v] : params.headers)
         headers = curl_slist_append(headers, (k + ": " + v).c_str());
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (spec.method == "POST") {
+    if (params.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(spec.body.size()));
-    } else if (spec.method != "GET") {
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, params.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(params.body.size()));
+    } else if (params.method != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, params.method.c_str());
     }
     CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
@@ -139,7 +139,7 @@ struct CurlTransport::State {
                 r.networkFailure = true;
                 r.error = "shutting down";
             } else {
-                r = Perform(job.spec, maxBytes, stopping);
+                r = Perform(job.params, maxBytes, stopping);
             }
             job.done(std::move(r));
         }
@@ -161,14 +161,14 @@ CurlTransport::~CurlTransport() {
     for (auto& w : state_->workers) w.join();
 }
 
-void CurlTransport::Send(const WebRequestSpec& spec, std::function<void(WebResponse)> done) {
+void CurlTransport::Send(const WebRequestParams& params, std::function<void(WebResponse)> done) {
     {
         std::lock_guard lock(state_->mutex);
         // Workers start with the first request, so a game that never asks costs no threads.
         if (state_->workers.empty())
             for (int i = 0; i < kWorkers; ++i)
                 state_->workers.emplace_back([s = state_.get()] { s->Run(); });
-        state_->jobs.push_back({spec, std::move(done)});
+        state_->jobs.push_back({params, std::move(done)});
     }
     state_->wake.notify_one();
 }

@@ -14,16 +14,16 @@ namespace engine {
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     auto r = std::make_shared<WebRequest>();
-    r->spec.url = std::move(url);
+    r->params.url = std::move(url);
     return r;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
                                              std::string contentType) {
     auto r = Get(std::move(url));
-    r->spec.method = "POST";
-    r->spec.body = std::move(body);
-    r->spec.headers.emplace_back("Content-Type", std::move(contentType));
+    r->params.method = "POST";
+    r->params.body = std::move(body);
+    r->params.headers.emplace_back("Content-Type", std::move(contentType));
     return r;
 }
 
@@ -56,7 +56,7 @@ void WebRequest::Complete(WebResponse r) {
     } else {
         result_ = WebResult::Success;
     }
-    if (result_ != WebResult::Success) Log::Info("Web request " + spec.url + " failed: " + error_);
+    if (result_ != WebResult::Success) Log::Info("Web request " + params.url + " failed: " + error_);
     if (onDone) {
         auto callback = std::move(onDone);
         onDone = nullptr;
@@ -72,9 +72,9 @@ std::shared_ptr<Texture> WebRequest::GetTexture() {
         if (!texture_) {
             result_ = WebResult::DataProcessingError;
             error_ = why;
-            Log::Info("Web request " + spec.url + ": " + why);
+            Log::Info("Web request " + params.url + ": " + why);
         } else {
-            texture_->name = spec.url;
+            texture_->name = params.url;
         }
     }
     return texture_;

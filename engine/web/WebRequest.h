@@ -26,7 +26,7 @@ public:
         std::string url, std::string body,
         std::string contentType = "application/x-www-form-urlencoded");
 
-    WebRequestSpec spec;
+    WebRequestParams params;
 
     // Sends through the current world's transport; the callback runs between frames.
     std::shared_ptr<WebRequest> Send(std::function<void(WebRequest&)> onDone = {});
@@ -38,7 +38,7 @@ public:
     const std::string& Text() const { return body_; }
     const std::string& Bytes() const { return body_; }
     const std::string& Error() const { return error_; }
-    const std::string& Url() const { return spec.url; }
+    const std::string& Url() const { return params.url; }
 
     // The body as a picture (PNG, JPEG, ...), row 0 at the bottom; none if it is not one.
     std::shared_ptr<Texture> GetTexture();

@@ -20,7 +20,7 @@ void WebSystem::Start(std::shared_ptr<WebRequest> request) {
     ++inFlight_;
     // The inbox outlives this world if a reply comes late; the reply is then dropped.
     std::weak_ptr<Inbox> inbox = inbox_;
-    transport_->Send(request->spec, [inbox, request](WebResponse r) {
+    transport_->Send(request->params, [inbox, request](WebResponse r) {
         if (auto box = inbox.lock()) {
             std::lock_guard lock(box->mutex);
             box->arrived.emplace_back(request, std::move(r));

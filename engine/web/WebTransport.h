@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct WebRequestSpec {
+struct WebRequestParams {
     std::string url;
     std::string method = "GET";
     std::string body;
@@ -28,7 +28,7 @@ class WebTransport {
 public:
     virtual ~WebTransport() = default;
     // Starts the request; `done` may run on any thread, exactly once.
-    virtual void Send(const WebRequestSpec& spec, std::function<void(WebResponse)> done) = 0;
+    virtual void Send(const WebRequestParams& params, std::function<void(WebResponse)> done) = 0;
 };
 
 // libcurl on two worker threads; http and https only. Bodies over `maxBodyBytes` fail.
@@ -36,7 +36,7 @@ class CurlTransport : public WebTransport {
 public:
     explicit CurlTransport(size_t maxBodyBytes = 64u << 20);
     ~CurlTransport() override;
-    void Send(const WebRequestSpec& spec, std::function<void(WebResponse)> done) override;
+    void Send(const WebRequestParams& params, std::function<void(WebResponse)> done) override;
     // The process's shared transport.
     static std::shared_ptr<WebTransport> Shared();
 

@@ -161,9 +161,9 @@ struct HeldBackTransport : engine::WebTransport {
     engine::WebResponse answer;
     std::vector<std::string> urls;
     std::vector<std::function<void(engine::WebResponse)>> waiting;
-    void Send(const engine::WebRequestSpec& spec,
+    void Send(const engine::WebRequestParams& params,
               std::function<void(engine::WebResponse)> done) override {
-        urls.push_back(spec.url);
+        urls.push_back(params.url);
         waiting.push_back(std::move(done));
     }
     void ReleaseAll() {

@@ -180,8 +180,8 @@ namespace {
 // Answers every request at once with a canned reply.
 class CannedTransport : public WebTransport {
 public:
-    void Send(const WebRequestSpec& spec, std::function<void(WebResponse)> done) override {
-        urls.push_back(spec.url);
+    void Send(const WebRequestParams& params, std::function<void(WebResponse)> done) override {
+        urls.push_back(params.url);
         WebResponse r;
         r.status = 200;
         r.body = "{\"version\": 3}";
