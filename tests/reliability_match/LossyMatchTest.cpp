@@ -5,12 +5,13 @@
 // each client shows the others where they are. The comparison is taken by a probe
 // in the middle of the hands-off time, while every game is still in the room: the games end (and
 // leave) a moment apart, so their end summaries need not see each other. Each game counts its time
-// from its own start, and a loaded machine starts them seconds apart: the hands-off time is long
+// from its own start, and a loaded machine starts them a moment apart: the hands-off time is long
 // enough that every game has let go, and none has left, when any of them takes its probe.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -29,6 +30,28 @@ using nettest::IpProgram;
 using nettest::NamespacePair;
 using nettest::ProcessRunner;
 namespace fs = std::filesystem;
+
+// Waits for every game, reading all their logs meanwhile, so that none stops on a full pipe.
+bool WaitForAll(std::vector<std::unique_ptr<ProcessRunner>>& games, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        bool ended = true;
+        for (auto& game : games) ended = game->Wait(0.02) && ended;
+        if (ended) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+    }
+}
+
+// A failed run leaves every game's log beside its summary.
+struct LogsKeptOnFailure {
+    const fs::path& dir;
+    std::vector<std::unique_ptr<ProcessRunner>>& games;
+    ~LogsKeptOnFailure() {
+        if (!::testing::Test::HasFailure()) return;
+        for (size_t i = 0; i < games.size(); ++i)
+            std::ofstream(dir / ("g" + std::to_string(i + 1) + ".log")) << games[i]->Errors();
+    }
+};
 
 bool ReadSummary(const std::string& path, engine::JsonDocument& doc) {
     std::ifstream in(path);
@@ -61,14 +84,18 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
     std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
 
-    // The autopilots let go for the last 7 of the 22 s; the probe is in the middle of that time.
-    // A body still moving when a game takes its probe (a player falling from a jetpack flight, a
-    // car rolling to a stop) shows elsewhere on the others, which see it some 0.35 s late over the
-    // delayed link (0.2 s of interpolation and the link's delay) and take their own probes up to
-    // a few seconds apart: 3.5 s after letting go, everything has come to rest.
+    // The autopilots let go for the last 7 of the 22 s; the probes are in the middle of that time,
+    // the comparison at the second. A body still moving then (a player falling from a jetpack
+    // flight, a car rolling to a stop) shows elsewhere on the others, which see it some 0.35 s
+    // late over the delayed link (0.2 s of interpolation and the link's delay) and take their own
+    // probes a moment apart. A car has come to rest 3.5 s after letting go; a player the jetpack
+    // left a hundred metres up may only just have landed: one not on the ground at both probes
+    // is compared across the ground only.
     fs::path probe = dir / "probe.json";
-    std::ofstream(probe) << R"([{"t": 18.5, "client": 0, "probe": true}])";
+    std::ofstream(probe) << R"([{"t": 17, "client": 0, "probe": true},
+                                {"t": 18.5, "client": 0, "probe": true}])";
     std::vector<std::unique_ptr<ProcessRunner>> games;
+    LogsKeptOnFailure logs{dir, games};
     for (int i = 1; i <= 4; ++i) {
         std::string n = std::to_string(i);
         games.push_back(std::make_unique<ProcessRunner>(
@@ -78,7 +105,6 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
                                      net.players,
                                      TR_GAME_PATH,
                                      "--headless",
-                                     "--quiet",
                                      "--data-dir",
                                      (dir / ("data" + n)).string(),
                                      "--server",
@@ -106,8 +132,8 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     std::map<int, std::vector<double>> ownPosition;
     std::map<int, int> docOf;  // by view: the game whose own player it is
     std::vector<engine::JsonDocument> docs(4);
+    ASSERT_TRUE(WaitForAll(games, 90));
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(games[i]->Wait(90)) << "game " << i + 1;
         ASSERT_EQ(games[i]->ExitCode(), 0) << games[i]->Errors();
         ASSERT_TRUE(ReadSummary((dir / ("s" + std::to_string(i + 1) + ".json")).string(), docs[i]));
         const auto& me = docs[i]["clients"][0];
@@ -116,8 +142,9 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         EXPECT_GE(me["room"]["pingMs"].GetInt(),
                   2 * (GetParam().delay.ms - GetParam().delay.jitterMs))
             << "game " << i + 1;
-        ASSERT_EQ(docs[i]["probes"].Size(), 1u) << "game " << i + 1;
-        const auto& ours = docs[i]["probes"][0]["ours"];
+        ASSERT_EQ(docs[i]["probes"].Size(), 2u) << "game " << i + 1;
+        ASSERT_TRUE(docs[i]["probes"][0]["ours"].IsObject()) << "game " << i + 1;
+        const auto& ours = docs[i]["probes"][1]["ours"];
         int view = ours["viewId"].GetInt();
         ownFrags[view] = ours["frags"].GetInt();
         docOf[view] = i;
@@ -129,7 +156,7 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
         for (auto& x : ours["position"].GetArray()) ownPosition[view].push_back(x.GetDouble());
     }
     for (int i = 0; i < 4; ++i) {
-        const auto& probe = docs[i]["probes"][0];
+        const auto& probe = docs[i]["probes"][1];
         const auto& me = probe["ours"];
         const auto& others = probe["others"];
         ASSERT_EQ(others.Size(), 3u) << names[me["viewId"].GetInt()] << " is not with all others";
@@ -138,11 +165,11 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
             ASSERT_TRUE(ownFrags.count(view)) << view;
             EXPECT_EQ(o["frags"].GetInt(), ownFrags[view])
                 << names[me["viewId"].GetInt()] << " shows " << names[view];
-            // The autopilots have let go: the copies have caught up. A player the jetpack left
-            // high up is still falling at some 20 m/s, and the games' probes are a moment apart:
-            // it is compared across the ground only.
-            const auto& itself = docs[docOf[view]]["probes"][0]["ours"];
-            bool falling = !itself["isGrounded"].GetBool();
+            // The autopilots have let go: the copies have caught up, but for a player that was
+            // still falling (at up to 30 m/s) a moment ago.
+            const auto& itself = docs[docOf[view]]["probes"][1]["ours"];
+            const auto& before = docs[docOf[view]]["probes"][0]["ours"];
+            bool falling = !itself["isGrounded"].GetBool() || !before["isGrounded"].GetBool();
             double d2 = 0;
             for (int k = 0; k < 3; ++k) {
                 if (k == 1 && falling) continue;
