@@ -291,8 +291,13 @@ TEST_F(ClusterOfThree, ARedisRestartIsSurvived) {
     // With a seat free, the join through the other server works again, by redirect.
     Player* leaver = rooms[target].back();
     ASSERT_TRUE(leaver->client->LeaveRoom());
-    // The server's word that it is out (it has told the directory by then).
+    // The server's word that it is out, and the freed seat in the directory, which the server's
+    // directory thread writes a moment later.
     ASSERT_TRUE(Until([&] { return leaver->client->State() == ConnectionState::Connected; }));
+    const std::string targetKey =
+        "rooms:room:" + std::to_string(strlen(kApp)) + ":" + kApp + ":" + target;
+    ASSERT_TRUE(Until([&] { return cluster.Redis({"HGET", targetKey, "players"}) == "9"; }, 4))
+        << cluster.Redis({"HGET", targetKey, "players"});
     ASSERT_TRUE(newcomer.client->JoinRoom(target));
     EXPECT_TRUE(Until([&] { return newcomer.client->InRoom(); }))
         << (newcomer.events.lines.empty() ? "" : newcomer.events.lines.back());
