@@ -42,12 +42,14 @@ bool WaitForAll(std::vector<std::unique_ptr<ProcessRunner>>& games, double secon
     }
 }
 
-// A failed run leaves every game's log beside its summary.
+// A failed run leaves the server's log and every game's beside the summaries.
 struct LogsKeptOnFailure {
     const fs::path& dir;
+    ProcessRunner& server;
     std::vector<std::unique_ptr<ProcessRunner>>& games;
     ~LogsKeptOnFailure() {
         if (!::testing::Test::HasFailure()) return;
+        std::ofstream(dir / "server.log") << server.Errors();
         for (size_t i = 0; i < games.size(); ++i)
             std::ofstream(dir / ("g" + std::to_string(i + 1) + ".log")) << games[i]->Errors();
     }
@@ -79,7 +81,7 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     fs::create_directories(dir);
 
     ProcessRunner server({IpProgram(), "netns", "exec", net.server, TR_ROOM_SERVER_PATH, "--port",
-                          "0", "--bind", net.serverIp, "--log-level", "warning"});
+                          "0", "--bind", net.serverIp, "--log-level", "info"});
     std::string line = server.ReadLine(10);
     ASSERT_NE(line.find("listening on"), std::string::npos) << line << server.Errors();
     std::string address = net.serverIp + ":" + line.substr(line.rfind(':') + 1);
@@ -95,7 +97,7 @@ TEST_P(LossyMatch, FourAutopilotGamesAgreeOnFragsKillersAndPositions) {
     std::ofstream(probe) << R"([{"t": 17, "client": 0, "probe": true},
                                 {"t": 18.5, "client": 0, "probe": true}])";
     std::vector<std::unique_ptr<ProcessRunner>> games;
-    LogsKeptOnFailure logs{dir, games};
+    LogsKeptOnFailure logs{dir, server, games};
     for (int i = 1; i <= 4; ++i) {
         std::string n = std::to_string(i);
         games.push_back(std::make_unique<ProcessRunner>(
