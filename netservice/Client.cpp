@@ -115,7 +115,7 @@ bool Client::Connect(const std::string& version) {
     transport = config.transportFactory();
     dropTransport = false;
     if (!transport) return false;
-    transport->SetTimeout(SilenceAllowed());
+    transport->SetTimeout(HandshakeAllowed());
     if (!transport->Connect()) {
         config.logger.Error("cannot connect to " + transport->Describe());
         transport.reset();
@@ -213,6 +213,7 @@ void Client::OnReceived(PeerId, Channel channel, std::span<const uint8_t> data) 
         if (redirecting) {
             estimator.AddSample(welcome->clientTime, welcome->serverTime, LocalNow());
             redirecting = false;
+            transport->SetTimeout(SilenceAllowed());
             Send(msg::TakeSeat{seatToken});
             transport->Flush();
             return;
@@ -220,6 +221,7 @@ void Client::OnReceived(PeerId, Channel channel, std::span<const uint8_t> data) 
         if (state != ConnectionState::Connecting) return;
         estimator.AddSample(welcome->clientTime, welcome->serverTime, LocalNow());
         state = ConnectionState::Connected;
+        transport->SetTimeout(SilenceAllowed());
         PostNotify([](ClientListener& l) { l.OnConnected(); });
         PostNotify([](ClientListener& l) { l.OnConnectedToMaster(); });
         return;
@@ -296,7 +298,8 @@ void Client::SetInBackground(bool on) {
 
 void Client::ApplyTimeout() {
     if (!transport || offline) return;
-    transport->SetTimeout(SilenceAllowed());
+    bool handshaking = state == ConnectionState::Connecting || redirecting;
+    transport->SetTimeout(handshaking ? HandshakeAllowed() : SilenceAllowed());
     // Before the welcome the hello carries it.
     if (state == ConnectionState::Connecting || state == ConnectionState::Disconnecting) return;
     if (Send(msg::SetLinkTimeout{static_cast<float>(SilenceAllowed())})) transport->Flush();
@@ -465,7 +468,7 @@ void Client::FollowRedirect(const msg::Redirect& m) {
     std::unique_ptr<ClientTransport> next = transport->Redirected(m.address);
     transport->Disconnect(static_cast<uint32_t>(DisconnectReason::ClientLeft));
     transport->Flush();
-    if (!next || !(next->SetTimeout(SilenceAllowed()), next->Connect())) {
+    if (!next || !(next->SetTimeout(HandshakeAllowed()), next->Connect())) {
         config.logger.Error("cannot connect to " + m.address);
         EndConnection(DisconnectCause::ConnectFailed);
         return;

@@ -4,6 +4,7 @@
 // and an offline mode with the same interface. Everything runs on the caller's thread: Service()
 // exchanges datagrams and delivers the notifications to the listener.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,9 +53,13 @@ struct ClientConfig {
     // Seconds a server may take to answer a new connection at all; one silent for longer counts
     // as unreachable. A slow link still answers within it: ENet sends the request again at half
     // a second, one and a half and three and a half, and the server its answer as often, so
-    // even a link that loses a tenth of its datagrams almost never misses them all; the
-    // greeting after the answer waits under linkTimeout.
+    // even a link that loses a tenth of its datagrams almost never misses them all.
     double connectTimeout = 5;
+    // Seconds the link may stay silent between the server's answer and its welcome. When our
+    // acknowledgement of the answer is lost, the server's side of the link is not up yet and
+    // ENet there throws our hello away unacknowledged; its resends back off (at about 0.5, 1.5,
+    // 3.5 and 7.5 s), so the greeting waits longer than linkTimeout would let it.
+    double handshakeTimeout = 12;
     Logger logger;
 };
 
@@ -229,6 +234,7 @@ private:
     bool Send(const Message& m);
     void SendPing();
     double SilenceAllowed() const { return inBackground ? backgroundTimeout : linkTimeout; }
+    double HandshakeAllowed() const { return std::max(SilenceAllowed(), config.handshakeTimeout); }
     void ApplyTimeout();
     void WriteStreams();
     void EndConnection(DisconnectCause cause);

@@ -35,7 +35,9 @@ struct RoomServerConfig {
     size_t maxRooms = 10000;
     size_t maxConnections = 5000;         // more are refused with "user limit reached"
     size_t maxConnectionsPerAddress = 0;  // 0: no limit
-    double helloTimeout = 5;              // seconds a connection may stay silent before its hello
+    // Seconds a connection may stay silent before its hello: past the fourth resend (at about
+    // 7.5 s) of a hello that arrived before this side of the link was up.
+    double helloTimeout = 10;
     size_t maxPlayersPerRoom = 255;       // also the limit of rooms created with no limit
     size_t maxReliableSize = 16 * 1024;
     size_t maxStreamDatagram = 1200;

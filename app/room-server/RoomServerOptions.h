@@ -16,7 +16,7 @@ struct RoomServerOptions {
     size_t maxClients = 4000;
     size_t maxPerAddress = 64;  // 0: no limit
     double drainSeconds = 3;
-    double helloTimeout = 5;    // seconds a connection may take to say hello
+    double helloTimeout = 10;   // seconds a connection may take to say hello
     std::string cluster;        // redis://HOST:PORT of the shared room directory; empty: alone
     std::string publicAddress;  // HOST:PORT players of other servers are sent to
     double clusterExpiry = 3;   // seconds a dead server's rooms stay listed at most

@@ -112,5 +112,38 @@ TEST(ConnectTimeoutOverSockets, ASilentPortIsUnreachableAfterFiveSecondsOfTheCli
     ::close(socketFd);
 }
 
+// Between the server's answer and its welcome the link may stay silent for twelve seconds, more
+// than the eight allowed in play: when our acknowledgement of the answer is lost, ENet on the
+// server's side throws the hello away until it has sent the answer again, and the hello's resends
+// back off. Once welcomed, the eight seconds hold again (see LinkTimeoutTest).
+TEST(Handshake, ASilentLinkBetweenTheAnswerAndTheWelcomeIsGivenTwelveSeconds) {
+    NetHarness net;
+    // The server's transport answers the request; nothing behind it ever welcomes.
+    auto answering = net.network.Listen("answering");
+    struct HelloCounter : TransportSink {
+        int received = 0;
+        void OnConnected(PeerId) override {}
+        void OnDisconnected(PeerId, uint32_t) override {}
+        void OnReceived(PeerId, Channel, std::span<const uint8_t>) override { ++received; }
+    } server;
+    ClientConfig config = SilentLoggingClient(net.clock);
+    config.transportFactory = [&] { return net.network.MakeClient("answering", "caller"); };
+    Client c(config);
+    Recorder events;
+    c.SetListener(&events);
+    ASSERT_TRUE(c.Connect("v1"));
+    ServiceFor(c, net.clock, 0.1);
+    answering->Service(server, 0);
+    ServiceFor(c, net.clock, 0.1);
+    answering->Service(server, 0);
+    ASSERT_EQ(server.received, 1);  // the hello
+    net.network.Sever("caller");
+    ServiceFor(c, net.clock, 11.9);
+    EXPECT_STREQ(c.StateName(), "connecting");
+    EXPECT_TRUE(events.lines.empty());
+    ServiceFor(c, net.clock, 0.2);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{kConnectFailed, "Disconnected 1"}));
+}
+
 }  // namespace
 }  // namespace nettest

@@ -19,9 +19,9 @@ TEST(SilentConnections, ThatNeverSayHelloAreClosedAndCounted) {
     RawPeer silent(net, "silent");
     ASSERT_TRUE(silent.Connect());
     EXPECT_EQ(net.server->ConnectionCount(), 3u);
-    net.StepFor(4, 0.05);
+    net.StepFor(9, 0.05);
     EXPECT_FALSE(silent.disconnected);  // a slow hello is still welcome
-    ASSERT_TRUE(net.StepUntil([&] { return silent.disconnected; }, 100, 0.05));
+    ASSERT_TRUE(net.StepUntil([&] { return silent.disconnected; }, 40, 0.05));
     EXPECT_EQ(silent.disconnectReason, static_cast<uint32_t>(DisconnectReason::Kicked));
     EXPECT_EQ(net.server->Stats().helloTimeouts, 1u);
     EXPECT_EQ(net.server->ConnectionCount(), 2u);
@@ -34,7 +34,8 @@ TEST(SilentConnections, AHelloInTimeKeepsTheConnection) {
     NetHarness net;
     RawPeer raw(net, "raw");
     ASSERT_TRUE(raw.Connect());
-    net.StepFor(4, 0.05);
+    // As late as a hello that waited for the fourth resend.
+    net.StepFor(9, 0.05);
     ASSERT_TRUE(raw.EnterRoom("Late", true));
     net.StepFor(5, 0.05);
     EXPECT_FALSE(raw.disconnected);
