@@ -294,8 +294,7 @@ TEST_F(ClusterOfThree, ARedisRestartIsSurvived) {
     // The server's word that it is out, and the freed seat in the directory, which the server's
     // directory thread writes a moment later.
     ASSERT_TRUE(Until([&] { return leaver->client->State() == ConnectionState::Connected; }));
-    const std::string targetKey =
-        "rooms:room:" + std::to_string(strlen(kApp)) + ":" + kApp + ":" + target;
+    const std::string targetKey = LocalCluster::RoomKey(target, kApp);
     ASSERT_TRUE(Until([&] { return cluster.Redis({"HGET", targetKey, "players"}) == "9"; }, 4))
         << cluster.Redis({"HGET", targetKey, "players"});
     ASSERT_TRUE(newcomer.client->JoinRoom(target));

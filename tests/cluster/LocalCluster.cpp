@@ -142,9 +142,12 @@ int LocalCluster::RegisteredServers() {
     return 1 + static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
 }
 
+std::string LocalCluster::RoomKey(const std::string& room, const std::string& app) {
+    return "rooms:room:" + std::to_string(app.size()) + ":" + app + ":" + room;
+}
+
 int LocalCluster::HolderOf(const std::string& room, const std::string& app) {
-    std::string id = Redis({"HGET", "rooms:room:" + std::to_string(app.size()) + ":" + app + ":" + room,
-                            "server"});
+    std::string id = Redis({"HGET", RoomKey(room, app), "server"});
     int port = PortIn(id.substr(0, id.find('#')));
     for (size_t i = 0; i < servers.size(); ++i) {
         if (servers[i].port == port) return static_cast<int>(i);

@@ -40,6 +40,8 @@ public:
     std::string Redis(const std::vector<std::string>& command);
     // How many servers are registered and alive.
     int RegisteredServers();
+    // The directory's Redis hash of a room.
+    static std::string RoomKey(const std::string& room, const std::string& app = "cluster-test");
     // The index of the server that holds the room, -1 when none does.
     int HolderOf(const std::string& room, const std::string& app = "cluster-test");
     double Metric(int server, const std::string& series);

@@ -25,22 +25,30 @@ void ServiceFor(Client& c, ManualClock& clock, double seconds, double dt = 0.05)
     }
 }
 
-ClientConfig SilentLoggingClient(ManualClock& clock) {
-    ClientConfig config;
-    config.clock = &clock;
-    config.logger = Logger(LogLevel::Off, nullptr);
-    return config;
-}
+// A client on `clock` that logs nothing, its notifications recorded.
+struct Caller {
+    Recorder events;
+    Client c;
+    Caller(ManualClock& clock, std::function<std::unique_ptr<ClientTransport>()> transportFactory)
+        : c(Config(clock, std::move(transportFactory))) {
+        c.SetListener(&events);
+    }
+    static ClientConfig Config(ManualClock& clock,
+                               std::function<std::unique_ptr<ClientTransport>()> factory) {
+        ClientConfig config;
+        config.clock = &clock;
+        config.logger = Logger(LogLevel::Off, nullptr);
+        config.transportFactory = std::move(factory);
+        return config;
+    }
+};
 
 TEST(ConnectTimeout, AServerThatNeverAnswersIsUnreachableAfterFiveSeconds) {
     NetHarness net;
     // Listening, but nobody ever reads what arrives: the request is never answered.
     auto silent = net.network.Listen("silent");
-    ClientConfig config = SilentLoggingClient(net.clock);
-    config.transportFactory = [&] { return net.network.MakeClient("silent", "caller"); };
-    Client c(config);
-    Recorder events;
-    c.SetListener(&events);
+    Caller caller(net.clock, [&] { return net.network.MakeClient("silent", "caller"); });
+    auto& [events, c] = caller;
     ASSERT_TRUE(c.Connect("v1"));
     ServiceFor(c, net.clock, 4.9);
     EXPECT_STREQ(c.StateName(), "connecting");
@@ -97,13 +105,10 @@ TEST(ConnectTimeoutOverSockets, ASilentPortIsUnreachableAfterFiveSecondsOfTheCli
     uint16_t port = ntohs(address.sin_port);
 
     ManualClock clock{0};
-    ClientConfig config = SilentLoggingClient(clock);
-    config.transportFactory = [port] {
+    Caller caller(clock, [port] {
         return std::make_unique<EnetClientTransport>(EnetClientConfig{"127.0.0.1", port});
-    };
-    Client c(config);
-    Recorder events;
-    c.SetListener(&events);
+    });
+    auto& [events, c] = caller;
     ASSERT_TRUE(c.Connect("v1"));
     ServiceFor(c, clock, 4.9);
     EXPECT_TRUE(events.lines.empty());
@@ -126,11 +131,8 @@ TEST(Handshake, ASilentLinkBetweenTheAnswerAndTheWelcomeIsGivenTwelveSeconds) {
         void OnDisconnected(PeerId, uint32_t) override {}
         void OnReceived(PeerId, Channel, std::span<const uint8_t>) override { ++received; }
     } server;
-    ClientConfig config = SilentLoggingClient(net.clock);
-    config.transportFactory = [&] { return net.network.MakeClient("answering", "caller"); };
-    Client c(config);
-    Recorder events;
-    c.SetListener(&events);
+    Caller caller(net.clock, [&] { return net.network.MakeClient("answering", "caller"); });
+    auto& [events, c] = caller;
     ASSERT_TRUE(c.Connect("v1"));
     ServiceFor(c, net.clock, 0.1);
     answering->Service(server, 0);

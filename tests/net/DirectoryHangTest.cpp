@@ -151,11 +151,15 @@ TEST_P(DirectoryHang, KeepsCallsFlowingAndSettlesTheJoinOnceItAnswers) {
 
     const HangCase& c = GetParam();
     directory.Arm(c.stall, c.answer);
-    if (c.stall == HangingDirectory::Stall::Reserve) ASSERT_TRUE(joiner()->JoinRoom("Arena"));
+    if (c.stall == HangingDirectory::Stall::Reserve) {
+        ASSERT_TRUE(joiner()->JoinRoom("Arena"));
+    }
     if (c.stall == HangingDirectory::Stall::Heartbeat) net.Step(2 * HangingDirectory::kBeat);
     ASSERT_TRUE(Until([&] { return directory.Hanging(); }));
     // Asked behind a hanging heartbeat, the join waits for the directory too.
-    if (c.stall == HangingDirectory::Stall::Heartbeat) ASSERT_TRUE(joiner()->JoinRoom("Arena"));
+    if (c.stall == HangingDirectory::Stall::Heartbeat) {
+        ASSERT_TRUE(joiner()->JoinRoom("Arena"));
+    }
 
     for (int i = 1; i <= kCallsEachWay; ++i) {
         ASSERT_TRUE(a()->Call(0, "Ping", CallTarget::Others(), {int32_t{i}}));
